@@ -3,6 +3,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
+#include "core/model/datenbase.h"
 #include "core/project/programmode.h"
 #include "interview/caseformcontent.h"
 #include "interview/formcatalog.h"
@@ -217,7 +218,7 @@ bool FormularTypeBase::check(int number, int, int) const
 
 const FormularSeite* FormularTypeBase::findPage(const Identifikator& id) const
 {
-    for (const FormularSeite* page : allPages()) {
+    for (const FormularSeite* page : allPages() + madePages()) {
         if (page->isNamedBy(id))
             return page;
     }
@@ -280,6 +281,16 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
                 annexes->insertAnlage(row.number, nullptr, 0);
         }
     }
+    // Made last: the overviews list the pages above.
+    for (const FormularSeitenTabelle::Row& row : table.rows()) {
+        const BesitzerType owner = row.source == QLatin1String("overview:1")   ? BesitzerMann
+                                   : row.source == QLatin1String("overview:2") ? BesitzerFrau
+                                   : row.source == QLatin1String("overview:3") || row.source == QLatin1String("checklist")
+                                       ? BesitzerBeide
+                                       : BesitzerKeiner;
+        if (owner != BesitzerKeiner && (owner != BesitzerFrau || m_withSpouse))
+            m_made.push_back(makePage(row.number, owner));
+    }
 }
 
 QHash<QString, FormularType::PersonSeite>& FormularType::personSeiten()
@@ -291,6 +302,14 @@ QHash<QString, FormularType::PersonSeite>& FormularType::personSeiten()
 void FormularType::registerPersonSeite(const QString& source, const PersonSeite& maker)
 {
     personSeiten().insert(source, maker);
+}
+
+QList<const FormularSeite*> FormularType::madePages() const
+{
+    QList<const FormularSeite*> pages;
+    for (const FormularSeite& page : m_made)
+        pages.append(&page);
+    return pages;
 }
 
 QList<const FormularSeite*> FormularType::allPages() const
@@ -363,12 +382,35 @@ FormDocumentForm FormularType::contentOf(const FormularSeitenTabelle::Row& row, 
 
 FormDocumentForm FormularType::overview(int besitzer) const
 {
+    // Each page that holds something, with the official form it belongs to
+    // (or what else it is) and how its entries came.
     FormDocumentForm form;
     for (const FormularSeite* page : allPages()) {
-        if (ownerShownIn(page->owner(), besitzer) && !page->content().isEmpty())
-            form.rows.append({false, page->title(), QStringLiteral("Seite %1").arg(page->number())});
+        if (!ownerShownIn(page->owner(), besitzer) || page->content().isEmpty())
+            continue;
+        const QString group = page->content().group;
+        const QString what = !group.isEmpty()                                   ? group
+                             : page->kind() == FormularSeitenTabelle::Computation ? QStringLiteral("Berechnung")
+                                                                                  : QStringLiteral("Übersicht");
+        const QString state = entriesState(page->dlgPath());
+        form.rows.append({false, page->title(), state.isEmpty() ? what : what + QStringLiteral(" – ") + state});
     }
     return form;
+}
+
+QString FormularType::entriesState(const QString& dlgPath) const
+{
+    const FormBinding binding = dlgPath.isEmpty() ? FormBinding() : m_catalog.bind(dlgPath);
+    Steuer* steuer = binding.isValid() && !binding.recordPath.isEmpty() ? GetSteuerPtr(m_slot) : nullptr;
+    const DatenBase* record = steuer ? steuer->GetDB(binding.recordPath) : nullptr;
+    if (!record)
+        return QString();
+    switch (record->getEditingStatus(0, false)) {
+    case DatenBase::Entered: return QStringLiteral("eingegeben");
+    case DatenBase::TakenOver: return QStringLiteral("übernommen");
+    case DatenBase::Generated: return QStringLiteral("vorbelegt");
+    default: return QString();
+    }
 }
 
 FormDocumentForm FormularType::checklist() const
@@ -376,10 +418,13 @@ FormDocumentForm FormularType::checklist() const
     FormDocumentForm form;
     form.title = QStringLiteral("Checkliste für den Ausdruck");
     form.rows.append({true, QStringLiteral("Ausgedruckte Formulare"), QString()});
+    const int formsFrom = form.rows.size();
     for (const FormularSeite* page : allPages()) {
         if (page->kind() == FormularSeitenTabelle::ReturnForm && !page->content().isEmpty())
             form.rows.append({false, page->title(), QStringLiteral("\u2610")});
     }
+    if (form.rows.size() == formsFrom)
+        form.rows.append({false, QStringLiteral("Noch kein Formular enthält Angaben."), QString()});
     form.rows.append({true, QStringLiteral("Vor der Abgabe"), QString()});
     form.rows.append({false,
                       m_withSpouse ? QStringLiteral("Erklärung von beiden Ehegatten / Lebenspartnern unterschreiben")

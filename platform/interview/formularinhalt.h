@@ -78,7 +78,11 @@ public:
     // Every page, the forms first, then the general annexes of the
     // taxpayer, the spouse and both.
     virtual QList<const FormularSeite*> allPages() const = 0;
-    // The page an identifier names; null when the contents lack it.
+    // The pages the program makes for the view commands (the overviews and
+    // the checklist): shown when asked for, never printed with the others.
+    virtual QList<const FormularSeite*> madePages() const { return {}; }
+    // The page an identifier names, of allPages() or madePages(); null when
+    // the contents lack it.
     const FormularSeite* findPage(const Identifikator& id) const;
 
     // What the forms of the contents call for, per owner (1 the taxpayer's
@@ -163,6 +167,7 @@ public:
     FormularType& operator=(const FormularType&) = delete;
 
     QList<const FormularSeite*> allPages() const override;
+    QList<const FormularSeite*> madePages() const override;
     const QList<FormularSeite>& formPages() const { return m_forms; }
     // The page of general annexes of the owner (1, 2 or 3; anything else
     // is 3).
@@ -183,6 +188,9 @@ private:
     FormDocumentForm contentOf(const FormularSeitenTabelle::Row& row, const QString& dlgPath, BesitzerType owner) const;
     FormDocumentForm overview(int besitzer) const;
     FormDocumentForm checklist() const;
+    // How the entries of the form's record came ("eingegeben", "übernommen",
+    // "vorbelegt"); empty for a page without a record.
+    QString entriesState(const QString& dlgPath) const;
     static QHash<QString, PersonSeite>& personSeiten();
 
     ProjektIndex m_slot;
@@ -191,4 +199,5 @@ private:
     bool m_withSpouse = false;
     QList<FormularSeite> m_forms;
     FormularSeite m_annexes[3];
+    std::vector<FormularSeite> m_made;
 };

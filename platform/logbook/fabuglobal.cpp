@@ -169,6 +169,16 @@ void FabuGlobal::Clear()
     m_db.reset();
 }
 
+std::unique_ptr<FabuDB> FabuGlobal::takeDatabase()
+{
+    return std::move(m_db);
+}
+
+void FabuGlobal::restoreDatabase(std::unique_ptr<FabuDB> database)
+{
+    m_db = std::move(database);
+}
+
 int FabuGlobal::jahr() const
 {
     return m_steuer ? m_steuer->taxYear() : 0;

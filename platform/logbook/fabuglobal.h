@@ -38,6 +38,10 @@ public:
     QSqlDatabase GetDBConnectFabu_Ptr();
     // Forgets every entry (a takeover starts from an empty logbook).
     void Clear();
+    // The database taken out (the logbook is empty then) and put back: a
+    // takeover that is cancelled leaves the logbook as it was.
+    std::unique_ptr<FabuDB> takeDatabase();
+    void restoreDatabase(std::unique_ptr<FabuDB> database);
     // The case's tax year (0 without a case).
     int jahr() const;
     // The evaluation the next printout shows; -1 resets it.

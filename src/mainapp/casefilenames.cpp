@@ -60,8 +60,12 @@ QString defaultSaveAsName(const SaveAsNameParts& parts)
 
 QString sampleCaseFileName(PROGRAM_MODE mode, const QString& folder, bool secondProductLine)
 {
-    if (mode != PROGRAM_MODE::EUE)
+    QString extension;
+    if (mode == PROGRAM_MODE::EUE)
+        extension = secondProductLine ? QStringLiteral("GEW2018") : QStringLiteral("eur2018");
+    else if (mode == PROGRAM_MODE::FAHRTENBUCH)
+        extension = QStringLiteral("fabu2018");
+    else
         return QString();
-    const QString extension = secondProductLine ? QStringLiteral("GEW2018") : QStringLiteral("eur2018");
     return QDir(folder).filePath(QStringLiteral("muster.") + extension);
 }

@@ -48,7 +48,7 @@ QString defaultSaveAsName(const SaveAsNameParts& parts);
 // "Muster, Max" or "Max Muster"; one name alone without a separator.
 QString personName(const QString& first, const QString& last, bool firstNameFirst);
 
-// The sample case of the mode in the folder: only the cash-basis profit
-// (EUE) has one, "muster.eur2018" ("muster.GEW2018" in the second product
-// line); every other mode an empty path.
+// The sample case of the mode in the folder: the cash-basis profit (EUE)
+// "muster.eur2018" ("muster.GEW2018" in the second product line), the
+// logbook "muster.fabu2018"; every other mode an empty path.
 QString sampleCaseFileName(PROGRAM_MODE mode, const QString& folder, bool secondProductLine);

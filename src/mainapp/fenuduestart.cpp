@@ -85,8 +85,12 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
                 return;
             }
             if (made == 0) {
-                dropDiscardedChanges(discard);
                 KVO::Project::setCurrentModi(remembered);
+                // A cancelled assistant leaves the open case as it was; only
+                // without one does the start come back.
+                if (m_window.isCaseOpen())
+                    return;
+                dropDiscardedChanges(discard);
                 const int separateStartCentre
                     = vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt();
                 vnCommandEvt evt(&m_window, CommandId::CloseCase);

@@ -29,6 +29,7 @@
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
 #include "gui/factory/vndialogfactory.h"
+#include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 #include "services/logbook/fabudueassi.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -267,6 +268,26 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
 int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                             int flags)
 {
+    // A page of the work area may hold the case it shows (the logbook's
+    // tables hold its database): none outlives the case the load replaces.
+    // The page is built again for the case there is afterwards.
+    const bool replacesOpenCase = importMode == 0 && ProjektIndex(slot) == ProjektIndex::activeIndex();
+    const QString shown = replacesOpenCase ? GetFensterStack(1)->topDlgPath() : QString();
+    if (!shown.isEmpty())
+        GetFensterStack(1)->KillAll();
+    const int result = readCaseFile(path, slot, importMode, infos, flags);
+    if (!shown.isEmpty() && !GetFensterStack(1)->GetTop()) {
+        if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory()) {
+            if (!factory->openDialogByDlgPath(shown))
+                factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
+        }
+    }
+    return result;
+}
+
+int CaseLoad::readCaseFile(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
+                           int flags)
+{
     int result = m_window.ladenDB(path, slot, importMode, infos, flags);
     if (result == CaseFileOtherMode && importMode == 1) {
         // The wage-tax reduction application and the income-tax forecast
@@ -373,6 +394,11 @@ void CaseLoad::refreshRibbonAfterLoad(bool afterTakeover)
 
 int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseName)
 {
+    // Cancelled from the open logbook case's menu, the assistant leaves the
+    // case as it was: its name, its logbook and the page shown.
+    const bool caseWasOpen = value == 0 && m_window.isCaseOpen() && KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH);
+    const QString openName = m_window.getFName();
+    const QString shownPage = GetFensterStack(1)->topDlgPath();
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (value == 0 && steuer && steuer->SichernNoetig() != 0) {
         const vnError question(parent,
@@ -393,8 +419,8 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
     }
     GetGlobal()->SetImport(1);
     GetFensterStack(1)->KillAll();
-    if (FabuGlobal* logbook = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot()))
-        logbook->Clear();
+    FabuGlobal* logbook = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot());
+    std::unique_ptr<FabuDB> keptLogbook = logbook ? logbook->takeDatabase() : nullptr;
     QString name = caseName;
     const DatenTyp given = vnOptionsGlobal::getOptionData(QStringLiteral("DUEASSI_FALLNAME"), OptionSection::Private);
     if (given.getTyp() != 0 && !given.toQString().isEmpty())
@@ -419,13 +445,21 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
         if (result == kWizardFinished) {
             data->uebernahme(true);
             vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
-        } else if (result == kWizardEnded || result == kWizardEndedOtherwise) {
+        } else if (!caseWasOpen && (result == kWizardEnded || result == kWizardEndedOtherwise)) {
             if (vnCommonApplication::commonMainWidget() == &m_window)
                 PostQtWmCommand(m_window, CommandId::CloseCase, 0);
             vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::KeinFallAngelegt, OptionSection::Private);
         }
         if (data)
             data->release();
+    }
+    if (result != kWizardFinished && caseWasOpen) {
+        if (logbook)
+            logbook->restoreDatabase(std::move(keptLogbook));
+        m_window.setFName(openName);
+        if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
+            factory->openDialogByDlgPath(shownPage.isEmpty() ? QStringLiteral("DEFAULTDLG") : shownPage);
+        return result;
     }
     m_window.setFName(QString());
     if (result == kWizardFinished) {

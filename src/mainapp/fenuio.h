@@ -35,6 +35,9 @@ private:
     void finishLoad(int result, bool batch);
     // Takes the earlier case just loaded over into a new case.
     int takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos);
+    // Reads the file into the slot, with the lock, the auto-save and the
+    // stamp of a case opened (importMode 0).
+    int readCaseFile(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos, int flags);
     // Locks the case file just opened; when another program holds it, the
     // case opens write-protected and the user is told who holds it.
     void lockOpenedCaseFile(const QString& path);

@@ -44,7 +44,8 @@ void SampleCaseFiles::loadMusterfall()
         else
             kvoMessageHinweis(&m_window,
                               QStringLiteral("Für diesen Programmteil gibt es keinen Musterfall; Musterfälle gibt es "
-                                             "für die Einkommensteuererklärung und die Einnahmen-Überschuss-Rechnung."),
+                                             "für die Einkommensteuererklärung, die Einnahmen-Überschuss-Rechnung "
+                                             "und das Fahrtenbuch."),
                               false, QStringLiteral("Musterfall"));
         return;
     }
@@ -77,12 +78,33 @@ bool SampleCaseFiles::restoreWorkingCopy()
 
 void SampleCaseFiles::resetMusterfall()
 {
-    if (restoreWorkingCopy())
-        kvoMessageHinweis(nullptr, QStringLiteral("Der Musterfall wurde wiederhergestellt."), false,
-                          QStringLiteral("Hinweis"));
-    else
-        kvoMessageError(nullptr, QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden."), false,
+    const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
+    const QString working = vnFhoMainWindow::musterFallDateiname(mode, true);
+    if (working.isEmpty()) {
+        kvoMessageHinweis(&m_window, QStringLiteral("Für diesen Programmteil gibt es keinen Musterfall, der "
+                                                    "zurückgesetzt werden könnte."),
+                          false, QStringLiteral("Musterfall"));
+        return;
+    }
+    // The open sample case holds its file: it is not replaced under the
+    // window, which would go on showing the case as it was.
+    const QString open = m_window.getFName(0);
+    if (!open.isEmpty() && QFileInfo(open) == QFileInfo(working)) {
+        kvoMessageHinweis(&m_window, QStringLiteral("Der Musterfall ist geöffnet. Schließen Sie ihn („Fall schließen“); "
+                                                    "danach setzt „Musterfall zurücksetzen“ ihn zurück."),
+                          false, QStringLiteral("Musterfall"));
+        return;
+    }
+    if (!restoreWorkingCopy()) {
+        kvoMessageError(&m_window, QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden."), false,
                         QStringLiteral("Fehler"));
+        return;
+    }
+    // A case of the user's own is left as it is.
+    kvoMessageHinweis(&m_window,
+                      QStringLiteral("Der Musterfall wurde wiederhergestellt. Ihr geöffneter Fall bleibt, wie er ist; "
+                                     "„Musterfall öffnen“ zeigt den Musterfall."),
+                      false, QStringLiteral("Hinweis"));
 }
 
 void SampleCaseFiles::openIbanRechner()

@@ -98,9 +98,21 @@ QByteArray NoticeFiles::chooseAndRead(const QString& caption, const QString& fil
 void NoticeFiles::storeAndTell(const ElsterAPI::Steuerbescheid& notice, int line, const QString& failure,
                                const QString& success)
 {
-    if (store(notice, line))
-        kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);
-    else
+    if (store(notice, line)) {
+        // An older notice that comes later is kept, but the newer one stays
+        // the one the check compares.
+        const ElsterBDSListe_* list = taxpayerList(line);
+        const ElsterBDS* current = list ? list->GetAktuellerBescheid() : nullptr;
+        if (current && current->getBescheiddatum() > notice.getBescheiddatum())
+            kvoMessageHinweis(m_parent,
+                              KvoServices::MessageText(success + QStringLiteral(" Er ist älter als der Bescheid vom %1, "
+                                                                                "der für die Bescheidprüfung maßgeblich "
+                                                                                "bleibt."))
+                                  .arg(current->getBescheiddatum().toString(QStringLiteral("dd.MM.yyyy"))),
+                              false, kHint);
+        else
+            kvoMessageHinweis(m_parent, KvoServices::MessageText(success), false, kHint);
+    } else
         kvoMessageError(m_parent, KvoServices::MessageText(failure), false, kError);
 }
 

@@ -672,14 +672,6 @@ int BatchTakeover::run(vnCommandEvt* evt)
                                                                "eine Stapeldatenübernahme beginnen."));
         return 0;
     }
-    if (m_window.getFName(0).isEmpty()) {
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
-        // Sent, not posted: a posted close would run inside the first
-        // file's pending events.
-        if (QWidget* main = vnCommonApplication::commonMainWidget())
-            SendQtWmCommand(*main, CommandId::CloseCase, 0);
-    }
-
     BatchSource source = vnOptionsGlobal::isProg(QStringLiteral("*_PLH")) ? BatchSource::MemberCases
                                                                            : BatchSource::ChosenFiles;
     if (evt->parameter() == kBatchScanParameter)
@@ -701,6 +693,15 @@ int BatchTakeover::run(vnCommandEvt* evt)
             m_window.postResetAfterDueCommand(evt);
             return 1;
         }
+    }
+    // The unsaved open case goes only once there is something to convert: a
+    // cancelled choice leaves it as it was.
+    if (m_window.getFName(0).isEmpty()) {
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
+        // Sent, not posted: a posted close would run inside the first
+        // file's pending events.
+        if (QWidget* main = vnCommonApplication::commonMainWidget())
+            SendQtWmCommand(*main, CommandId::CloseCase, 0);
     }
     const BatchTakeoverReport report = convert(source, files, targetDir);
     showReport(report);

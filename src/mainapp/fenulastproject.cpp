@@ -58,6 +58,13 @@ void ModeSelection::backToModeSelection()
 
 int ModeSelection::reloadLastProject(const QString& path)
 {
+    // Without a last case there is nothing to reopen: the open case stays.
+    if (path.isEmpty() && CaseHandOver::lastCase().isEmpty()) {
+        kvoMessageHinweis(&m_window, QStringLiteral("Es gibt noch keinen zuletzt geöffneten Fall, der wieder geöffnet "
+                                                    "werden könnte."),
+                          false, QStringLiteral("Letzten Fall wieder öffnen"));
+        return -1;
+    }
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.
     const EnteredDataAnswer answer = askToSaveEnteredData(m_window);

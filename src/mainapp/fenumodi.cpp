@@ -679,6 +679,8 @@ void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
         handelModiSelection(ModeChosen, modi, -1, 0);
     else
         handelModiSelection(ActionChosen, command, -1, 0);
+    if (command == CommandId::NewCase)
+        leaveOtherModesPage();
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
         && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))
         return;
@@ -692,6 +694,17 @@ void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
     focusCentralWidgetQueued();
     if (m_window.m_viewController)
         m_window.m_viewController->setDefaultViewer(ViewerType(-1));
+}
+
+void ModeSelection::leaveOtherModesPage()
+{
+    // A page of the mode left behind (built for its case and in its terms)
+    // stays in the work area otherwise: the new case opens on the mode's own
+    // first page instead. Without a page the start page's close opens it.
+    if (GetFensterStack(1)->topDlgPath().isEmpty())
+        return;
+    if (vnMainWidgetFactory* factory = m_window.mainWidgetFactory())
+        factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
 }
 
 void ModeSelection::startActionInSameMode(ulong command)

@@ -64,6 +64,9 @@ private:
     bool acceptsRequestedMode(PROGRAM_MODE mode);
     void startActionInMode(PROGRAM_MODE modi, ulong command);
     void startActionInSameMode(ulong command);
+    // After a switch with a new case: the new mode's first page in place of
+    // a page of the mode left.
+    void leaveOtherModesPage();
     bool isBackStageActive() const;
 
     vnFhoMainWindow& m_window;

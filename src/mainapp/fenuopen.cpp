@@ -277,6 +277,10 @@ void OpenCommands::resetProject()
 void OpenCommands::postResetAfterCommand(vnCommandEvt* evt)
 {
     const unsigned id = evt->id();
+    // The restart leaves the case: a cancelled open or takeover leaves an
+    // open case as it was.
+    if (m_window.isCaseOpen())
+        return;
     if (id == CommandId::OpenCaseFile || id == CommandId::TakeoverFromSelection || id == CommandId::BatchTakeover)
         PostQtWmCommand(m_window, CommandId::RestartModeSelection, 0);
 }

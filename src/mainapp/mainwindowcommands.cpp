@@ -18,6 +18,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
+#include "mainapp/vers.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -379,6 +380,23 @@ MainWindowCommands::QuitBoxAnswer MainWindowCommands::askQuitBox()
 // Program switch (the switch ids) and the end of the program (Quit).
 int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
 {
+    // A switch that cannot happen says why before anything of the open case
+    // is touched.
+    if (evt->id() != CommandId::Quit && evt->parameter() == 0) {
+        const PROGRAM_MODE mode = modeOfSwitchCommand(evt->id());
+        if (mode == KVO::Project::getCurrentModi() && !m_window.isMVMode()) {
+            vn_statusHint(&m_window, QStringLiteral("Dieser Programmteil ist schon geöffnet."));
+            return 1;
+        }
+        if (!KVO::Project::isModiAvailible(mode)) {
+            kvoMessageHinweis(&m_window,
+                              KvoServices::MessageText(QStringLiteral("Der Programmteil „%1“ gehört nicht zu dieser "
+                                                                      "Ausgabe des Programms."))
+                                  .arg(vn_modi2ModiTitle_pur(mode)),
+                              false, QStringLiteral("Programmteil wechseln"));
+            return 1;
+        }
+    }
     if (m_window.d->importTreeDialog) {
         m_window.d->importTreeDialog->close(false);
         m_window.d->importTreeDialog = nullptr;
@@ -428,14 +446,15 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     }
     if (m_window.m_viewController)
         m_window.m_viewController->deleteViewer(AllPageViewers);
-    if (!quit) {
-        switchModeByCommand(evt);
-        return 1;
-    }
-    // The user has answered the save question: the window closes without it.
+    // The user has answered the save question: the window closes, or the
+    // case is left, without it.
     if (asked) {
         if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
             steuer->ClearSichernNoetig();
+    }
+    if (!quit) {
+        switchModeByCommand(evt);
+        return 1;
     }
     endProgram();
     return 1;
@@ -481,7 +500,14 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
     const unsigned short id = evt->id();
     if (id < CommandId::SwitchRangeFirst || id > CommandId::SwitchRangeLast)
         return false;
-    const bool switched = m_window.switchModeTo(modeOfSwitchCommand(id), 0);
+    const PROGRAM_MODE mode = modeOfSwitchCommand(id);
+    // Without a case file to load, the switch takes the start page's way of
+    // "Neu": a new case of the mode with its own navigation and first page.
+    if (evt->parameter() == 0 && mode != KVO::Project::getCurrentModi() && KVO::Project::isModiAvailible(mode)) {
+        m_window.slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        return KVO::Project::getCurrentModi() == mode;
+    }
+    const bool switched = m_window.switchModeTo(mode, 0);
     if (switched)
         m_window.updateGui(24);
     if (evt->parameter() != 0)

@@ -677,9 +677,11 @@ int ViewController::computationPages(unsigned short id)
     if (KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
         if (window)
             window->updateSteuerData();
+        // Made anew from the values just computed, as the planning's pages.
         if (auto* content = dynamic_cast<FormularType*>(getFInhalt(false))) {
             content->AllgAnlagen(3)->delAnlage(2499);
-            list->append(new Identifikator(2499, 1, 3, 1, 0, 0));
+            content->AllgAnlagen(3)->insertAnlage(2499, nullptr, 0);
+            list->append(new Identifikator(2499, 0, 3, 1, 0, 0));
         }
     } else if (KVO::Project::isModiActive(PROGRAM_MODE::STEUERPLANUNG)) {
         if (window)

@@ -232,6 +232,31 @@ private slots:
         QCOMPARE(printedKinds.join(' '), kinds);
     }
 
+    // A notice that carries only its balance is compared as the settlement
+    // (refunded 300,00: the office's settlement 300,00 against the
+    // program's); a page without any value says why.
+    void thinNotice_data()
+    {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("note"); // empty: the settlement is compared
+        QTest::newRow("only the balance") << "0100000004|B|-300,00\n" << QString();
+        QTest::newRow("nothing to compare")
+            << QString() << "Der Bescheid enthält keinen Wert, den das Programm mit seiner Berechnung vergleichen kann.";
+    }
+    void thinNotice()
+    {
+        QFETCH(QString, records);
+        QFETCH(QString, note);
+        Check check(records);
+        DefinitionFolder folder("<line var=\"Erstattung\"><text>Erstattung</text></line>");
+        BescheidpruefungPruefwidget page(BescheidpruefungPruefwidget::Relevant, &check.data, false);
+        const auto* empty = page.contentWidget()->findChild<Label*>(QStringLiteral("bescheidpruefwidgetEmpty"));
+        QCOMPARE(empty ? empty->text() : QString(), note);
+        QCOMPARE(page.accordions().size(), note.isEmpty() ? 1 : 0);
+        if (note.isEmpty())
+            QCOMPARE(check.entry(QStringLiteral("Erstattung"))->getFinanzamtWert().toDouble(), 300.0);
+    }
+
     void filterAfterReadingHidesTheGroupTitle()
     {
         Check check;

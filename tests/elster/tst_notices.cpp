@@ -185,6 +185,22 @@ private slots:
                  QDate(2018, 6, 12));
     }
 
+    // The current notice is the one of the latest notice date: an older
+    // notice that comes later is kept beside it.
+    void latestNoticeDateIsCurrent()
+    {
+        Steuer* steuer = vn_neuesProjekt(ProjektIndex::defaultIndex());
+        ElsterBDSListe_* list = steuer->Losst()->createElsterBDSListe(0);
+        QCOMPARE(list->GetAktuellerBescheidNr(), -1);
+        for (const char* date : {"01.09.2018", "15.06.2018", "01.09.2018"})
+            QVERIFY(list->append(new ElsterBDS(noticeOf(QStringLiteral("0100000002|D|%1\n").arg(QLatin1String(date))))));
+        QCOMPARE(list->count(), 3);
+        // Of equal dates, the one that came last.
+        QCOMPARE(list->GetAktuellerBescheidNr(), 2);
+        list->getBescheid(2)->setBescheiddatum(QDate(2018, 5, 1));
+        QCOMPARE(list->GetAktuellerBescheidNr(), 0);
+    }
+
     // A row that does not read as a notice is neither lost nor shown.
     void unreadableRowStaysInTheFile()
     {

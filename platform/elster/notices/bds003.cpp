@@ -295,6 +295,23 @@ void Bds003_::readDaten(int, DatenBase* source, const QStringList& names, bool, 
     }
 }
 
+namespace {
+
+// The notice's value of a variable. A notice that carries only its balance
+// (to pay positive, refunded negative) still gives the settlement, which
+// counts the other way round (refunded positive).
+ElsterAPI::SteuerbescheidRecord noticeRecord(const ElsterBDS& notice, const BescheidVariablenDef& def)
+{
+    const ElsterAPI::SteuerbescheidRecord record = notice.getRecord(def.record);
+    if (!record.isEmpty() || def.name != QLatin1String("Erstattung"))
+        return record;
+    bool ok = false;
+    const EuroType balance = notice.getData().getFestsetzungsbetrag(&ok);
+    return ok ? ElsterAPI::SteuerbescheidRecord(def.record, 'B', -balance.toDouble()) : record;
+}
+
+} // namespace
+
 void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm)
 {
     if (notice) {
@@ -309,7 +326,7 @@ void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& p
         if (notice) {
             // The notice is whole: a value it lacks is none, whatever an
             // earlier notice or a paper notice held.
-            const ElsterAPI::SteuerbescheidRecord record = notice->getRecord(def.record);
+            const ElsterAPI::SteuerbescheidRecord record = noticeRecord(*notice, def);
             if (!record.isEmpty()) {
                 held = ensureEntry(def);
                 held->m_office = fromRecord(def, record);

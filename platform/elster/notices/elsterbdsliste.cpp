@@ -11,6 +11,16 @@ ElsterBDSListe_::ElsterBDSListe_(Losst_* group, int index) : m_group(group), m_o
 {
 }
 
+int ElsterBDSListe_::GetAktuellerBescheidNr() const
+{
+    int current = -1;
+    for (int i = 0; i < m_list.count(); ++i) {
+        if (current < 0 || m_list.at(i)->getBescheiddatum() >= m_list.at(current)->getBescheiddatum())
+            current = i;
+    }
+    return current;
+}
+
 bool ElsterBDSListe_::append(ElsterBDS* bescheid)
 {
     if (!bescheid)

@@ -6,7 +6,8 @@
 class Losst_;
 
 // The assessment notices of one person of a case, in the order they came;
-// the last one added is the current notice.
+// the current notice is the one of the latest notice date (of equal dates
+// the last added), so an older notice that comes later is kept beside it.
 class ElsterBDSListe_
 {
 public:
@@ -20,7 +21,7 @@ public:
     ElsterBDS* getBescheid(int number) const { return m_list.at(number); }
     ElsterBDS* GetAktuellerBescheid() const { return m_list.at(GetAktuellerBescheidNr()); }
     // -1 while the list is empty.
-    int GetAktuellerBescheidNr() const { return m_list.count() - 1; }
+    int GetAktuellerBescheidNr() const;
 
     // Takes the notice over and marks the case as changed; the case property
     // "AbgabeBescheidabholungAmDatum" says that a notice came today. A notice

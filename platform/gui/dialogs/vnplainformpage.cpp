@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
+#include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
@@ -189,7 +190,8 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
 
     const QJsonObject topic = topicOf(dlgPath);
     for (const QJsonValue& text : topic.value(QStringLiteral("text")).toArray()) {
-        m_texts.append(paragraph(text.toString(), this));
+        // The overview greets with the mode's own title.
+        m_texts.append(paragraph(vn_replaceMacroText(text.toString()), this));
         layout->addWidget(m_texts.last());
     }
 

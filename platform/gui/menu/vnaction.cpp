@@ -5,6 +5,9 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/navigation/vnnaviview.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
+
 vnAction::vnAction(const QString& text, int commandId, QObject* receiver, QObject* parent)
     : QAction(text, parent), m_commandId(commandId), m_receiver(receiver)
 {
@@ -65,6 +68,10 @@ void vnAction::deliver()
     QObject* receiver = m_receiver ? m_receiver.data() : vnCommonApplication::commonMainWidget();
     if (!receiver)
         return;
+    // The answer of this command stands alone: an earlier command's note in
+    // the status bar goes.
+    if (auto* window = qobject_cast<QMainWindow*>(receiver); window && window->findChild<QStatusBar*>())
+        window->statusBar()->clearMessage();
     if (!m_slot.isEmpty()) {
         if (m_argument.toString() == selectedTopicArgument()) {
             const vnNaviView* navigation = vn_getNaviView();

@@ -10,7 +10,9 @@
 #include "gui/print/formulardruck.h"
 #include "gui/print/vnprinterlist.h"
 #include "interview/anlageinhalt.h"
+#include "interview/formcatalog.h"
 #include "interview/formularinhalt.h"
+#include "interview/formularseiten.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -31,6 +33,19 @@ namespace {
 constexpr qreal kZoomStep = 0.25;
 constexpr qreal kZoomMin = 0.5;
 constexpr qreal kZoomMax = 2.0;
+
+// How a note names a page: by its title, never by its internal number;
+// empty for a number the program's page table does not know.
+QString pageName(int number)
+{
+    const FormularSeitenTabelle::Row* row = FormularSeitenTabelle::instance().row(number);
+    if (!row)
+        return QString();
+    if (!row->title.isEmpty())
+        return row->title;
+    const FormDef* form = row->isForm() ? FormCatalog::instance().form(row->source) : nullptr;
+    return form && !form->title.isEmpty() ? form->title : row->officialForm;
+}
 
 // The pages below a node of the tree, in order.
 void collectPages(const vnFviewTreeNode* node, QList<Identifikator>& pages)
@@ -159,21 +174,28 @@ void vnFormPagesView::showPages(const QList<Identifikator>& pages)
     }
     QList<const FormularSeite*> found;
     QStringList missing;
+    bool unnamedMissing = false;
     if (pages.isEmpty())
         found = m_content->allPages();
     for (const Identifikator& id : pages) {
         if (const FormularSeite* page = m_content->findPage(id))
             found.append(page);
-        else
-            missing.append(QString::number(id.number()));
+        else if (const QString name = pageName(id.number()); name.isEmpty())
+            unnamedMissing = true;
+        else if (!missing.contains(name))
+            missing.append(name);
     }
     QStringList notes;
     if (!missing.isEmpty())
         notes.append(missing.size() == 1
-                         ? QStringLiteral("Die Seite %1 ist in diesem Fall nicht vorhanden.").arg(missing.first())
-                         : QStringLiteral("Die Seiten %1 sind in diesem Fall nicht vorhanden.").arg(missing.join(QStringLiteral(", "))));
+                         ? QStringLiteral("Die Seite „%1“ gibt es in diesem Fall nicht.").arg(missing.first())
+                         : QStringLiteral("Die Seiten „%1“ gibt es in diesem Fall nicht.")
+                               .arg(missing.join(QStringLiteral("“, „"))));
+    else if (unnamedMissing)
+        notes.append(pages.size() == 1 ? QStringLiteral("Diese Seite gibt es in diesem Fall nicht.")
+                                       : QStringLiteral("Diese Seiten gibt es in diesem Fall nicht."));
     const FormDocument document = m_content->document(found, QString());
-    if (document.forms.isEmpty() && missing.isEmpty())
+    if (document.forms.isEmpty() && missing.isEmpty() && !unnamedMissing)
         notes.append(QStringLiteral("Für diese Seiten liegen im Fall noch keine Angaben vor."));
     m_note->setText(notes.join(QLatin1Char(' ')));
     m_note->setVisible(!notes.isEmpty());

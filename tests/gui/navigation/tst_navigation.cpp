@@ -226,9 +226,9 @@ private slots:
                                     << QStringList();
         QTest::newRow("planning") << ulong(PROGRAM_MODE::STEUERPLANUNG) << person << QStringList();
         QTest::newRow("client list") << ulong(PROGRAM_MODE::MANDANTEN) << person << QStringList();
-        QTest::newRow("gross-net") << ulong(PROGRAM_MODE::BRUTTO_NETTO) << person << QStringList();
+        QTest::newRow("gross-net") << ulong(PROGRAM_MODE::BRUTTO_NETTO) << "WERKZEUG[M]\\R9440" << QStringList{person};
         QTest::newRow("client management") << ulong(PROGRAM_MODE::MANDVERW) << person << QStringList();
-        QTest::newRow("logbook") << ulong(PROGRAM_MODE::FAHRTENBUCH) << person << QStringList();
+        QTest::newRow("logbook") << ulong(PROGRAM_MODE::FAHRTENBUCH) << "FABU[M]\\FABU0001" << QStringList{person};
     }
 
     void treePerMode()

@@ -479,12 +479,19 @@ private slots:
         script.answerNothing();
         vnCommandEvt evt = batchCommand();
         QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
-        // The untouched case was left first, by a sent command.
-        QCOMPARE(m_window->commands, QList<int>{CommandId::CloseCase});
+        // Nothing chosen: the untouched case was not left.
+        QVERIFY(m_window->commands.isEmpty());
         QCOMPARE(script.last().kind, AskKind::OpenFiles);
-        QCOMPARE(m_window->postedCommands(), (QList<int>{CommandId::CloseCase, CommandId::RestartModeSelection}));
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::RestartModeSelection});
         QCOMPARE(script.last().title, QStringLiteral("Bitte wählen Sie eine oder mehrere Dateien für die "
                                                      "Stapelübernahme aus"));
+
+        // With a case open, the cancelled choice leaves it open.
+        m_window->commands.clear();
+        m_window->setCaseOpen(true);
+        script.answerNothing();
+        QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
+        QVERIFY(m_window->postedCommands().isEmpty());
     }
 
     void manyFilesDeclined()
@@ -497,7 +504,7 @@ private slots:
         vnCommandEvt evt = batchCommand();
         QCOMPARE(m_window->stapelDatenuebernahme(&evt), 1);
         QCOMPARE(script.last().title, QStringLiteral("Achtung"));
-        QCOMPARE(m_window->postedCommands(), (QList<int>{CommandId::CloseCase, CommandId::RestartModeSelection}));
+        QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::RestartModeSelection});
         QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     }
 

@@ -125,6 +125,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("cash-basis profit") << quint32(PROGRAM_MODE::EUE) << false << "/daten/muster.eur2018";
         QTest::newRow("second product line") << quint32(PROGRAM_MODE::EUE) << true << "/daten/muster.GEW2018";
+        QTest::newRow("logbook") << quint32(PROGRAM_MODE::FAHRTENBUCH) << false << "/daten/muster.fabu2018";
+        QTest::newRow("logbook, second product line") << quint32(PROGRAM_MODE::FAHRTENBUCH) << true
+                                                       << "/daten/muster.fabu2018";
         QTest::newRow("income tax has none") << quint32(PROGRAM_MODE::EST) << false << QString();
         QTest::newRow("profit among other modes has none")
             << quint32(PROGRAM_MODE::EUE | PROGRAM_MODE::UST) << false << QString();

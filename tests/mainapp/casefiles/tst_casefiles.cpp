@@ -329,6 +329,32 @@ private slots:
         QCOMPARE(GetGlobal()->IsImport(), 0);
     }
 
+    // Cancelled from the open logbook case, the assistant leaves it as it
+    // was: its name, its logbook, nothing closed.
+    void cancelledLogbookTakeoverKeepsTheOpenCase()
+    {
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::FAHRTENBUCH);
+        openPreviousCase();
+        const QString open = m_window->getFName();
+        FabuDB* db = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot())->database();
+        QSqlQuery query = db->query();
+        QVERIFY(db->exec(query, QStringLiteral("INSERT INTO fabuFahrzeuge VALUES(1, 'L-AV 1', 0, '', 0, 0, 0, '', 0, 0, 0, "
+                                               "1, 1, 1, 1000, 0, 0, '', '', '', '')")));
+        activeCase()->ClearSichernNoetig();
+        ScriptedUserInteraction script;
+        script.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+        QVERIFY(m_window->launchFabuDueassi(m_window.get(), 0, QString()) != 16);
+        QCOMPARE(m_window->getFName(), open);
+        QCOMPARE(GetFabuGlobalExternal(ProjektIndex::activeIndex().slot())
+                     ->database()
+                     ->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge"))
+                     .toString(),
+                 QStringLiteral("L-AV 1"));
+        QVERIFY(!m_window->postedCommands().contains(CommandId::CloseCase));
+        QCOMPARE(GetGlobal()->IsImport(), 0);
+    }
+
     // An earlier logbook opened runs the assistant on that file: a new
     // logbook case of the year with last year's vehicles and drivers.
     void earlierLogbookRunsTheAssistant()

@@ -36,6 +36,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 
 using FenuTest::RecordingWindow;
 using KVO::DialogButton;
@@ -221,12 +222,12 @@ private slots:
         QTest::newRow("reset after a file command") << int(RestartModeSelection) << none << 0 << 1 << QStringList{"restartModeSelection(1,1)"} << none;
         QTest::newRow("reload the last case by text") << int(ReloadLastProject) << "/f/a.tolm2017" << 0 << 1 << QStringList{"reloadLastProject(/f/a.tolm2017)"} << none;
         QTest::newRow("reload the last case") << int(ReloadLastProject) << none << 7 << 1 << QStringList{"reloadLastProject()"} << none;
-        QTest::newRow("switch into a mode") << int(SwitchToUnnamed1000) << none << 0 << 1 << QStringList{"switchModeTo(1000,0)"} << none;
+        QTest::newRow("switch into a mode the edition lacks") << int(SwitchToUnnamed1000) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("guide toggle") << int(ToggleGuide) << none << 1 << 1 << QStringList{"toggleLotse(1)"} << none;
         QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
         QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << none;
-        QTest::newRow("batch takeover, nothing chosen") << int(BatchTakeover) << none << 0 << 1 << QStringList{"switchModeTo(1,0)"} << none;
+        QTest::newRow("batch takeover, nothing chosen") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("navigation mode") << int(ToggleNaviMode) << none << 0 << 1 << QStringList{"resetDefaultViewer(1)"} << none;
@@ -288,9 +289,27 @@ private slots:
     {
         CommandWindow window;
         GetFensterStack(1)->push(new OpenDialogAt(QStringLiteral("AA[M]\\AA0001")));
-        QCOMPARE(send(window, CommandId::SwitchToIncomeTax), 1l);
+        QCOMPARE(send(window, CommandId::SwitchToLogbook), 1l);
         QVERIFY(!GetFensterStack(1)->GetTop());
-        QCOMPARE(window.calls, QStringList{"switchModeTo(1,0)"});
+        QVERIFY2(window.calls.contains("switchModeTo(4000000,0)"), qPrintable(window.calls.join(QLatin1Char(' '))));
+    }
+
+    // A switch that cannot happen says why and leaves the open case and its
+    // dialog as they were.
+    void impossibleSwitchSaysWhy()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        CommandWindow window;
+        GetFensterStack(1)->push(new OpenDialogAt(QStringLiteral("AA[M]\\AA0001")));
+        ScriptedUserInteraction script;
+        QCOMPARE(send(window, CommandId::SwitchToIncomeTax), 1l);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Dieser Programmteil ist schon geöffnet."));
+        QCOMPARE(send(window, CommandId::SwitchToUnnamed1000), 1l);
+        QCOMPARE(script.last().title, QStringLiteral("Programmteil wechseln"));
+        QVERIFY(script.last().text.endsWith(QStringLiteral("gehört nicht zu dieser Ausgabe des Programms.")));
+        QVERIFY(GetFensterStack(1)->GetTop());
+        QVERIFY(window.calls.isEmpty());
+        GetFensterStack(1)->KillAll();
     }
 
     // A mode the edition lacks is refused and the window stays in its mode.
@@ -313,7 +332,7 @@ private slots:
         using namespace CommandId;
         QTest::newRow("co-payment exemption") << int(SwitchToCoPaymentExemption) << "switchModeTo(80000,0)";
         QTest::newRow("logbook") << int(SwitchToLogbook) << "switchModeTo(4000000,0)";
-        QTest::newRow("income tax") << int(SwitchToIncomeTax) << "switchModeTo(1,0)";
+        QTest::newRow("VAT") << int(SwitchToVat) << "switchModeTo(80,0)";
         QTest::newRow("profit determination") << int(SwitchToProfitDetermination) << "switchModeTo(200,0)";
     }
 
@@ -914,10 +933,10 @@ private slots:
         QCOMPARE(privateOption(OptionKey::KeinFallAngelegt), 0);
         if (!logged.isEmpty())
             QVERIFY(log.contains(logged + notBuilt));
-        // The profit determination's own assistant builds a new case: the
-        // open one is asked about first (unanswered here: nothing follows).
+        // The profit determination's own assistant builds a new case; left
+        // unanswered here, it ends the takeover and the open case stays.
         if (mode == PROGRAM_MODE::EUE)
-            QCOMPARE(script.last().title, QStringLiteral("Datei schließen?"));
+            QCOMPARE(script.last().title, QStringLiteral("Einnahmen-Überschuss-Rechnung des Vorjahres"));
     }
 
     // The interview starts at the guide's dialog, else at the overview; not

@@ -3,7 +3,8 @@
 // the navigation, in every mode of every edition, is invoked as a click
 // would and must do something the user notices: open a window, ask or tell
 // (through the user-interaction seam), change what the program shows or
-// keeps, or answer from the ledger. Headless and without waiting on timers:
+// keeps, or answer from the ledger; and none answers with an internal page
+// number ("Seite 2685"). Headless and without waiting on timers:
 // posted events are delivered at once.
 #include "core/data/datentyp.h"
 #include "fenutest.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QScrollBar>
@@ -320,9 +322,14 @@ public:
         deliverPosted();
         const Observation after = Observation::take(*m_window, script);
         const bool seen = after.differsFrom(before) || log.contains(QStringLiteral("in dieser Ausbaustufe nicht verfügbar"));
+        m_pageNumber = pageNumberShown(after, script);
         restore(before);
         return seen;
     }
+
+    // What the last invocation said with an internal page number in it
+    // ("Seite 2685"), or empty.
+    QString pageNumber() const { return m_pageNumber; }
 
     // The states a user meets besides the one after "Neu".
     enum State { AfterNew, FormOpen, FormView, StartPage };
@@ -392,9 +399,23 @@ private:
         ModeFixture::cleanUp();
     }
 
+    static QString pageNumberShown(const Observation& after, const KvoServices::ScriptedUserInteraction& script)
+    {
+        static const QRegularExpression number(QStringLiteral("Seiten? \\d{3,}"));
+        QStringList said{after.viewer, after.status};
+        for (const auto& entry : script.transcript())
+            said << entry.text;
+        for (const QString& text : said) {
+            if (number.match(text).hasMatch())
+                return text;
+        }
+        return QString();
+    }
+
     Edition m_edition;
     unsigned long m_mode;
     std::unique_ptr<RecordingWindow> m_window;
+    QString m_pageNumber;
 };
 
 // One stop of the walk: an edition in one of its modes, with what is
@@ -503,6 +524,7 @@ private slots:
 
         const QList<Edition> all = editions();
         QStringList silent;
+        QStringList numbered;
         for (const Stop& stop : stops) {
             const Edition& edition = all[stop.edition];
             Run run(edition, stop.mode);
@@ -512,16 +534,23 @@ private slots:
                 // after "Neu" (a view already shown) gets the other
                 // states a user meets.
                 bool seen = run.noticed(walk.invoke);
+                QString pageNumber = run.pageNumber();
                 for (int state = Run::FormOpen; !seen && state <= Run::StartPage; ++state) {
                     run.enter(Run::State(state));
                     seen = run.noticed(walk.invoke);
+                    pageNumber += run.pageNumber();
                     run.enter(Run::AfterNew);
                 }
                 if (!seen)
                     silent.append(where + walk.what);
+                // A user cannot act on an internal page number.
+                if (!pageNumber.isEmpty())
+                    numbered.append(where + walk.what + QStringLiteral(": ") + pageNumber);
             }
         }
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Ohne Wirkung:\n") + silent.join(QLatin1Char('\n'))));
+        QVERIFY2(numbered.isEmpty(),
+                 qPrintable(QStringLiteral("Mit Seitennummer:\n") + numbered.join(QLatin1Char('\n'))));
     }
 };
 

@@ -9,10 +9,14 @@
 
 #include "base/log/vnlog.h"
 #include "core/global/globalinst.h"
+#include "core/commands/wmcommand.h"
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/navigation/vnnavidefinition.h"
+#include "gui/navigation/vnnavinode.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/util/vnkeyboard.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -20,6 +24,7 @@
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -53,6 +58,66 @@ class ModeSelectionTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A switch from the menu arrives as the start page's "Neu" does: the
+    // mode's own navigation, opened on the mode's first page (not the
+    // income tax's overview that was open).
+    void menuSwitchOpensTheModesTree_data()
+    {
+        QTest::addColumn<bool>("fromStartPage");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("topic"); // the navigation's first entry
+        QTest::addColumn<QString>("greeting"); // the overview's, in the mode's terms
+        using namespace CommandId;
+        QTest::newRow("logbook from the start page") << true << int(SwitchToLogbook) << quint32(PROGRAM_MODE::FAHRTENBUCH) << "AA[B]" << QString();
+        QTest::newRow("VAT from the start page") << true << int(SwitchToVat) << quint32(PROGRAM_MODE::UST) << "KONT[B]" << QString();
+        QTest::newRow("logbook") << false << int(SwitchToLogbook) << quint32(PROGRAM_MODE::FAHRTENBUCH) << "AA[B]" << QString();
+        QTest::newRow("profit") << false << int(SwitchToProfitDetermination) << quint32(PROGRAM_MODE::EUE) << "AA[B]" << QString();
+        QTest::newRow("VAT") << false << int(SwitchToVat) << quint32(PROGRAM_MODE::UST) << "KONT[B]" << QString();
+        QTest::newRow("trade tax") << false << int(SwitchToTradeTax) << quint32(PROGRAM_MODE::GEWST) << "KONT[B]" << QString();
+        QTest::newRow("VAT advance") << false << int(SwitchToVatAdvanceReturns) << quint32(PROGRAM_MODE::UST_VA) << "KONT[B]" << QString();
+        QTest::newRow("determination") << false << int(SwitchToDetermination) << quint32(PROGRAM_MODE::GEF_ONLY) << "GEF_AA[B]" << QString();
+        QTest::newRow("forecast") << false << int(SwitchToIncomeTaxPreview) << quint32(PROGRAM_MODE::EST_VORSCHAU) << "UEBER[M]"
+                                  << "Willkommen bei Ihrer Einkommensteuer-Prognose 2018.";
+        QTest::newRow("reduction") << false << int(SwitchToReductionApplication) << quint32(PROGRAM_MODE::FREIBETRAG) << "UEBER[M]"
+                                   << "Willkommen bei Ihrer Lohnsteuer-Ermäßigung 2018.";
+        QTest::newRow("gross-net") << false << int(SwitchToGrossNet) << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "AA[B]" << QString();
+    }
+
+    void menuSwitchOpensTheModesTree()
+    {
+        QFETCH(bool, fromStartPage);
+        QFETCH(int, id);
+        QFETCH(quint32, mode);
+        QFETCH(QString, topic);
+        QFETCH(QString, greeting);
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        TestWindow window(TestWindow::RunsAsTheProgram);
+        window.show();
+        window.doAfterShowMainWindow();
+        window.slotHandleModiSelection(PROGRAM_MODE::EST, CommandId::NewCase, QString());
+        QCoreApplication::sendPostedEvents();
+        ScriptedUserInteraction script;
+        if (fromStartPage)
+            window.slotHandleModiSelection(PROGRAM_MODE(mode), CommandId::NewCase, QString());
+        else
+            SendQtWmCommand(window, unsigned(id), 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(quint32(KVO::Project::getCurrentModi()), mode);
+        const vnNaviTreeBase_* tree = vn_getNaviTree();
+        const vnNaviNode* first = tree && tree->getRoot() ? tree->getRoot()->getFirstChild() : nullptr;
+        QVERIFY(first);
+        QCOMPARE(first->getDlgPath(), topic);
+        QCOMPARE(GetFensterStack(1)->topDlgPath().toUpper(),
+                 vnNaviDefinition::instance().defaultDialog(PROGRAM_MODE(mode)).toUpper());
+        if (!greeting.isEmpty()) {
+            const QLabel* text = window.findChild<QLabel*>(QStringLiteral("topicText"));
+            QVERIFY(text);
+            QVERIFY2(text->text().startsWith(greeting), qPrintable(text->text()));
+        }
+    }
+
     void cleanup()
     {
         vn_setKeyboardModifierQuery(nullptr);

@@ -30,13 +30,18 @@
 #include "elster/history/prt.h"
 #include "elster/notices/losst.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/dialogs/vnibandialog.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -44,7 +49,9 @@ using KvoServices::ScriptedUserInteraction;
 
 namespace {
 
-const QString kRestored = QStringLiteral("Der Musterfall wurde wiederhergestellt.");
+const QString kRestored = QStringLiteral(
+    "Der Musterfall wurde wiederhergestellt. Ihr geöffneter Fall bleibt, wie er ist; „Musterfall öffnen“ zeigt den "
+    "Musterfall.");
 const QString kNotRestored = QStringLiteral("Der Musterfall konnte nicht wiederhergestellt werden.");
 
 QString installed(const QString& name)
@@ -187,7 +194,65 @@ private slots:
         ModeFixture::startWith();
         m_window = std::make_unique<SampleWindow>();
         invoke("resetMusterfall");
-        QCOMPARE(script.last().text, kNotRestored);
+        QVERIFY(script.last().text.contains(QStringLiteral("keinen Musterfall")));
+        QCOMPARE(script.last().title, QStringLiteral("Musterfall"));
+    }
+
+    // With the sample case open, its file is not replaced under the window:
+    // the user is asked to close it first.
+    void resetOfTheOpenSampleCaseAsksToCloseIt()
+    {
+        invoke("loadMusterfall");
+        m_window->runCommands = true;
+        QCoreApplication::sendPostedEvents(m_window.get());
+        QCOMPARE(m_window->getFName(), working());
+        QFile changed(working());
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("-");
+        changed.close();
+        const QByteArray before = contentOf(working());
+        ScriptedUserInteraction script;
+        invoke("resetMusterfall");
+        QCOMPARE(script.last().title, QStringLiteral("Musterfall"));
+        QVERIFY(script.last().text.startsWith(QStringLiteral("Der Musterfall ist geöffnet.")));
+        QCOMPARE(contentOf(working()), before);
+    }
+
+    // Loading a case replaces the open one: the page shown is built anew for
+    // the case read, never kept with the case it held (the logbook's tables
+    // hold its database). Here the logbook's sample with its two vehicles.
+    void loadBuildsTheShownPageAnew()
+    {
+        const QString master = m_install->filePath(QStringLiteral("muster.fabu2018"));
+        QVERIFY(QFile::copy(installed(QStringLiteral("muster.fabu2018")), master));
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        m_window = std::make_unique<SampleWindow>();
+        m_window->runCommands = true;
+        m_window->show();
+        m_window->doAfterShowMainWindow();
+        m_window->slotHandleModiSelection(PROGRAM_MODE::FAHRTENBUCH, CommandId::NewCase, QString());
+        QCoreApplication::sendPostedEvents();
+        const QString vehicles = QStringLiteral("FABU[M]\\FABU0001");
+        const QPointer<zWinDialog> before = m_window->mainWidgetFactory()->openDialogByDlgPath(vehicles);
+        QVERIFY(before);
+        QCOMPARE(before->getDlgPath(), vehicles);
+        invoke("loadMusterfall");
+        QCoreApplication::sendPostedEvents(m_window.get());
+        const QString working = vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE::FAHRTENBUCH, true);
+        QCOMPARE(m_window->getFName(), working);
+        QVERIFY(before.isNull());
+        const zWinDialog* after = GetFensterStack(1)->GetTop();
+        QVERIFY(after);
+        QCOMPARE(after->getDlgPath(), vehicles);
+        // Its tables: the vehicles (two) and the drivers (one).
+        QList<int> rows;
+        for (const QAbstractItemView* table : after->findChildren<QAbstractItemView*>()) {
+            if (table->model())
+                rows.append(table->model()->rowCount());
+        }
+        QVERIFY2(rows.contains(2) && rows.contains(1), qPrintable(QString::number(rows.size())));
+        QFile::setPermissions(working, QFile::permissions(working) | QFileDevice::WriteOwner);
+        QFile::remove(working);
     }
 
     // The IBAN calculator runs modally over the darkened main window.

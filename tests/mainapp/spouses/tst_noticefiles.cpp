@@ -222,6 +222,24 @@ private slots:
                  kPlace);
     }
 
+    // An older notice imported after a newer one is kept, and the import
+    // says that the newer one stays the notice.
+    void olderNoticeImportedLaterIsKept()
+    {
+        const QString newer = filePath(QStringLiteral("neu.001"));
+        const QString older = filePath(QStringLiteral("alt.001"));
+        CaseFileFixture::writeBytes(newer, QStringLiteral("0100000002|D|01.12.2026\n0100000004|B|-300,00\n").toUtf8());
+        CaseFileFixture::writeBytes(older, kRecord.toUtf8());
+        ScriptedUserInteraction script;
+        script.answerFiles({newer}).answerNothing().answerFiles({older});
+        m_window->importSteuerbescheidFromFile();
+        m_window->importSteuerbescheidFromFile();
+        QCOMPARE(noticeCount(), 2);
+        QCOMPARE(taxpayerNotices()->GetAktuellerBescheid()->getBescheiddatum(), QDate(2026, 12, 1));
+        QCOMPARE(script.last().text, kImported + QStringLiteral(" Er ist älter als der Bescheid vom 01.12.2026, der für "
+                                                                "die Bescheidprüfung maßgeblich bleibt."));
+    }
+
     void exports_data()
     {
         QTest::addColumn<bool>("withNotice");

@@ -530,9 +530,9 @@ private slots:
     }
 
     // The profit determination's assistant from the takeover start: when
-    // it was cancelled the case closes; when it did not run (the
-    // bookkeeping's windows are not loaded) nothing follows: the open case
-    // keeps its data, its name and its unsaved changes, and the mode stays.
+    // it was cancelled, or did not run (the bookkeeping's windows are not
+    // loaded), nothing follows: the open case keeps its data, its name and
+    // its unsaved changes, and the mode stays.
     void profitAssistantThatDidNotRunEndsTheStart_data()
     {
         QTest::addColumn<int>("answer");
@@ -550,12 +550,11 @@ private slots:
         script.answerChoice(DialogButton::Discard);
         m_window->startDueAuswahl(PROGRAM_MODE::EUE, QString());
 
-        QCOMPARE(m_window->commands.contains(CommandId::CloseCase), answer == 0);
+        QVERIFY(!m_window->commands.contains(CommandId::CloseCase));
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
         QCOMPARE(activeCase()->getValue(kLastName).toQString(), QStringLiteral("Vorher"));
         QCOMPARE(m_window->getFName(), homePath(QStringLiteral("offen.tolm2017")));
-        if (answer != 0)
-            QVERIFY(activeCase()->SichernNoetig() != 0);
+        QVERIFY(activeCase()->SichernNoetig() != 0);
     }
 
     // The logbook starts without a file dialog; edition kind 11 starts no

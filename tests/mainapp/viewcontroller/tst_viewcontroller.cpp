@@ -23,6 +23,7 @@
 #include "gui/print/kvopdfarchivesettings.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/viewer/formularapp.h"
+#include "interview/formularinhalt.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/viewcontroller.h"
 #include "widgets/dialog/dialogbutton.h"
@@ -166,7 +167,54 @@ private slots:
         QCOMPARE(form->getLastPages(), QList<Identifikator>{Identifikator(id, 0, 3, kind, 0, 0)});
         QCOMPARE(window.getViewControllerBase()->currentViewId(), int(CommandId::ShowPageList));
         // The case lacks the page: the viewer says so.
-        QCOMPARE(form->getFormView()->note(), QStringLiteral("Die Seite %1 ist in diesem Fall nicht vorhanden.").arg(id));
+        QCOMPARE(form->getFormView()->note(), QStringLiteral("Diese Seite gibt es in diesem Fall nicht."));
+    }
+
+    // The view entries show the page the program makes for the case, or say
+    // in words why the case has none; no internal page number shows.
+    void viewEntriesShowTheirPage_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("title"); // empty: the case has no such page
+        QTest::addColumn<QString>("row");   // a row's label or value the page holds
+        QTest::addColumn<QString>("note");
+        using namespace CommandId;
+        const QString none;
+        QTest::newRow("checklist") << int(ChecklistPage) << "Checkliste für den Ausdruck" << "Erklärung unterschreiben" << none;
+        QTest::newRow("checklist at filing") << int(ChecklistPageFiling) << "Checkliste für den Ausdruck" << "Belege beifügen" << none;
+        QTest::newRow("taxpayer's forms") << int(OverviewTaxpayerPage) << "Formularübersicht der steuerpflichtigen Person"
+                                          << "Anlage N – eingegeben" << none;
+        QTest::newRow("all forms") << int(OverviewAllPage) << "Übersicht aller Formulare" << "Berechnung" << none;
+        QTest::newRow("spouse's forms without a spouse")
+            << int(OverviewSpousePage) << none << none
+            << "Die Seite „Formularübersicht Ehegatte / Lebenspartner“ gibt es in diesem Fall nicht.";
+    }
+
+    void viewEntriesShowTheirPage()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, title);
+        QFETCH(QString, row);
+        QFETCH(QString, note);
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        QCOMPARE(send(window, unsigned(id)), 1);
+        FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
+        QVERIFY(form);
+        QCOMPARE(form->getFormView()->note(), note);
+        QCOMPARE(form->getFormView()->documentView() != nullptr, !title.isEmpty());
+        if (title.isEmpty())
+            return;
+        const FormularType contents(ProjektIndex::activeIndex());
+        const FormularSeite* page = contents.findPage(form->getLastPages().value(0));
+        QVERIFY(page);
+        QCOMPARE(page->content().title, title);
+        bool found = false;
+        for (const FormDocumentRow& line : page->content().rows) {
+            QVERIFY2(!line.value.startsWith(QLatin1String("Seite ")), qPrintable(line.value));
+            found = found || line.label.contains(row) || line.value == row;
+        }
+        QVERIFY2(found, qPrintable(row));
     }
 
     void gapGoesToTheBase()

@@ -1,6 +1,7 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 
 #include "core/params/testmode.h"
+#include "elster/notices/bds003.h"
 #include "gui/style/styleresource.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungdefinition.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
@@ -10,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace KVO {
 
@@ -97,8 +100,37 @@ void BescheidpruefungPruefwidget::buildFromXml()
                 m_definition->readConditionGroups(groups.item(i).toElement());
         }
     }
+    if (const QString why = emptyNote(); !why.isEmpty()) {
+        auto* note = new Label(why, m_content);
+        note->setWordWrap(true);
+        note->setObjectName(QStringLiteral("bescheidpruefwidgetEmpty"));
+        m_contentLayout->addWidget(note);
+    }
     m_contentLayout->addSpacing(10);
     m_contentLayout->addStretch(1);
+}
+
+QString BescheidpruefungPruefwidget::emptyNote() const
+{
+    for (const BescheidpruefungPrintLine& line : m_printLines) {
+        if (line.kind != BescheidpruefungPrintLine::MainTitle && line.kind != BescheidpruefungPrintLine::GroupTitle
+            && line.kind != BescheidpruefungPrintLine::None)
+            return QString();
+    }
+    const Bds003_* record = m_data ? m_data->getBescheidDatenBase() : nullptr;
+    const QList<BescheidVariable*> entries = record ? record->entries() : QList<BescheidVariable*>();
+    const bool anyValue = std::any_of(entries.begin(), entries.end(),
+                                      [](const BescheidVariable* entry) { return entry->isVorhanden(); });
+    if (!anyValue)
+        return QStringLiteral("Der Bescheid enthält keinen Wert, den das Programm mit seiner Berechnung vergleichen "
+                              "kann.");
+    switch (m_filterModus) {
+    case Relevant: return QStringLiteral("Der Bescheid weicht in keinem Wert relevant von der Berechnung des Programms ab.");
+    case Ungeprueft: return QStringLiteral("Es gibt keine Abweichung, die Sie noch nicht geprüft haben.");
+    case Geprueft: return QStringLiteral("Sie haben noch keine Abweichung als geprüft markiert.");
+    default: return QStringLiteral("Der Bescheid enthält keinen Wert, den das Programm mit seiner Berechnung "
+                                   "vergleichen kann.");
+    }
 }
 
 void BescheidpruefungPruefwidget::setTestTip(QWidget* widget, const QString& variable) const

@@ -76,6 +76,9 @@ public slots:
 
 private:
     void buildFromXml();
+    // Why the page lists no value (the notice holds none the program
+    // compares, or none matches the page's filter); empty when it lists one.
+    QString emptyNote() const;
     void createMainTitleGroup(const QDomElement& element);
     void createMainTitle(const QDomElement& element, QVBoxLayout* layout);
     void createTitle(const QDomElement& element, QVBoxLayout* layout);
