@@ -25,6 +25,12 @@ public:
 
     static Result check(const FieldDef& field, const QString& text);
 
+    // The largest amount, in cents, either way, that the tax computation
+    // takes (TaxCalc::kMaxInputCents); an amount field refuses any beyond it
+    // with amountLimitHint, which names the bound.
+    static qint64 maxAmountCents();
+    static QString amountLimitHint();
+
     // The format checks a field may name: "idnr", "iban", "bic", "plz" and
     // "konto". "konto" (an account of the chart of accounts) belongs to the
     // accounts library, which installs it; until then such an entry is

@@ -198,6 +198,44 @@ private slots:
         QCOMPARE(steuer->getValue(ElsterCase::kWage).toDouble(), 50000.0);
         QCOMPARE(steuer->Prt()->getVastDatenList().size(), 4);
     }
+
+    // Amounts are taken as sent, whatever form the number has in the file;
+    // one the computation could not take, alone or as a sum, is refused
+    // aloud and leaves the case as it was.
+    void receiptAmountsAsSent_data()
+    {
+        QTest::addColumn<QByteArrayList>("amounts");  // the wage of each receipt as written in its file
+        QTest::addColumn<double>("stored");           // -1: refused
+        QTest::newRow("a million as a number") << QByteArrayList{"1000000"} << 1000000.0;
+        QTest::newRow("two millions as text") << QByteArrayList{"\"2000000.00\""} << 2000000.0;
+        QTest::newRow("a billion in exponent form") << QByteArrayList{"1e9"} << 1000000000.0;
+        QTest::newRow("two millions adding up") << QByteArrayList{"1000000", "1e6"} << 2000000.0;
+        QTest::newRow("beyond the computation") << QByteArrayList{"1e20"} << -1.0;
+        QTest::newRow("a sum beyond the computation") << QByteArrayList{"6e9", "6e9"} << -1.0;
+    }
+    void receiptAmountsAsSent()
+    {
+        QFETCH(QByteArrayList, amounts);
+        QFETCH(double, stored);
+        Steuer* steuer = ElsterCase::make(false);
+        for (int i = 0; i < amounts.size(); ++i)
+            putFile(QStringLiteral("R-%1.json").arg(i),
+                    "{\"format\": \"fenu-beleg\", \"version\": 1, \"id\": \"R-" + QByteArray::number(i)
+                        + "\", \"kind\": \"Lohnsteuerbescheinigung\", \"year\": 2017, \"idnr\": \""
+                        + ElsterCase::kTaxpayerIdNr.toUtf8() + "\", \"values\": {\""
+                        + QByteArray(ElsterCase::kWage.toUtf8()).replace("\\", "\\\\") + "\": " + amounts.at(i) + "}}");
+        const VaStListing listing = retrieval().list();
+        const VaStTakeover result = retrieval().takeOver(listing.newReceipts());
+        if (stored < 0) {
+            QVERIFY(!listing.problems.isEmpty() || !result.problem.text().isEmpty());
+            QCOMPARE(result.values, 0);
+            QVERIFY(steuer->getValue(ElsterCase::kWage).isEmptyValue());
+            return;
+        }
+        QVERIFY2(listing.problems.isEmpty(), qPrintable(problemsOf(listing).join(QLatin1Char('\n'))));
+        QCOMPARE(result.values, 1);
+        QCOMPARE(steuer->getValue(ElsterCase::kWage).toDouble(), stored);
+    }
 };
 
 FENU_TEST_MAIN(TestRetrieval)

@@ -46,6 +46,9 @@ QString storedText(const FieldDef& field, const QJsonValue& value)
     DatenTyp parsed;
     if (text.isEmpty() || !DatenTyp::parseStorageText(field.typ, text, &parsed) || parsed.isEmptyValue())
         return QString();
+    if (field.typ == DatenTyp::Amount
+        && std::abs(parsed.toDouble()) > double(FieldCheck::maxAmountCents()) / 100.0)
+        return QString();
     if (!field.minimum.isEmpty() && parsed.isArithmetisch()
         && parsed.toDouble() < DatenTyp::fromStorageText(field.typ, field.minimum).toDouble())
         return QString();

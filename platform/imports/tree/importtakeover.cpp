@@ -7,6 +7,7 @@
 #include "core/case/steuer.h"
 #include "core/data/eurotype.h"
 #include "interview/caseformcontent.h"
+#include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
 
@@ -267,8 +268,9 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         }
         return sums;
     };
-    // A field never goes below its minimum: the bookings that would take it
-    // there stay out, also from the other field they touch.
+    // A field never goes below its minimum nor beyond what the computation
+    // takes: the bookings that would take it there stay out, also from the
+    // other field they touch.
     const FormCatalog& catalog = FormCatalog::instance();
     QMap<QString, FieldSum> sums;
     for (bool lowered = true; lowered;) {
@@ -278,12 +280,18 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
             const QString path = fieldPath(sum.target);
             const FieldDef* field = catalog.field(path);
             const qint64 after = centsOf(steuer->getValue(path)) + sum.cents;
-            if (!field || field->minimum.isEmpty()
-                || after >= centsOf(DatenTyp::fromStorageText(field->typ, field->minimum)))
+            const bool belowMinimum = field && !field->minimum.isEmpty()
+                                      && after < centsOf(DatenTyp::fromStorageText(field->typ, field->minimum));
+            const bool beyondComputation = std::llabs(after) > FieldCheck::maxAmountCents();
+            if (!belowMinimum && !beyondComputation)
                 continue;
+            const QString reason = belowMinimum
+                                       ? QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(sum.target.fieldCaption)
+                                       : QStringLiteral("Das Feld \"%1\" käme damit über %2, mehr kann die "
+                                                        "Steuerberechnung nicht rechnen.")
+                                             .arg(sum.target.fieldCaption, euro(FieldCheck::maxAmountCents()));
             for (int index : sum.moves) {
-                refuse(moves.at(index).imported,
-                       QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(sum.target.fieldCaption));
+                refuse(moves.at(index).imported, reason);
                 out[index] = true;
             }
             lowered = true;
