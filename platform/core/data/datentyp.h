@@ -59,8 +59,7 @@ public:
     bool DatenTypFromString(const QString& text, const QString& format);
     QString DatenTyp2TextString(const QString& format, int flags) const { return toQString(flags, format); }
 
-    // Locale-free text used by the stores ("1234.56", "2017-12-31"); an
-    // amount in digits, never in exponent form.
+    // Locale-free text used by the stores ("1234.56", "2017-12-31").
     QString toStorageText() const;
     // The value of a stored text; an empty value of the type when the text
     // does not fit it.
