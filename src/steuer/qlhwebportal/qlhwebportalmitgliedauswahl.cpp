@@ -18,7 +18,8 @@ namespace {
 
 const QList<QString>& columnKeys()
 {
-    static const QList<QString> keys{M::MGNr, M::NName, M::VName};
+    // Birth date and place tell members of the same name apart.
+    static const QList<QString> keys{M::MGNr, M::NName, M::VName, M::Geb, M::Ort};
     return keys;
 }
 
