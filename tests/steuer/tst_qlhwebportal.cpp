@@ -445,8 +445,8 @@ private slots:
     void sameNamesAreToldApart()
     {
         KVO_QlhWebPortalMitgliedTableModel model(vn_qlhReadMitgliedListe(QStringLiteral(
-            "<L><MG><NName>Schmidt</NName><VName>Anna</VName><Geb>01.02.1970</Geb><Ort>Köln</Ort></MG>"
-            "<MG><NName>Schmidt</NName><VName>Anna</VName><Geb>03.04.1985</Geb><Ort>Bonn</Ort></MG></L>")));
+            "<L><MG><NName>Schmidt</NName><VName>Anna</VName><Geb>03.04.1970</Geb><Ort>Köln</Ort></MG>"
+            "<MG><NName>Schmidt</NName><VName>Anna</VName><Geb>01.02.1985</Geb><Ort>Bonn</Ort></MG></L>")));
         QStringList rows;
         for (int row = 0; row < model.rowCount(); ++row) {
             QStringList cells;
@@ -454,9 +454,14 @@ private slots:
                 cells << model.index(row, column).data().toString();
             rows << cells.join(QLatin1Char('|'));
         }
-        QCOMPARE(rows, (QStringList{"|Schmidt|Anna|01.02.1970|Köln", "|Schmidt|Anna|03.04.1985|Bonn"}));
+        QCOMPARE(rows, (QStringList{"|Schmidt|Anna|03.04.1970|Köln", "|Schmidt|Anna|01.02.1985|Bonn"}));
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Geburtsdatum des Mitgliedes"));
         QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Wohnort"));
+        // Birth dates sort by the calendar.
+        KVO_QlhWebPortalMitgliedSortModel sorted;
+        sorted.setSourceModel(&model);
+        sorted.sort(3, Qt::DescendingOrder);
+        QCOMPARE(sorted.index(0, 3).data().toString(), QStringLiteral("01.02.1985"));
     }
 
     // --- one exchange with the component ---
