@@ -56,6 +56,7 @@ private:
 
     void putFile(const QString& name, const QByteArray& content)
     {
+        QVERIFY(QDir().mkpath(inbox()));
         QFile file(QDir(inbox()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);

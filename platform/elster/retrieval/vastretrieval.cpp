@@ -230,8 +230,9 @@ VaStTakeover VaStRetrieval::takeOver(const QList<VaStReceipt>& receipts)
             result.problem = KvoServices::MessageText(
                                  QStringLiteral("Die Belege wurden nicht übernommen: Den Wert %1 für das Feld %2 kann das "
                                                 "Programm nicht als Betrag übernehmen (höchstens %3)."))
-                                 .arg(now.unreadable, field->caption,
-                                      EuroType::fromCents(FieldCheck::maxAmountCents())
+                                 .arg(now.unreadable)
+                                 .arg(field->caption)
+                                 .arg(EuroType::fromCents(FieldCheck::maxAmountCents())
                                           .getText(2, EuroType::Grouped | EuroType::CurrencySign));
             return result;
         }

@@ -108,7 +108,7 @@ qint64 signedCents(const EuroType& amount, bool expense)
 // of the category it was taken over with (the case keeps that category; a
 // booking without one counts as of the first category that fills the
 // field). Empty when its use has no field or the field is gone.
-ImportTakeover::Target takenInto(const KVO::Booking& held, const Steuer* steuer)
+ImportTakeover::Target takenInto(const KVO::Booking& held, Steuer* steuer)
 {
     ImportTakeover::Target from;
     if (!held.isAssigned() || held.getField().isEmpty() || !steuer->GetDB(held.getDatapath()))
