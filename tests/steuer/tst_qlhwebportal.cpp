@@ -432,7 +432,7 @@ private slots:
         PlhImportDiffModel model(rows, QStringLiteral("Stammdaten im QLH WebPortal"), true);
         const QModelIndex tick = model.index(0, 0);
         QCOMPARE(model.index(0, 1).data().toString(), invalid ? birth + QStringLiteral(" (ungültig)") : birth);
-        QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString().startsWith(QLatin1String("Ungültig, wird nicht übernommen: ")),
+        QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Ungültig, wird nicht übernommen: ")),
                  invalid);
         QCOMPARE(tick.data(Qt::CheckStateRole).toInt(), int(invalid ? Qt::Unchecked : Qt::Checked));
         QCOMPARE(model.setData(tick, Qt::Checked, Qt::CheckStateRole), !invalid);
