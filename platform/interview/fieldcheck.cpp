@@ -62,11 +62,13 @@ qint64 FieldCheck::maxAmountCents()
     return TaxCalc::kMaxInputCents;
 }
 
-QString FieldCheck::amountLimitHint()
+QString FieldCheck::amountLimitHint(bool negative)
 {
     const QString limit = EuroType::fromCents(maxAmountCents()).getText(2, EuroType::Grouped | EuroType::CurrencySign);
-    return QStringLiteral("Bitte geben Sie einen Betrag von -%1 bis %1 ein: mit größeren Beträgen kann die "
-                          "Steuerberechnung nicht rechnen.")
+    return (negative ? QStringLiteral("Bitte geben Sie einen Betrag von -%1 bis %1 ein: mit größeren Beträgen kann die "
+                                      "Steuerberechnung nicht rechnen.")
+                     : QStringLiteral("Bitte geben Sie einen Betrag bis %1 ein: mit größeren Beträgen kann die "
+                                      "Steuerberechnung nicht rechnen."))
         .arg(limit);
 }
 
@@ -230,7 +232,7 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
             return result;
         }
         if (field.typ == DatenTyp::Amount && std::fabs(number) > double(maxAmountCents()) / 100.0) {
-            result.hint = amountLimitHint();
+            result.hint = amountLimitHint(field.minimum.isEmpty() || field.minimum.startsWith(QLatin1Char('-')));
             return result;
         }
         const double limit = field.typ == DatenTyp::Int ? 2147483647.0 : field.typ == DatenTyp::Unsigned ? 4294967295.0 : 1e15;

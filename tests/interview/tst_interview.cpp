@@ -320,6 +320,10 @@ private slots:
         QTest::newRow("amount a cent beyond the computation") << "amount" << "" << "10.000.000.000,01" << beyond;
         QTest::newRow("negative amount beyond the computation") << "amount" << "" << "-10.000.000.001" << beyond;
         QTest::newRow("amount on the computation's bound") << "amount" << "" << "10.000.000.000,00" << "";
+        QTest::newRow("amount of a field without negatives beyond the computation")
+            << "amount" << "min=0" << "10.000.000.000,01"
+            << "Bitte geben Sie einen Betrag bis 10.000.000.000,00 € ein: mit größeren Beträgen kann die Steuerberechnung "
+               "nicht rechnen.";
         QTest::newRow("number of 10^15 that is no amount") << "double" << "" << "1.000.000.000.000.000" << "";
         QTest::newRow("fraction for a whole number") << "int" << "" << "1,5" << "Bitte geben Sie eine ganze Zahl ein.";
         QTest::newRow("number above its range") << "int" << "min=0 max=100" << "101" << "Bitte geben Sie einen Wert von 0 bis 100 ein.";
