@@ -14,15 +14,20 @@ namespace {
 
 const QString kOtherPersonIdNr = QStringLiteral("57386120952");
 
+// A message's text with its values in their markers.
+QString filled(const KvoServices::MessageText& message)
+{
+    QString text = message.text();
+    for (int i = 0; i < message.values().size(); ++i)
+        text.replace(QStringLiteral("%%1").arg(i + 1), message.values().at(i));
+    return text;
+}
+
 QStringList problemsOf(const VaStListing& listing)
 {
     QStringList lines;
-    for (const VaStProblem& problem : listing.problems) {
-        QString text = problem.text.text();
-        for (int i = 0; i < problem.text.values().size(); ++i)
-            text.replace(QStringLiteral("%%1").arg(i + 1), problem.text.values().at(i));
-        lines.append(problem.fileName + QStringLiteral(": ") + text);
-    }
+    for (const VaStProblem& problem : listing.problems)
+        lines.append(problem.fileName + QStringLiteral(": ") + filled(problem.text));
     return lines;
 }
 
@@ -228,7 +233,8 @@ private slots:
         const VaStListing listing = retrieval().list();
         const VaStTakeover result = retrieval().takeOver(listing.newReceipts());
         if (stored < 0) {
-            QVERIFY(!listing.problems.isEmpty() || !result.problem.text().isEmpty());
+            const QString told = problemsOf(listing).join(QLatin1Char('\n')) + filled(result.problem);
+            QVERIFY2(told.contains(QStringLiteral("10.000.000.000,00 €")), qPrintable(told));
             QCOMPARE(result.values, 0);
             QVERIFY(steuer->getValue(ElsterCase::kWage).isEmptyValue());
             return;
