@@ -1,11 +1,15 @@
 #include "interview/casedatachecks.h"
 
 #include "core/data/datentyp.h"
+#include "core/data/eurotype.h"
 #include "core/model/datenbase.h"
 #include "interview/bundesland.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "interview/taxnumberformat.h"
+
+#include <cmath>
 
 namespace {
 
@@ -57,6 +61,7 @@ QList<CaseDataChecks::Finding> CaseDataChecks::run() const
         checkPerson(findings, true);
     checkChildren(findings);
     checkTaxNumbers(findings);
+    checkAmounts(findings);
     return findings;
 }
 
@@ -162,4 +167,31 @@ void CaseDataChecks::checkTaxNumbers(QList<Finding>& findings) const
             add(findings, QStringLiteral("Fehler"), kTaxNumberForm, kTaxNumberRecord,
                 QStringLiteral("ad31_Steuernummer.Frau"), QStringLiteral("Steuernummer des Ehegatten: %1").arg(problem), 2);
     }
+}
+
+void CaseDataChecks::checkAmounts(QList<Finding>& findings) const
+{
+    // An entry beyond the bound is refused at its field; one from a file or
+    // an earlier version is found here, as the computation would hold it
+    // at the bound.
+    const FormCatalog& catalog = FormCatalog::instance();
+    const double bound = double(FieldCheck::maxAmountCents()) / 100.0;
+    m_root.forEachValue([&](const QString& path, const DatenTyp& value) {
+        if (value.getTyp() != DatenTyp::Amount || value.isEmptyValue() || std::fabs(value.toDouble()) <= bound)
+            return true;
+        const int cut = path.lastIndexOf(QLatin1Char('\\'));
+        const QString recordPath = path.left(cut);
+        const FieldDef* field = catalog.field(path);
+        FieldDef amount;
+        amount.typ = DatenTyp::Amount;
+        const int owner = recordPath.contains(QLatin1String("[F]")) ? 2 : recordPath.contains(QLatin1String("[M]")) ? 1 : 3;
+        add(findings, QStringLiteral("Fehler"), catalog.editPathOfRecord(recordPath), recordPath, path.mid(cut + 1),
+            QStringLiteral("Der Betrag %1 im Feld \"%2\" ist größer, als die Steuerberechnung rechnen kann; sie "
+                           "rechnet mit höchstens %3. Bitte prüfen Sie den Betrag.")
+                .arg(FieldCheck::display(amount, value), field ? field->caption : path.mid(cut + 1),
+                     EuroType::fromCents(FieldCheck::maxAmountCents())
+                         .getText(2, EuroType::Grouped | EuroType::CurrencySign)),
+            owner);
+        return true;
+    });
 }

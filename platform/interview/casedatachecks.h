@@ -12,8 +12,9 @@ class DatenBase;
 // birth after the tax year, a marriage before the birth), a missing marital
 // status, an identification number whose check digit is wrong (from a file
 // or an earlier version), a tax number that does not fit its state's format
-// (taxnumberformat.h) and a missing tax office. Each finding names the form
-// and the field that shows it.
+// (taxnumberformat.h), a missing tax office, and an amount beyond what the
+// computation takes (FieldCheck::maxAmountCents; the computation would hold
+// it at that bound). Each finding names the form and the field that shows it.
 class CaseDataChecks
 {
 public:
@@ -40,6 +41,7 @@ private:
     void checkPerson(QList<Finding>& findings, bool spouse) const;
     void checkChildren(QList<Finding>& findings) const;
     void checkTaxNumbers(QList<Finding>& findings) const;
+    void checkAmounts(QList<Finding>& findings) const;
     void add(QList<Finding>& findings, const QString& klass, const QString& dlgPath, const QString& recordPath,
              const QString& field, const QString& text, int owner) const;
 

@@ -1,8 +1,10 @@
 #include "interview/fieldcheck.h"
 
+#include "core/data/eurotype.h"
 #include "core/text/datehelper.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
+#include "taxcalc/money/cents.h"
 
 #include <QHash>
 #include <QLocale>
@@ -53,6 +55,21 @@ QString dateRangeHint(const FieldDef& field)
 QStringList FieldCheck::checkNames()
 {
     return {QStringLiteral("idnr"), QStringLiteral("iban"), QStringLiteral("bic"), QStringLiteral("plz"), QStringLiteral("konto")};
+}
+
+qint64 FieldCheck::maxAmountCents()
+{
+    return TaxCalc::kMaxInputCents;
+}
+
+QString FieldCheck::amountLimitHint(bool negative)
+{
+    const QString limit = EuroType::fromCents(maxAmountCents()).getText(2, EuroType::Grouped | EuroType::CurrencySign);
+    return (negative ? QStringLiteral("Bitte geben Sie einen Betrag von -%1 bis %1 ein: mit größeren Beträgen kann die "
+                                      "Steuerberechnung nicht rechnen.")
+                     : QStringLiteral("Bitte geben Sie einen Betrag bis %1 ein: mit größeren Beträgen kann die "
+                                      "Steuerberechnung nicht rechnen."))
+        .arg(limit);
 }
 
 void FieldCheck::installCheck(const QString& name, const InstalledCheck& check)
@@ -212,6 +229,10 @@ FieldCheck::Result FieldCheck::check(const FieldDef& field, const QString& text)
             result.hint = field.typ == DatenTyp::Amount ? QStringLiteral("Bitte geben Sie einen Betrag in Euro ein, z. B. 1.234,56.")
                           : whole                      ? QStringLiteral("Bitte geben Sie eine ganze Zahl ein.")
                                                        : QStringLiteral("Bitte geben Sie eine Zahl ein, z. B. 12,5.");
+            return result;
+        }
+        if (field.typ == DatenTyp::Amount && std::fabs(number) > double(maxAmountCents()) / 100.0) {
+            result.hint = amountLimitHint(field.minimum.isEmpty() || field.minimum.startsWith(QLatin1Char('-')));
             return result;
         }
         const double limit = field.typ == DatenTyp::Int ? 2147483647.0 : field.typ == DatenTyp::Unsigned ? 4294967295.0 : 1e15;

@@ -25,6 +25,13 @@ public:
 
     static Result check(const FieldDef& field, const QString& text);
 
+    // The largest amount, in cents, either way, that the tax computation
+    // takes (TaxCalc::kMaxInputCents); an amount field refuses any beyond it
+    // with amountLimitHint, which names the bound (both ways for a field
+    // that takes negative amounts).
+    static qint64 maxAmountCents();
+    static QString amountLimitHint(bool negative);
+
     // The format checks a field may name: "idnr", "iban", "bic", "plz" and
     // "konto". "konto" (an account of the chart of accounts) belongs to the
     // accounts library, which installs it; until then such an entry is

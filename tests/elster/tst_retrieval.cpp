@@ -14,15 +14,20 @@ namespace {
 
 const QString kOtherPersonIdNr = QStringLiteral("57386120952");
 
+// A message's text with its values in their markers.
+QString filled(const KvoServices::MessageText& message)
+{
+    QString text = message.text();
+    for (int i = 0; i < message.values().size(); ++i)
+        text.replace(QStringLiteral("%%1").arg(i + 1), message.values().at(i));
+    return text;
+}
+
 QStringList problemsOf(const VaStListing& listing)
 {
     QStringList lines;
-    for (const VaStProblem& problem : listing.problems) {
-        QString text = problem.text.text();
-        for (int i = 0; i < problem.text.values().size(); ++i)
-            text.replace(QStringLiteral("%%1").arg(i + 1), problem.text.values().at(i));
-        lines.append(problem.fileName + QStringLiteral(": ") + text);
-    }
+    for (const VaStProblem& problem : listing.problems)
+        lines.append(problem.fileName + QStringLiteral(": ") + filled(problem.text));
     return lines;
 }
 
@@ -56,6 +61,7 @@ private:
 
     void putFile(const QString& name, const QByteArray& content)
     {
+        QVERIFY(QDir().mkpath(inbox()));
         QFile file(QDir(inbox()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -197,6 +203,45 @@ private slots:
                  QStringList({QStringLiteral("AG-1"), QStringLiteral("AG-2"), QStringLiteral("AG-3")}));
         QCOMPARE(steuer->getValue(ElsterCase::kWage).toDouble(), 50000.0);
         QCOMPARE(steuer->Prt()->getVastDatenList().size(), 4);
+    }
+
+    // Amounts are taken as sent, whatever form the number has in the file;
+    // one the computation could not take, alone or as a sum, is refused
+    // aloud and leaves the case as it was.
+    void receiptAmountsAsSent_data()
+    {
+        QTest::addColumn<QByteArrayList>("amounts");  // the wage of each receipt as written in its file
+        QTest::addColumn<double>("stored");           // -1: refused
+        QTest::newRow("a million as a number") << QByteArrayList{"1000000"} << 1000000.0;
+        QTest::newRow("two millions as text") << QByteArrayList{"\"2000000.00\""} << 2000000.0;
+        QTest::newRow("a billion in exponent form") << QByteArrayList{"1e9"} << 1000000000.0;
+        QTest::newRow("two millions adding up") << QByteArrayList{"1000000", "1e6"} << 2000000.0;
+        QTest::newRow("beyond the computation") << QByteArrayList{"1e20"} << -1.0;
+        QTest::newRow("a sum beyond the computation") << QByteArrayList{"6e9", "6e9"} << -1.0;
+    }
+    void receiptAmountsAsSent()
+    {
+        QFETCH(QByteArrayList, amounts);
+        QFETCH(double, stored);
+        Steuer* steuer = ElsterCase::make(false);
+        for (int i = 0; i < amounts.size(); ++i)
+            putFile(QStringLiteral("R-%1.json").arg(i),
+                    "{\"format\": \"fenu-beleg\", \"version\": 1, \"id\": \"R-" + QByteArray::number(i)
+                        + "\", \"kind\": \"Lohnsteuerbescheinigung\", \"year\": 2017, \"idnr\": \""
+                        + ElsterCase::kTaxpayerIdNr.toUtf8() + "\", \"values\": {\""
+                        + QByteArray(ElsterCase::kWage.toUtf8()).replace("\\", "\\\\") + "\": " + amounts.at(i) + "}}");
+        const VaStListing listing = retrieval().list();
+        const VaStTakeover result = retrieval().takeOver(listing.newReceipts());
+        if (stored < 0) {
+            const QString told = problemsOf(listing).join(QLatin1Char('\n')) + filled(result.problem);
+            QVERIFY2(told.contains(QStringLiteral("10.000.000.000,00 €")), qPrintable(told));
+            QCOMPARE(result.values, 0);
+            QVERIFY(steuer->getValue(ElsterCase::kWage).isEmptyValue());
+            return;
+        }
+        QVERIFY2(listing.problems.isEmpty(), qPrintable(problemsOf(listing).join(QLatin1Char('\n'))));
+        QCOMPARE(result.values, 1);
+        QCOMPARE(steuer->getValue(ElsterCase::kWage).toDouble(), stored);
     }
 };
 

@@ -314,7 +314,17 @@ private slots:
         QTest::newRow("text too long") << "text" << "" << QString(256, QChar('x')) << "Die Eingabe ist zu lang: höchstens 255 Zeichen, hier sind es 256.";
         QTest::newRow("text of the longest length") << "text" << "" << QString(255, QChar('x')) << "";
         QTest::newRow("letters in an amount") << "amount" << "" << "12a" << "Bitte geben Sie einen Betrag in Euro ein, z. B. 1.234,56.";
-        QTest::newRow("amount too large") << "amount" << "" << "10.000.000.000.000.000" << "Die Zahl ist zu groß.";
+        const QString beyond = QStringLiteral("Bitte geben Sie einen Betrag von -10.000.000.000,00 € bis 10.000.000.000,00 € "
+                                              "ein: mit größeren Beträgen kann die Steuerberechnung nicht rechnen.");
+        QTest::newRow("amount of 10^15 euros") << "amount" << "" << "1.000.000.000.000.000,00" << beyond;
+        QTest::newRow("amount a cent beyond the computation") << "amount" << "" << "10.000.000.000,01" << beyond;
+        QTest::newRow("negative amount beyond the computation") << "amount" << "" << "-10.000.000.001" << beyond;
+        QTest::newRow("amount on the computation's bound") << "amount" << "" << "10.000.000.000,00" << "";
+        QTest::newRow("amount of a field without negatives beyond the computation")
+            << "amount" << "min=0" << "10.000.000.000,01"
+            << "Bitte geben Sie einen Betrag bis 10.000.000.000,00 € ein: mit größeren Beträgen kann die Steuerberechnung "
+               "nicht rechnen.";
+        QTest::newRow("number of 10^15 that is no amount") << "double" << "" << "1.000.000.000.000.000" << "";
         QTest::newRow("fraction for a whole number") << "int" << "" << "1,5" << "Bitte geben Sie eine ganze Zahl ein.";
         QTest::newRow("number above its range") << "int" << "min=0 max=100" << "101" << "Bitte geben Sie einen Wert von 0 bis 100 ein.";
         QTest::newRow("number on its bound") << "int" << "min=0 max=100" << "100" << "";

@@ -138,6 +138,10 @@ private slots:
         QTest::newRow("tax number without a state") << QStringList{numbers + "ad31_Steuernummer.Beide=text:181/815/08155"}
                                                    << "Hinweis" << "ad31_Bundesland.Beide"
                                                    << "Bitte wählen Sie das Bundesland des Finanzamts, damit die Steuernummer geprüft werden kann.";
+        QTest::newRow("amount beyond the computation, from a file")
+            << QStringList{"N_[M]\\N0001_\\n1_Bruttoarbeitslohn=amount:1000000000000000"} << "Fehler" << "n1_Bruttoarbeitslohn"
+            << "Der Betrag 1.000.000.000.000.000,00 im Feld \"Bruttoarbeitslohn (Zeile 3)\" ist größer, als die Steuerberechnung rechnen "
+               "kann; sie rechnet mit höchstens 10.000.000.000,00 €. Bitte prüfen Sie den Betrag.";
         QTest::newRow("missing tax office") << QStringList() << "Pflicht" << ""
                                             << "Das zuständige Finanzamt ist nicht angegeben; ohne es kann die Erklärung nicht abgegeben werden.";
         QTest::newRow("missing marital status") << QStringList() << "Pflicht" << "aa1_Familienstand"
@@ -156,8 +160,9 @@ private slots:
             const QString kind = typed.section(QChar(':'), 0, 0);
             const QString content = typed.section(QChar(':'), 1);
             const DatenTyp stored = kind == QLatin1String("date") ? DatenTyp(QDate::fromString(content, QStringLiteral("dd.MM.yyyy")))
-                                    : kind == QLatin1String("int") ? DatenTyp(content.toInt())
-                                                                   : DatenTyp(content);
+                                    : kind == QLatin1String("int")    ? DatenTyp(content.toInt())
+                                    : kind == QLatin1String("amount") ? DatenTyp::amount(content.toDouble())
+                                                                      : DatenTyp(content);
             QVERIFY(steuer->setValue(path, stored));
         }
         const QList<vnPlausiInfo> entries = vnPlausiCollector(ProjektIndex::activeIndex()).collect(0x3e7801);

@@ -410,6 +410,60 @@ private slots:
         QCOMPARE(vn_qlhCollectDifferences(portal, fall).value(M::Tel).caption, QStringLiteral("Telefon privat (Tel)"));
     }
 
+    // A birth date the calendar does not have is shown marked, with why,
+    // unticked, and can be neither ticked nor taken over; a real one is
+    // offered ticked.
+    void anImpossibleBirthDateIsMarked_data()
+    {
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("31 February") << "31.02.1985" << true;
+        QTest::newRow("29 February of a common year") << "29.02.1985" << true;
+        QTest::newRow("a real date") << "28.02.1985" << false;
+    }
+    void anImpossibleBirthDateIsMarked()
+    {
+        QFETCH(QString, birth);
+        QFETCH(bool, invalid);
+        M portal;
+        portal.setValue(M::Geb, birth);
+        DiffDataMap rows = vn_qlhCollectDifferences(portal, M());
+        QCOMPARE(rows.value(M::Geb).invalidReason.isEmpty(), !invalid);
+        PlhImportDiffModel model(rows, QStringLiteral("Stammdaten im QLH WebPortal"), true);
+        const QModelIndex tick = model.index(0, 0);
+        QCOMPARE(model.index(0, 1).data().toString(), invalid ? birth + QStringLiteral(" (ungültig)") : birth);
+        QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Ungültig, wird nicht übernommen: ")),
+                 invalid);
+        QCOMPARE(tick.data(Qt::CheckStateRole).toInt(), int(invalid ? Qt::Unchecked : Qt::Checked));
+        QCOMPARE(model.setData(tick, Qt::Checked, Qt::CheckStateRole), !invalid);
+        QCOMPARE(bool(model.flags(tick) & Qt::ItemIsUserCheckable), !invalid);
+        model.apply(&rows);
+        QCOMPARE(rows.value(M::Geb).flag, invalid ? 0 : DIFFDATA::kAccepted);
+    }
+
+    // Members of the same name differ in the choice list by birth date and place.
+    void sameNamesAreToldApart()
+    {
+        KVO_QlhWebPortalMitgliedTableModel model(vn_qlhReadMitgliedListe(QStringLiteral(
+            "<L><MG><NName>Schmidt</NName><VName>Anna</VName><Geb>03.04.1970</Geb><Ort>Köln</Ort></MG>"
+            "<MG><NName>Schmidt</NName><VName>Anna</VName><Geb>01.02.1985</Geb><Ort>Bonn</Ort></MG></L>")));
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model.columnCount(); ++column)
+                cells << model.index(row, column).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(rows, (QStringList{"|Schmidt|Anna|03.04.1970|Köln", "|Schmidt|Anna|01.02.1985|Bonn"}));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Geburtsdatum des Mitgliedes"));
+        QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Wohnort"));
+        // Birth dates sort by the calendar.
+        KVO_QlhWebPortalMitgliedSortModel sorted;
+        sorted.setSourceModel(&model);
+        sorted.sort(3, Qt::DescendingOrder);
+        QCOMPARE(sorted.index(0, 3).data().toString(), QStringLiteral("01.02.1985"));
+    }
+
     // --- one exchange with the component ---
 
     void exchangeOutcomes_data()

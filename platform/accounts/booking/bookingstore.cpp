@@ -179,6 +179,10 @@ bool BookingStore::assignBookings(const QList<Booking>& bookings, const QString&
             continue;
         kept.setAssigned(true);
         kept.setUsage(datapath, field);
+        // The category it is used with now: a later move takes its amount
+        // back with that category's sign.
+        if (!booking.getCategory().isEmpty())
+            kept.setCategory(booking.getCategory(), booking.getCategoryName());
         changed = true;
     }
     m_modified = m_modified || changed;

@@ -66,7 +66,8 @@ public:
     // The bookings used by the input form with that data path, as getBookings.
     QList<Booking> getBookingsForDialog(const QString& datapath, bool all) const;
     // Marks the held bookings among the listed ones as used by the form and
-    // field; true when one of them changed.
+    // field, with the listed one's category (where it names one); true when
+    // one of them changed.
     bool assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field);
     // Moves every booking used by oldPath to newPath; an empty newPath makes
     // them unused. True when one changed.

@@ -60,7 +60,7 @@ public:
         return m_store.getBookingsForDialog(datapath, all);
     }
     // Marks the held ones among the bookings as used by the form (datapath)
-    // and its field; true when one changed.
+    // and its field, with the given one's category; true when one changed.
     bool assignBookings(const QList<KVO::Booking>& bookings, const QString& datapath, const QString& field);
     // Moves the bookings used by oldPath to newPath; an empty newPath makes
     // them unused. True when one changed.

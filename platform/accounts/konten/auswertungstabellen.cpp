@@ -7,7 +7,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
-#include "core/text/spreadsheetcell.h"
+#include "core/text/bufferedtextwriter.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int Saldenliste2::Print2CSV(QString& data) const
         const Kontenplan::KontoEintrag* account = plan.konto(row.konto);
         data += QStringLiteral("%1;%2;%3;%4;%5;%6\n")
                     .arg(row.konto)
-                    .arg(csvTextCell(account ? account->name : QString()), sides(row.vortrag), row.soll.getText(2),
+                    .arg(csvQuoted(account ? account->name : QString()), sides(row.vortrag), row.soll.getText(2),
                          row.haben.getText(2), sides(row.saldo));
     }
     return data.isEmpty() ? 0 : 1;

@@ -64,7 +64,8 @@ public:
 // The totals and balances list as the data-access export writes it:
 // records "KontoNummer;KontenName;AnfangssaldoSoll;AnfangssaldoHaben;
 // BuchungsSummeSoll;BuchungsSummeHaben;SaldoSoll;SaldoHaben", the account's
-// name a text cell (csvTextCell), amounts with a decimal comma, each record
+// name between double quotes as booked (csvQuoted: the auditor's software
+// reads it, no spreadsheet), amounts with a decimal comma, each record
 // ended by a line feed.
 class Saldenliste2
 {

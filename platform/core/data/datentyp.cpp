@@ -244,7 +244,9 @@ QString DatenTyp::toStorageText() const
     if (isEmptyValue())
         return QString();
     switch (m_typ) {
-    case Amount:
+    // An amount never in exponent form ("1000000", not "1e+06"): readers
+    // of plain amounts (EuroType::fromPlainText, other programs) take digits.
+    case Amount: return QString::number(m_value.toDouble(), 'f', QLocale::FloatingPointShortest);
     case Double: return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case Date: return m_value.toDate().toString(Qt::ISODate);
     case Bool: return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");

@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <cstdlib>
+
 namespace {
 
 // The values of one receipt taken over, as the sums and the last values see
@@ -41,6 +43,10 @@ struct Resolved
 {
     QString value;
     QStringList receiptIds;
+    // An amount that is no plain amount, or a sum beyond what the
+    // computation takes: the field's value (the text met) is not known.
+    bool readable = true;
+    QString unreadable;
 };
 
 Resolved resolve(const QList<Source>& sources, const FormCatalog& catalog, const QString& casePath, const FieldDef& field)
@@ -52,10 +58,16 @@ Resolved resolve(const QList<Source>& sources, const FormCatalog& catalog, const
             if (TaxOfficeReceipt::casePath(catalog, value.first, source.person) != casePath)
                 continue;
             resolved.receiptIds.append(source.id);
-            if (field.typ == DatenTyp::Amount)
-                cents += EuroType::fromPlainText(value.second).cents();
-            else
+            if (field.typ != DatenTyp::Amount) {
                 resolved.value = value.second;
+                continue;
+            }
+            bool ok = false;
+            cents += EuroType::fromPlainText(value.second, &ok).cents();
+            if (resolved.readable && (!ok || std::llabs(cents) > FieldCheck::maxAmountCents())) {
+                resolved.readable = false;
+                resolved.unreadable = value.second;
+            }
         }
     }
     if (field.typ == DatenTyp::Amount && !resolved.receiptIds.isEmpty())
@@ -214,6 +226,16 @@ VaStTakeover VaStRetrieval::takeOver(const QList<VaStReceipt>& receipts)
             continue;
         const Resolved was = resolve(before, m_catalog, path, *field);
         const Resolved now = resolve(after, m_catalog, path, *field);
+        if (!now.readable) {
+            result.problem = KvoServices::MessageText(
+                                 QStringLiteral("Die Belege wurden nicht übernommen: Den Wert %1 für das Feld %2 kann das "
+                                                "Programm nicht als Betrag übernehmen (höchstens %3)."))
+                                 .arg(now.unreadable)
+                                 .arg(field->caption)
+                                 .arg(EuroType::fromCents(FieldCheck::maxAmountCents())
+                                          .getText(2, EuroType::Grouped | EuroType::CurrencySign));
+            return result;
+        }
         const QString current = storedText(*steuer, path);
         if (current == now.value)
             continue;

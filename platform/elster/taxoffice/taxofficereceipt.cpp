@@ -1,5 +1,6 @@
 #include "elster/taxoffice/taxofficereceipt.h"
 
+#include "core/data/eurotype.h"
 #include "core/text/checkedreader.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
@@ -25,9 +26,10 @@ bool fail(KvoServices::MessageText* problem, const KvoServices::MessageText& tex
 }
 
 // The stored text of a JSON value for the field's type; empty when it does
-// not fit.
-QString storedText(const FieldDef& field, const QJsonValue& value)
+// not fit (*beyond: an amount beyond what the computation takes).
+QString storedText(const FieldDef& field, const QJsonValue& value, bool* beyond)
 {
+    *beyond = false;
     QString text;
     if (value.isString()) {
         text = value.toString();
@@ -45,6 +47,10 @@ QString storedText(const FieldDef& field, const QJsonValue& value)
     }
     DatenTyp parsed;
     if (text.isEmpty() || !DatenTyp::parseStorageText(field.typ, text, &parsed) || parsed.isEmptyValue())
+        return QString();
+    *beyond = field.typ == DatenTyp::Amount
+              && std::abs(parsed.toDouble()) > double(FieldCheck::maxAmountCents()) / 100.0;
+    if (*beyond)
         return QString();
     if (!field.minimum.isEmpty() && parsed.isArithmetisch()
         && parsed.toDouble() < DatenTyp::fromStorageText(field.typ, field.minimum).toDouble())
@@ -120,7 +126,15 @@ bool TaxOfficeReceipt::fromJson(const QJsonObject& object, const FormCatalog& ca
         if (!field)
             return fail(problem, KvoServices::MessageText(QStringLiteral("Der Beleg nennt das unbekannte Feld %1."))
                                      .arg(it.key()));
-        const QString text = storedText(*field, it.value());
+        bool beyond = false;
+        const QString text = storedText(*field, it.value(), &beyond);
+        if (beyond)
+            return fail(problem,
+                        KvoServices::MessageText(QStringLiteral("Der Betrag des Feldes %1 ist größer als %2; mit größeren "
+                                                                "Beträgen kann die Steuerberechnung nicht rechnen."))
+                            .arg(it.key())
+                            .arg(EuroType::fromCents(FieldCheck::maxAmountCents())
+                                     .getText(2, EuroType::Grouped | EuroType::CurrencySign)));
         if (text.isEmpty())
             return fail(problem, KvoServices::MessageText(QStringLiteral("Der Wert des Feldes %1 passt nicht zum Feld."))
                                      .arg(it.key()));

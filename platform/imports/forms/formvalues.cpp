@@ -93,7 +93,8 @@ FormValues FormValues::read(const QString& path, Kind kind, int taxYear, const F
             if (!checked.ok)
                 result.refusals << lineText(line, QStringLiteral("%1 \"%2\": %3").arg(def->caption, text, checked.hint));
             else
-                result.values.append({int(line), recordPath + QLatin1Char('\\') + field, def->caption, text, checked.value});
+                result.values.append(
+                    {int(line), recordPath + QLatin1Char('\\') + field, def->caption, text, checked.value, def});
         }
     }
     if (xml.hasError()) {
@@ -108,11 +109,17 @@ FormValues FormValues::read(const QString& path, Kind kind, int taxYear, const F
     return result;
 }
 
-QStringList FormValues::summary() const
+QStringList FormValues::summary(const DatenBase& current) const
 {
     QStringList lines;
-    for (const Value& value : values)
-        lines << QStringLiteral("%1: %2").arg(value.caption, value.text);
+    for (const Value& value : values) {
+        const DatenTyp before = current.getValue(value.path);
+        if (before.isEmptyValue() || before == value.value || !value.field)
+            lines << QStringLiteral("%1: %2").arg(value.caption, value.text);
+        else
+            lines << QStringLiteral("%1: %2 (bisher %3)")
+                         .arg(value.caption, value.text, FieldCheck::display(*value.field, before));
+    }
     return lines;
 }
 

@@ -8,6 +8,7 @@
 
 class FormCatalog;
 class DatenBase;
+struct FieldDef;
 
 // The form values another program hands over: one XML file of values for
 // the input forms (UTF-8), for example
@@ -49,6 +50,7 @@ public:
         QString caption;
         QString text;   // as written in the file
         DatenTyp value;
+        const FieldDef* field = nullptr;  // of the catalogue read against
     };
 
     // Reads the file against the catalogue. error: why the file as a whole
@@ -61,8 +63,10 @@ public:
     QVector<Value> values;
 
     bool isUsable() const { return error.isEmpty() && refusals.isEmpty() && !values.isEmpty(); }
-    // "Gewinn (Verlust mit Minus): 12.345,67" a line per value.
-    QStringList summary() const;
+    // "Gewinn (Verlust mit Minus): 12.345,67" a line per value; a value that
+    // replaces another one of the case names the one it replaces:
+    // "Bruttoarbeitslohn: 24.000,00 (bisher 51.600,00)".
+    QStringList summary(const DatenBase& current) const;
     // Stores every value in the case (the root of its data), which is marked
     // changed; false when the values are not usable (nothing stored).
     bool store(DatenBase& root) const;

@@ -1,5 +1,6 @@
 #include "imports/plh/plhimportdialog.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,8 +18,8 @@ PlhImportDiffModel::PlhImportDiffModel(const DiffDataMap& rows, const QString& o
     : QAbstractTableModel(parent), m_keys(rows.keys()), m_rows(rows.values()), m_otherHeading(otherHeading),
       m_choosing(choosing)
 {
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_ticked.append(true);
+    for (const DIFFDATA& row : qAsConst(m_rows))
+        m_ticked.append(row.invalidReason.isEmpty());
 }
 
 int PlhImportDiffModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
@@ -32,13 +33,18 @@ QVariant PlhImportDiffModel::data(const QModelIndex& index, int role) const
     const DIFFDATA& row = m_rows.at(index.row());
     if (role == Qt::CheckStateRole && m_choosing && index.column() == CaptionColumn)
         return m_ticked.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+    const bool invalid = !row.invalidReason.isEmpty();
+    if (invalid && role == Qt::ForegroundRole && index.column() == OtherColumn)
+        return QColor(0xB0, 0x00, 0x20);
+    if (invalid && role == Qt::ToolTipRole)
+        return invalidDiffTip(row.invalidReason);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     switch (index.column()) {
     case CaptionColumn:
         return row.caption;
     case OtherColumn:
-        return row.portalValue;
+        return invalid ? invalidDiffValue(row.portalValue) : row.portalValue;
     case CaseColumn:
         return row.caseValue;
     default:
@@ -49,7 +55,7 @@ QVariant PlhImportDiffModel::data(const QModelIndex& index, int role) const
 bool PlhImportDiffModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!m_choosing || role != Qt::CheckStateRole || index.column() != CaptionColumn || !index.isValid()
-        || index.row() >= m_rows.size())
+        || index.row() >= m_rows.size() || !m_rows.at(index.row()).invalidReason.isEmpty())
         return false;
     m_ticked[index.row()] = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, {Qt::CheckStateRole});
@@ -59,7 +65,8 @@ bool PlhImportDiffModel::setData(const QModelIndex& index, const QVariant& value
 Qt::ItemFlags PlhImportDiffModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (m_choosing && index.column() == CaptionColumn)
+    if (m_choosing && index.column() == CaptionColumn && index.row() < m_rows.size()
+        && m_rows.at(index.row()).invalidReason.isEmpty())
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }

@@ -7,6 +7,7 @@
 #include "core/case/steuer.h"
 #include "core/data/eurotype.h"
 #include "interview/caseformcontent.h"
+#include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
 
@@ -60,13 +61,25 @@ KVO::Booking toCaseBooking(const HbsQifBuchung& imported)
     return booking;
 }
 
-// The bookings of one use (a record and its field) and what they add up to.
-struct Use
+// One booking put to a use: its signed amount for the use's field and,
+// when it was taken over before into another field, what it added there,
+// which leaves that field now.
+struct Move
+{
+    HbsQifBuchung imported;
+    KVO::Booking inCase;  // the booking as the case keeps it
+    ImportTakeover::Target target;
+    qint64 cents = 0;
+    ImportTakeover::Target from;  // field empty: it takes nothing back
+    qint64 fromCents = 0;
+};
+
+// What the moves still in change in one field.
+struct FieldSum
 {
     ImportTakeover::Target target;
-    QList<HbsQifBuchung> imported;
-    QList<KVO::Booking> inCase;  // the same bookings as the case keeps them
     qint64 cents = 0;
+    QList<int> moves;  // indexes of the moves that touch it
 };
 
 QString useKey(const QString& recordPath, const QString& field)
@@ -77,6 +90,48 @@ QString useKey(const QString& recordPath, const QString& field)
 QString bookingKey(const KVO::Booking& booking)
 {
     return booking.getSource() + QLatin1Char('/') + booking.getID();
+}
+
+QString fieldPath(const ImportTakeover::Target& target)
+{
+    return target.recordPath + QLatin1Char('\\') + target.field;
+}
+
+// A booking's amount as it goes into a field of its category: money out adds
+// to an expense field.
+qint64 signedCents(const EuroType& amount, bool expense)
+{
+    return expense ? -amount.cents() : amount.cents();
+}
+
+// The field a booking of the case went into at its takeover, with the sign
+// of the category it was taken over with (the case keeps that category; a
+// booking without one counts as of the first category that fills the
+// field). Empty when its use has no field or the field is gone.
+ImportTakeover::Target takenInto(const KVO::Booking& held, Steuer* steuer)
+{
+    ImportTakeover::Target from;
+    if (!held.isAssigned() || held.getField().isEmpty() || !steuer->GetDB(held.getDatapath()))
+        return from;
+    const FormCatalog& catalog = FormCatalog::instance();
+    const QString path = held.getDatapath() + QLatin1Char('\\') + held.getField();
+    const FieldDef* field = catalog.field(path);
+    if (!field)
+        return from;
+    const BankingCategory* category = BankingCategories::find(held.getCategory());
+    if (!category || category->field != path) {
+        const QVector<BankingCategory>& all = BankingCategories::builtIn();
+        const auto filling =
+            std::find_if(all.cbegin(), all.cend(), [&path](const BankingCategory& c) { return c.field == path; });
+        category = filling == all.cend() ? nullptr : &*filling;
+    }
+    from.recordPath = held.getDatapath();
+    from.field = held.getField();
+    from.fieldCaption = field->caption;
+    from.expense = category && category->id.startsWith(QLatin1Char('2'));
+    from.dlgPath = catalog.editPathOfRecord(from.recordPath);
+    from.formTitle = CaseFormContent::title(catalog.bind(from.dlgPath), false);
+    return from;
 }
 
 } // namespace
@@ -142,7 +197,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
     for (const KVO::Booking& booking : record->getBookings(true))
         held.insert(bookingKey(booking), booking);
 
-    QMap<QString, Use> uses;
+    QList<Move> moves;
     QStringList already;
     // The bookings left out, by reason, in the order met.
     QList<QPair<QString, QStringList>> refused;
@@ -174,33 +229,73 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         }
         KVO::Booking inCase = held.value(imported.reference(), toCaseBooking(imported));
         inCase = held.value(bookingKey(inCase), inCase);
-        const QString key = useKey(found.recordPath, found.field);
-        if (inCase.isAssigned() && useKey(inCase.getDatapath(), inCase.getField()) == key) {
+        if (inCase.isAssigned()
+            && useKey(inCase.getDatapath(), inCase.getField()) == useKey(found.recordPath, found.field)) {
             already << imported.identity();
             continue;
         }
-        Use& use = uses[key];
-        use.target = found;
-        use.imported << imported;
-        use.inCase << inCase;
-        use.cents += found.expense ? -imported.amount().cents() : imported.amount().cents();
+        // Taken over before with another category: its amount moves.
+        Move move;
+        move.from = takenInto(inCase, steuer);
+        move.fromCents = move.from.field.isEmpty() ? 0 : signedCents(imported.amount(), move.from.expense);
+        if (const BankingCategory* category = BankingCategories::find(imported.category()))
+            inCase.setCategory(category->id, category->name);
+        move.imported = imported;
+        move.inCase = inCase;
+        move.target = found;
+        move.cents = signedCents(imported.amount(), found.expense);
+        moves.append(move);
     }
 
-    // A field never goes below its minimum: those bookings stay out.
+    // What the moves still in change per field (a move touches its new
+    // field and the one it leaves).
+    QVector<bool> out(moves.size(), false);
+    const auto sumByField = [&moves, &out]() {
+        QMap<QString, FieldSum> sums;
+        const auto add = [&sums](const Target& target, qint64 cents, int index) {
+            FieldSum& sum = sums[fieldPath(target)];
+            sum.target = target;
+            sum.cents += cents;
+            sum.moves.append(index);
+        };
+        for (int i = 0; i < moves.size(); ++i) {
+            if (out.at(i))
+                continue;
+            if (!moves.at(i).target.field.isEmpty())
+                add(moves.at(i).target, moves.at(i).cents, i);
+            if (!moves.at(i).from.field.isEmpty())
+                add(moves.at(i).from, -moves.at(i).fromCents, i);
+        }
+        return sums;
+    };
+    // A field never goes below its minimum nor beyond what the computation
+    // takes: the bookings that would take it there stay out, also from the
+    // other field they touch.
     const FormCatalog& catalog = FormCatalog::instance();
-    for (auto it = uses.begin(); it != uses.end();) {
-        const Use& use = it.value();
-        const QString path = use.target.recordPath + QLatin1Char('\\') + use.target.field;
-        const FieldDef* field = use.target.field.isEmpty() ? nullptr : catalog.field(path);
-        const qint64 after = centsOf(steuer->getValue(path)) + use.cents;
-        const bool belowMinimum =
-            field && !field->minimum.isEmpty() && after < centsOf(DatenTyp::fromStorageText(field->typ, field->minimum));
-        if (belowMinimum) {
-            for (const HbsQifBuchung& imported : use.imported)
-                refuse(imported, QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(use.target.fieldCaption));
-            it = uses.erase(it);
-        } else {
-            ++it;
+    QMap<QString, FieldSum> sums;
+    for (bool lowered = true; lowered;) {
+        lowered = false;
+        sums = sumByField();
+        for (const FieldSum& sum : qAsConst(sums)) {
+            const QString path = fieldPath(sum.target);
+            const FieldDef* field = catalog.field(path);
+            const qint64 after = centsOf(steuer->getValue(path)) + sum.cents;
+            const bool belowMinimum = field && !field->minimum.isEmpty()
+                                      && after < centsOf(DatenTyp::fromStorageText(field->typ, field->minimum));
+            const bool beyondComputation = std::llabs(after) > FieldCheck::maxAmountCents();
+            if (!belowMinimum && !beyondComputation)
+                continue;
+            const QString reason = belowMinimum
+                                       ? QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(sum.target.fieldCaption)
+                                       : QStringLiteral("Das Feld \"%1\" käme damit über %2, mehr kann die "
+                                                        "Steuerberechnung nicht rechnen.")
+                                             .arg(sum.target.fieldCaption, euro(FieldCheck::maxAmountCents()));
+            for (int index : sum.moves) {
+                refuse(moves.at(index).imported, reason);
+                out[index] = true;
+            }
+            lowered = true;
+            break;
         }
     }
 
@@ -211,11 +306,19 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
                                ? QStringLiteral("%1: %2").arg(bookingsOut.first(), reason)
                                : QStringLiteral("%1 Buchungen: %2").arg(bookingsOut.size()).arg(reason));
 
+    // The bookings per use they go to.
+    QMap<QString, QList<const Move*>> uses;
+    for (int i = 0; i < moves.size(); ++i) {
+        if (!out.at(i))
+            uses[useKey(moves.at(i).target.recordPath, moves.at(i).target.field)].append(&moves.at(i));
+    }
+
     QList<KVO::Booking> delivered;
     KVO::BookingAccounts accounts;
     QSet<QString> accountIds;
-    for (const Use& use : uses) {
-        for (const KVO::Booking& booking : use.inCase) {
+    for (const QList<const Move*>& use : qAsConst(uses)) {
+        for (const Move* move : use) {
+            const KVO::Booking& booking = move->inCase;
             if (held.contains(bookingKey(booking)))
                 continue;
             delivered.append(booking);
@@ -245,26 +348,32 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         record->setVisibleBookingAccountIds(accounts.toJSON(), true);
     }
 
-    QMap<QString, QList<ProjektIndexUndoRedo::Change>> changesByForm;
     QMap<QString, int> shownOnly;
-    for (const Use& use : uses) {
-        for (const HbsQifBuchung& imported : use.imported)
-            result.taken << imported.identity();
-        record->assignBookings(use.inCase, use.target.recordPath, use.target.field);
-        if (use.target.field.isEmpty()) {
-            shownOnly[use.target.formTitle] += use.inCase.size();
-            continue;
+    for (const QList<const Move*>& use : qAsConst(uses)) {
+        QList<KVO::Booking> inCase;
+        for (const Move* move : use) {
+            result.taken << move->imported.identity();
+            inCase << move->inCase;
         }
-        const QString path = use.target.recordPath + QLatin1Char('\\') + use.target.field;
+        const Target& target = use.first()->target;
+        record->assignBookings(inCase, target.recordPath, target.field);
+        if (target.field.isEmpty())
+            shownOnly[target.formTitle] += inCase.size();
+    }
+    QMap<QString, QList<ProjektIndexUndoRedo::Change>> changesByForm;
+    for (const FieldSum& sum : qAsConst(sums)) {
+        if (sum.cents == 0)
+            continue;
+        const QString path = fieldPath(sum.target);
         const DatenTyp before = steuer->getValue(path);
-        const DatenTyp after = DatenTyp::amount(double(centsOf(before) + use.cents) / 100.0);
+        const DatenTyp after = DatenTyp::amount(double(centsOf(before) + sum.cents) / 100.0);
         steuer->setValue(path, after);
         steuer->setValueStatus(path, DatenBase::FromBookings);
-        changesByForm[use.target.dlgPath].append({path, before, after});
+        changesByForm[sum.target.dlgPath].append({path, before, after});
         result.written << QStringLiteral("%1: %2 %3 %4")
-                              .arg(use.target.formTitle, use.target.fieldCaption,
-                                   use.cents < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-                                   euro(std::llabs(use.cents)));
+                              .arg(sum.target.formTitle, sum.target.fieldCaption,
+                                   sum.cents < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                                   euro(std::llabs(sum.cents)));
     }
     for (auto it = shownOnly.cbegin(); it != shownOnly.cend(); ++it)
         result.informationOnly << QStringLiteral("%1: %2").arg(it.key()).arg(

@@ -15,8 +15,11 @@
 // field (money out adds to an expense field), the value marked as coming
 // from bookings (DatenBase::FromBookings) and each form's change one step of
 // its undo history. A booking already used with the same use is not added
-// twice; an amount for an entry of a list (the first child) waits until the
-// user made that entry. No widget.
+// twice; one taken over before with another category moves: its amount
+// leaves the field it went into (with the sign of the category the case
+// kept for it) and goes to the new one, so it counts once. An amount for an
+// entry of a list (the first child) waits until the user made that entry.
+// No widget.
 namespace ImportTakeover {
 
 inline QString source() { return QStringLiteral("fenu-import"); }

@@ -28,7 +28,11 @@ public:
         m_name = QFileInfo(path).fileName();
         return m_values.error;
     }
-    QStringList summary() const override { return m_values.summary(); }
+    QStringList summary() const override
+    {
+        const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        return steuer ? m_values.summary(*steuer) : m_values.summary(DatenBase());
+    }
     QStringList refusals() const override { return m_values.refusals; }
     bool write(QString* message) override
     {

@@ -5,6 +5,7 @@
 #include "core/model/varlist.h"
 #include "core/params/testmode.h"
 #include "core/text/checkedreader.h"
+#include "interview/fieldcheck.h"
 #include "interview/taxnumberrecord.h"
 #include "steuer/qlhwebportal/qlhwebportal.h"
 
@@ -324,6 +325,8 @@ DiffDataMap vn_qlhCollectDifferences(const KVO_QlhWebPortalMitglied& portal, con
             row.caption += QStringLiteral(" (%1)").arg(key);
         row.portalValue = portalValue;
         row.caseValue = caseValue;
+        if (isBirthDate(key) && !portalValue.isEmpty())
+            row.invalidReason = FieldCheck::dateProblem(portalValue);
         rows.insert(key, row);
     }
     return rows;

@@ -4,6 +4,7 @@
 #include "widgets/label/kvolabel.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,7 +19,8 @@ namespace {
 
 const QList<QString>& columnKeys()
 {
-    static const QList<QString> keys{M::MGNr, M::NName, M::VName};
+    // Birth date and place tell members of the same name apart.
+    static const QList<QString> keys{M::MGNr, M::NName, M::VName, M::Geb, M::Ort};
     return keys;
 }
 
@@ -81,7 +83,14 @@ KVO_QlhWebPortalMitglied KVO_QlhWebPortalMitgliedTableModel::mitglied(const QMod
 
 bool KVO_QlhWebPortalMitgliedSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return QCollator().compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString()) < 0;
+    const QString leftText = left.data(Qt::DisplayRole).toString();
+    const QString rightText = right.data(Qt::DisplayRole).toString();
+    // Birth dates by the calendar, not by their day.
+    const QDate leftDate = QDate::fromString(leftText, QStringLiteral("dd.MM.yyyy"));
+    const QDate rightDate = QDate::fromString(rightText, QStringLiteral("dd.MM.yyyy"));
+    if (leftDate.isValid() && rightDate.isValid())
+        return leftDate < rightDate;
+    return QCollator().compare(leftText, rightText) < 0;
 }
 
 KVO_QlhWebPortalMitgliedAuswahl::KVO_QlhWebPortalMitgliedAuswahl(const QList<KVO_QlhWebPortalMitglied>& members,

@@ -1,5 +1,6 @@
 // The refusal every export and copy asks before it writes: a case file this
-// program has open, by whatever name it is reached, is never a target.
+// program has open, by whatever name it is reached, or one another program
+// holds locked, is never a target.
 #include "fenutest.h"
 
 #include "core/case/lockfile.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -27,6 +29,7 @@ private slots:
         QTest::newRow("a link to it") << QStringLiteral("link") << true;
         QTest::newRow("a second name of it") << QStringLiteral("hard link") << true;
         QTest::newRow("another spelling of its path") << QStringLiteral("spelling") << true;
+        QTest::newRow("a case another program holds") << QStringLiteral("held elsewhere") << true;
         QTest::newRow("another file") << QStringLiteral("other") << false;
         QTest::newRow("a new file") << QStringLiteral("new") << false;
     }
@@ -51,12 +54,20 @@ private slots:
         } else if (target == QLatin1String("spelling")) {
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("unter")));
             aimed = dir.filePath(QStringLiteral("unter/../fall.tolm2017"));
+        } else if (target == QLatin1String("held elsewhere")) {
+            aimed = dir.filePath(QStringLiteral("fremd.tolm2017"));
+            QVERIFY(QFile::copy(own, aimed));
         } else if (target == QLatin1String("other")) {
             aimed = dir.filePath(QStringLiteral("anders.json"));
             QVERIFY(QFile::copy(own, aimed));
         } else if (target == QLatin1String("new")) {
             aimed = dir.filePath(QStringLiteral("neu.json"));
         }
+
+        // Its lock file names a running program (this process, not through LockFile).
+        QLockFile otherProgram(dir.filePath(QStringLiteral("fremd.tolm2017.lck")));
+        if (target == QLatin1String("held elsewhere"))
+            QVERIFY(otherProgram.tryLock(0));
 
         KvoServices::ScriptedUserInteraction user;
         QCOMPARE(KvoServices::refuseOpenCaseFile(nullptr, aimed), refused);

@@ -722,6 +722,83 @@ private slots:
         QCOMPARE(steuer->getValue(field).toDouble(), before);
     }
 
+    // A booking taken over again with another category counts once: its
+    // amount leaves the first field and goes to the second (or nowhere, for
+    // information only), both named in the summary, one undo step per form.
+    // A move that would take the first field below zero (the user lowered
+    // it) leaves the booking where it is.
+    void takenOverTwiceCountsOnce_data()
+    {
+        QTest::addColumn<QString>("second");  // category|form
+        QTest::addColumn<double>("typed");    // donation typed in between; -1: none
+        QTest::addColumn<double>("donation");
+        QTest::addColumn<double>("churchTax");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("to church tax") << "2060500|Sa_[M]\\Sa0001_" << -1.0 << 0.0 << 20.0
+                                       << "Spenden für steuerbegünstigte Zwecke - 20,00 €";
+        QTest::newRow("to information only") << "1010100|N_[M]\\N0001_" << -1.0 << 0.0 << 0.0
+                                             << "Lohnsteuerbescheinigung: 1 Buchung";
+        QTest::newRow("first field lowered meanwhile") << "2060500|Sa_[M]\\Sa0001_" << 5.0 << 5.0 << 0.0
+                                                       << "würde damit negativ";
+    }
+    void takenOverTwiceCountsOnce()
+    {
+        QFETCH(QString, second);
+        QFETCH(double, typed);
+        QFETCH(double, donation);
+        QFETCH(double, churchTax);
+        QFETCH(QString, told);
+        const QString donationField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        const QString churchTaxField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_KirchensteuerGezahlt");
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::EST);
+        steuer->setTaxYear(2017);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        HbsQifBuchung payment(12, 0);
+        payment.setData(QStringLiteral("Kirche"), QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"),
+                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
+        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 1);
+        QCOMPARE(steuer->getValue(donationField).toDouble(), 20.0);
+        if (typed >= 0)
+            steuer->setValue(donationField, DatenTyp::amount(typed));
+
+        const QStringList cells = second.split(QLatin1Char('|'));
+        payment.setCategory(cells.at(0));
+        payment.setForm(cells.at(1));
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
+        window.showImportTreeDialog(0);
+        script.clearTranscript();
+        QCOMPARE(window.importTreeDialog()->takeOver(), told.contains(QLatin1String("negativ")) ? 0 : 1);
+        QVERIFY2(script.last().text.contains(told), qPrintable(script.last().text));
+        QCOMPARE(steuer->getValue(donationField).toDouble(), donation);
+        QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
+        const TSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+        QCOMPARE(computation->findVar(QStringLiteral("Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt"))->toDouble(),
+                 donation);
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
+        QCOMPARE(record->getBookings(true).size(), 1);
+        if (typed >= 0)
+            return;
+        // A third takeover with the first category brings it back.
+        payment.setCategory(QStringLiteral("2060400"));
+        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 1);
+        QCOMPARE(steuer->getValue(donationField).toDouble(), 20.0);
+        QCOMPARE(steuer->getValue(churchTaxField).toDouble(), 0.0);
+        // The form's undo takes that step back whole.
+        QVERIFY(GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
+        QCOMPARE(steuer->getValue(donationField).toDouble(), 0.0);
+        QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
+    }
+
     // A booking of the case's own bank bookings is used as it is: no second
     // copy, and the button's count of unused bookings goes down.
     void ownBankBookingIsUsedAsItIs()

@@ -380,6 +380,25 @@ private slots:
         QVERIFY2(script.last().text.contains(QStringLiteral("olbrin %0.xml&quot; wurden 2 Werte")), qPrintable(script.last().text));
     }
 
+    // The summary names each value that replaces one of the case with the
+    // one it replaces; a new value or an equal one is listed as it comes.
+    void replacedValuesAreNamedInTheSummary()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("werte.xml"),
+                                       formValues(kOfficeValues + "<Wert pfad=\"N_[M]\\N0001_\" feld=\"n1_Bruttoarbeitslohn\">"
+                                                                  "24.000,00</Wert>\n"));
+        Steuer* active = ModeFixture::activeCase();
+        active->setValue(QStringLiteral("G_[M]\\G0001_\\g1_Gewinn"), DatenTyp::amount(51600));
+        active->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(24000));
+        const FormValues read = FormValues::read(path, FormValues::Kind::Office, 2017, FormCatalog::instance());
+        const QStringList summary = read.summary(*active);
+        QCOMPARE(summary.size(), 3);
+        QVERIFY2(summary.at(0).endsWith(QStringLiteral(": 12.345,67 (bisher 51.600,00)")), qPrintable(summary.at(0)));
+        QVERIFY2(summary.at(1).endsWith(QStringLiteral(": 220")), qPrintable(summary.at(1)));
+        QVERIFY2(summary.at(2).endsWith(QStringLiteral(": 24.000,00")), qPrintable(summary.at(2)));
+    }
+
     // A file refused as a whole, or a value that does not fit: the case as it
     // was, and the user reads why.
     void refusedFormValues_data()

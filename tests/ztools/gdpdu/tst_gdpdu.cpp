@@ -396,11 +396,11 @@ private slots:
                     return true;
             return false;
         };
-        QVERIFY(has("Buchungsliste17.txt", 4, QLatin1Char('\'') + payee));
-        QVERIFY(has("Sachkonten17.txt", 5, QLatin1Char('\'') + payee));
-        QVERIFY(has("Sachkonten17.txt", 1, QStringLiteral("'-Miete")));
-        QVERIFY(has("Kontenplan17.txt", 1, QStringLiteral("'-Miete")));
-        QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("'-Miete")));
+        QVERIFY(has("Buchungsliste17.txt", 4, payee));
+        QVERIFY(has("Sachkonten17.txt", 5, payee));
+        QVERIFY(has("Sachkonten17.txt", 1, QStringLiteral("-Miete")));
+        QVERIFY(has("Kontenplan17.txt", 1, QStringLiteral("-Miete")));
+        QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("-Miete")));
         QVERIFY(has("Buchungsliste17.txt", 7, QStringLiteral("12,50")));
         QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
     }

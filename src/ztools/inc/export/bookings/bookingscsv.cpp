@@ -8,6 +8,7 @@
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "core/text/bufferedtextwriter.h"
+#include "core/text/spreadsheetcell.h"
 #include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
@@ -53,7 +54,7 @@ int writeRows(const KontoDB& db, const QString& path, QString* error)
                                : rows.value(11).toInt() != 0 ? QStringLiteral("storniert")
                                                              : QString();
         out.write(QStringList{rows.value(0).toString(), datum(rows.value(1)), datum(rows.value(2)),
-                              gdpduQuoted(rows.value(3).toString()), gdpduQuoted(rows.value(4).toString()),
+                              csvTextCell(rows.value(3).toString()), csvTextCell(rows.value(4).toString()),
                               rows.value(5).toString(), rows.value(6).toString(),
                               rows.value(7).toInt() != 0 ? QStringLiteral("H") : QStringLiteral("S"),
                               gdpduCents(rows.value(8).toLongLong()), rows.value(9).toString(), storno}

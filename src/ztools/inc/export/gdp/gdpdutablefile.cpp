@@ -5,7 +5,6 @@
 
 #include "core/database/vndatasource.h"
 #include "core/text/bufferedtextwriter.h"
-#include "core/text/spreadsheetcell.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "kvoservices/message/message.h"
@@ -70,7 +69,7 @@ QString GdpduQueryTable::columnTypes() const
 
 QString gdpduQuoted(const QString& value)
 {
-    return csvTextCell(value);
+    return csvQuoted(value);
 }
 
 QString gdpduCents(qint64 cents)

@@ -15,8 +15,10 @@ class vnFields;
 
 // How a column's value is written into a table file:
 // - Plain: as stored (whole numbers), NULL empty;
-// - Quoted: a text cell (csvTextCell: between double quotes, inner quotes
-//   doubled, ";" and line breaks kept inside, a formula start defused);
+// - Quoted: a text between double quotes, inner quotes doubled, ";" and line
+//   breaks kept inside, otherwise as booked (the files go to the auditor's
+//   software with their index, not to a spreadsheet: a text that starts
+//   like a formula keeps its start);
 // - Date: a date "yyyy-MM-dd" as "DD.MM.YYYY" between double quotes, none
 //   empty;
 // - Cents: whole cents as a number with two decimals and a decimal comma,
@@ -48,7 +50,7 @@ struct GdpduQueryTable
     QString columnTypes() const;
 };
 
-// A value as a quoted text cell (csvTextCell).
+// A value as a quoted text, as booked (csvQuoted).
 QString gdpduQuoted(const QString& value);
 // Whole cents as a number with two decimals and a decimal comma.
 QString gdpduCents(qint64 cents);
