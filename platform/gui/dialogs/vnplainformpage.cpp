@@ -83,6 +83,26 @@ bool holdsEntries(const vnNaviBaseNode& node)
     return false;
 }
 
+// A form with a record, or a node with such forms below it.
+bool takesEntries(const vnNaviBaseNode& node)
+{
+    if (!recordOf(node).isEmpty())
+        return true;
+    for (int index = 0; index < node.childCount(); ++index) {
+        if (takesEntries(*node.childAt(index)))
+            return true;
+    }
+    return false;
+}
+
+// A form's state in a list of links; empty for a page without entries.
+QString stateOfForm(const vnNaviBaseNode& node)
+{
+    if (!takesEntries(node))
+        return QString();
+    return holdsEntries(node) ? QStringLiteral("ausgefüllt") : QStringLiteral("noch leer");
+}
+
 bool isEditableForm(const vnNaviBaseNode& node)
 {
     const FormBinding binding = FormCatalog::instance().bind(node.getDlgPath());
@@ -132,7 +152,7 @@ QString stateOfTopic(const vnNaviBaseNode& topic)
     int filled = 0;
     for (int index = 0; index < topic.childCount(); ++index) {
         const vnNaviBaseNode& child = *topic.childAt(index);
-        if (!isShown(child) || recordOf(child).isEmpty())
+        if (!isShown(child) || !takesEntries(child))
             continue;
         ++forms;
         filled += holdsEntries(child) ? 1 : 0;
@@ -209,14 +229,14 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
         QList<QPair<QString, QString>> forms;
         for (int index = 0; index < node->childCount(); ++index) {
             const vnNaviBaseNode& child = *node->childAt(index);
-            if (!isShown(child))
-                continue;
-            const bool takesEntries = !recordOf(child).isEmpty();
-            forms.append({child.getDlgPath(), !takesEntries       ? QString()
-                                              : holdsEntries(child) ? QStringLiteral("ausgefüllt")
-                                                                    : QStringLiteral("noch leer")});
+            if (isShown(child))
+                forms.append({child.getDlgPath(), stateOfForm(child)});
         }
         addLinks(QStringLiteral("Formulare zu diesem Thema"), forms);
+    } else if (const vnNaviBaseNode* entries =
+                   node ? vnNaviDefinition::instance().findNode(node->getEntriesDlgPath()) : nullptr) {
+        addLinks(QStringLiteral("Ihre Angaben zu diesem Thema machen Sie im Formular"),
+                 {{entries->getDlgPath(), stateOfForm(*entries)}});
     } else if (topic.isEmpty()) {
         m_texts.append(paragraph(QStringLiteral("Diese Seite enthält keine Eingaben."), this));
         layout->addWidget(m_texts.last());
