@@ -23,6 +23,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -58,6 +59,13 @@ void ModeSelection::backToModeSelection()
 
 int ModeSelection::reloadLastProject(const QString& path)
 {
+    // The case on screen is already that file: nothing is reloaded, nothing
+    // asked.
+    const QString open = m_window.isCaseOpen() ? QFileInfo(m_window.getFName(0)).canonicalFilePath() : QString();
+    if (!open.isEmpty() && QFileInfo(path.isEmpty() ? CaseHandOver::lastCase() : path).canonicalFilePath() == open) {
+        vn_statusHint(&m_window, QStringLiteral("Der Fall \"%1\" ist bereits geöffnet.").arg(QFileInfo(open).fileName()));
+        return 0;
+    }
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.
     const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
