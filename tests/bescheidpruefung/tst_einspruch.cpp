@@ -452,6 +452,7 @@ private slots:
         QVERIFY(line && line->isVisible());
         QVERIFY(line->text().contains(QStringLiteral("keine Begründung")));
         editor.setAbsaetze({absatz(2, QStringLiteral("<p>Begründet</p>"))});
+        QVERIFY(!line->isVisible());
         editor.uebernehmenButton()->click();
         QCOMPARE(editor.result(), int(QDialog::Accepted));
     }

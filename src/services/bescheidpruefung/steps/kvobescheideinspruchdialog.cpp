@@ -524,7 +524,11 @@ void kvoBescheidEinspruchDialog::setVorgemerkt(bool marked)
 
 void kvoBescheidEinspruchDialog::updateUebernehmenButton()
 {
-    m_uebernehmen->setEnabled(!(m_vorgemerkt->isChecked() && m_einspruch->firstOpenItem()));
+    const bool open = m_einspruch->firstOpenItem() != nullptr;
+    m_uebernehmen->setEnabled(!(m_vorgemerkt->isChecked() && open));
+    // The line goes with the last paragraph that lacked its reason.
+    if (!open)
+        m_fehltBegruendung->hide();
 }
 
 void kvoBescheidEinspruchDialog::showEvent(QShowEvent* event)
