@@ -5,6 +5,7 @@
 #include "imports/tree/vnimporttreemodel.h"
 #include "imports/wizard/backgroundread.h"
 #include "kvoservices/message/message.h"
+#include "core/text/stringhelper.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -191,7 +192,7 @@ KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover
     const int taken = result.taken.size();
     const QString first = taken == 0   ? QStringLiteral("Es wurde keine Buchung in den Fall übernommen.")
                           : taken == 1 ? QStringLiteral("Eine Buchung wurde in den Fall übernommen.")
-                                       : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(taken);
+                                       : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(StringHelper::getNumWithFlags(taken, StringHelper::GermanForm));
     KvoServices::MessageText text(first);
     // The lines name forms and bookings from outside: they go in as values.
     const auto section = [&text](const QString& heading, const QStringList& lines) {
