@@ -5,6 +5,7 @@
 
 class CsvPreviewModel;
 class QComboBox;
+class QTableView;
 
 // The CSV import: the file, the columns of its field list (proposed from the
 // header line or as the user confirmed them for it before), the lines that
@@ -71,4 +72,5 @@ private:
 
     QVector<QComboBox*> m_columns;  // one a field
     CsvPreviewModel* m_preview;
+    QTableView* m_view;
 };
