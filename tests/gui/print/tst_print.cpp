@@ -120,6 +120,24 @@ private slots:
         QVERIFY2(!errors.isEmpty() && errors.last().contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
     }
 
+    // A business return names its firm and owner from the company data,
+    // which it heads as such; the persons of an income-tax return stay out.
+    void businessReturnNamesTheFirm()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::UST_VA);
+        const QString company = QStringLiteral("Kont_[M]\\Stamm001_\\");
+        fixture.set(company + QStringLiteral("st1_Firma"), DatenTyp(QStringLiteral("Werkstatt Muster")));
+        fixture.set(company + QStringLiteral("st1_VornameUnternehmer"), DatenTyp(QStringLiteral("Erika")));
+        fixture.set(company + QStringLiteral("st1_NachnameUnternehmer"), DatenTyp(QStringLiteral("Muster")));
+        FormularType content(ProjektIndex::defaultIndex());
+        QCOMPARE(content.headLines(),
+                 (QStringList{QStringLiteral("Unternehmen: Werkstatt Muster"), QStringLiteral("Inhaber: Erika Muster")}));
+        const FormularSeite* firm = content.findPage(Identifikator(2131, 0, BesitzerMann, 3, 0, 0));
+        QVERIFY(firm);
+        QCOMPARE(firm->content().group, QStringLiteral("Unternehmensdaten"));
+    }
+
     // The contents hold a page per form with values and owner, the
     // computation as an annex of the income-tax modes; identifiers name
     // pages with or without owner and entry.
