@@ -69,30 +69,32 @@ QString recordOf(const vnNaviBaseNode& node)
     return binding.isValid() ? binding.recordPath : node.getDatapath().toString();
 }
 
-bool holdsEntries(const vnNaviBaseNode& node)
+// The node or one below it passes the test.
+bool anyInTree(const vnNaviBaseNode& node, const std::function<bool(const vnNaviBaseNode&)>& test)
 {
-    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    const QString record = recordOf(node);
-    const DatenBase* data = steuer && !record.isEmpty() ? steuer->GetDB(record) : nullptr;
-    if (data && !data->isAllEmpty())
+    if (test(node))
         return true;
     for (int index = 0; index < node.childCount(); ++index) {
-        if (holdsEntries(*node.childAt(index)))
+        if (anyInTree(*node.childAt(index), test))
             return true;
     }
     return false;
 }
 
+bool holdsEntries(const vnNaviBaseNode& node)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    return anyInTree(node, [steuer](const vnNaviBaseNode& inTree) {
+        const QString record = recordOf(inTree);
+        const DatenBase* data = steuer && !record.isEmpty() ? steuer->GetDB(record) : nullptr;
+        return data && !data->isAllEmpty();
+    });
+}
+
 // A form with a record, or a node with such forms below it.
 bool takesEntries(const vnNaviBaseNode& node)
 {
-    if (!recordOf(node).isEmpty())
-        return true;
-    for (int index = 0; index < node.childCount(); ++index) {
-        if (takesEntries(*node.childAt(index)))
-            return true;
-    }
-    return false;
+    return anyInTree(node, [](const vnNaviBaseNode& inTree) { return !recordOf(inTree).isEmpty(); });
 }
 
 // A form's state in a list of links; empty for a page without entries.
