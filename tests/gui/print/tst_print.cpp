@@ -196,6 +196,36 @@ private slots:
         QVERIFY(reddish > 100);
     }
 
+    // An HTML page longer than a sheet that comes first starts under the
+    // document's head, and a group's heading goes with it: the first sheet
+    // is never the head alone.
+    void longHtmlStartsUnderTheHead()
+    {
+        FormDocument document;
+        document.title = QStringLiteral("Einkommensteuererklärung 2017");
+        document.headLines = QStringList{QStringLiteral("Steuerpflichtige Person: Erika Muster"), QStringLiteral("Familienstand: ledig")};
+        FormDocumentForm form;
+        form.title = QStringLiteral("Berechnung der Einkommensteuer");
+        form.group = QStringLiteral("Berechnungen");
+        for (int line = 0; line < 120; ++line)
+            form.html += QStringLiteral("<p>Zeile %1 der Berechnung</p>").arg(line);
+        document.forms.append(form);
+        const FormDocumentPainter painter(document);
+        QVERIFY(painter.pageCount() >= 2);
+        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QPainter paint(&page);
+        painter.paintPage(&paint, 0);
+        paint.end();
+        // The lower half of the first sheet holds text.
+        int dark = 0;
+        for (int y = page.height() / 2; y < page.height() * 9 / 10; ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                dark += page.pixelColor(x, y).lightness() < 128;
+        }
+        QVERIFY(dark > 100);
+    }
+
     // The page tree marks the persons the "Printer" options choose and hands
     // out the marked pages of an owner.
     void pageTreeFollowsThePersons_data()
