@@ -39,10 +39,16 @@ QList<int> entriesOfForm(Steuer& steuer, const FormCatalog& catalog, const FormD
     return entries;
 }
 
+// "<role>: <name>", a missing name said as such.
+QString nameLine(const QString& role, const QString& name)
+{
+    return QStringLiteral("%1: %2").arg(role, name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
+}
+
 QString personLine(const QString& role, const Person& person)
 {
     const QString name = QStringList{person.getTitel(), person.getVorname(), person.getNachname()}.join(QLatin1Char(' ')).simplified();
-    QString line = QStringLiteral("%1: %2").arg(role, name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
+    QString line = nameLine(role, name);
     if (!person.getIdNr().isEmpty())
         line += QStringLiteral(", Identifikationsnummer %1").arg(FieldCheck::formatIdNr(person.getIdNr()));
     return line;
@@ -172,6 +178,18 @@ QStringList personalDataLines(Steuer& steuer, const FormCatalog& catalog, bool w
         lines.append(QStringLiteral("Bankverbindung: IBAN %1%2").arg(iban, institute.isEmpty() ? QString() : QStringLiteral(", ") + institute));
     }
     return lines;
+}
+
+QStringList companyLines(Steuer& steuer)
+{
+    const QString company = QStringLiteral("Kont_[M]\\Stamm001_\\");
+    if (!steuer.GetDB(company.chopped(1)))
+        return {};
+    const auto text = [&steuer, &company](const char* field) {
+        return steuer.getValue(company + QLatin1String(field)).toQString().simplified();
+    };
+    const QString owner = QStringList{text("st1_VornameUnternehmer"), text("st1_NachnameUnternehmer")}.join(QLatin1Char(' ')).simplified();
+    return {nameLine(QStringLiteral("Unternehmen"), text("st1_Firma")), nameLine(QStringLiteral("Inhaber"), owner)};
 }
 
 } // namespace CaseFormContent

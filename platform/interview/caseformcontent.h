@@ -54,4 +54,9 @@ QStringList personLines(const PersonenList& persons, int besitzer);
 // as "<label>: <value>" lines; a marital status not given says so.
 QStringList personalDataLines(Steuer& steuer, const FormCatalog& catalog, bool withSpouse);
 
+// The lines naming the business of a return of a business mode (VAT, trade
+// tax, advance returns): the firm and its owner from the company data;
+// none for a case without company data.
+QStringList companyLines(Steuer& steuer);
+
 } // namespace CaseFormContent

@@ -242,9 +242,11 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
     const PersonenList* persons = PN(slot, 0);
     m_withSpouse = persons->getPerson(1) != nullptr;
     const bool incomeTax = steuer->programMode() & PROGRAM_MODE::EST_MODUL_FREIBETRAG;
-    m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide);
     // Marital status, religion and the refund's account belong to the
-    // income-tax returns; a VAT or trade-tax return states none of them.
+    // income-tax returns; a VAT or trade-tax return names the business.
+    m_headLines = incomeTax ? QStringList() : CaseFormContent::companyLines(*steuer);
+    if (m_headLines.isEmpty())
+        m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide);
     if (incomeTax)
         m_headLines += CaseFormContent::personalDataLines(*steuer, catalog, m_withSpouse);
     m_title = incomeTax ? QStringLiteral("Einkommensteuererklärung %1").arg(steuer->taxYear())

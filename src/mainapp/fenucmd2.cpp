@@ -25,6 +25,7 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/fenuiosave.h"
+#include "mainapp/fenustartpage.h"
 #include "mainapp/firstchancecommands.h"
 #include "mainapp/windowservices.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -143,7 +144,10 @@ const CommandRouteTable& CommandRouting::firstChanceRoutes()
         {{CommandId::CloseStartPage},
          "closeBackStage",
          [](Window& window, vnCommandEvt*) {
-             window.closeBackStage(QStringLiteral("STEUER[M]"));
+             if (!StartPageDisplay(window).isShown())
+                 vn_statusHint(&window, QStringLiteral("Die Startseite ist nicht geöffnet: Sie sind bereits in Ihrem Fall."));
+             else
+                 window.closeBackStage(QStringLiteral("STEUER[M]"));
              return 1;
          }},
         {CommandId::FetchDocuments, "elsterBelegabruf",

@@ -23,6 +23,7 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -64,6 +65,13 @@ int ModeSelection::reloadLastProject(const QString& path)
                                                     "werden könnte."),
                           false, QStringLiteral("Letzten Fall wieder öffnen"));
         return -1;
+    }
+    // The case on screen is already that file: nothing is reloaded, nothing
+    // asked.
+    const QString open = m_window.isCaseOpen() ? QFileInfo(m_window.getFName(0)).canonicalFilePath() : QString();
+    if (!open.isEmpty() && QFileInfo(path.isEmpty() ? CaseHandOver::lastCase() : path).canonicalFilePath() == open) {
+        vn_statusHint(&m_window, QStringLiteral("Der Fall \"%1\" ist bereits geöffnet.").arg(QFileInfo(open).fileName()));
+        return 0;
     }
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.

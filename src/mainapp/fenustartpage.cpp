@@ -55,6 +55,13 @@ void StartPageDisplay::show()
         showInWindow();
 }
 
+bool StartPageDisplay::isShown() const
+{
+    const vnMainWidgetFactory* factory = m_window.mainWidgetFactory();
+    return (m_window.d->m_StartCenter && m_window.d->m_StartCenter->isVisible())
+        || (factory && factory->isBackStageActive());
+}
+
 void StartPageDisplay::showStartCentre()
 {
     m_window.hide();

@@ -17,6 +17,8 @@ public:
     explicit StartPageDisplay(vnFhoMainWindow& window) : m_window(window) {}
 
     void show();
+    // The start centre or the start page in the window shows.
+    bool isShown() const;
     // Closes the start page and opens the dialog of the path: an empty path
     // the edition's default dialog (none in "HQ_*" editions), "donotopen"
     // none, any other the path.

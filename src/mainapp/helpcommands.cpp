@@ -9,6 +9,7 @@
 #include "core/params/programvariant.h"
 #include "gui/help/kvourteilflyout.h"
 #include "gui/links/progexec.h"
+#include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
 #include "gui/ribbon/vnribbonview.h"
 #include "ztools/zapp/zapph/vncommandid.h"
@@ -79,6 +80,10 @@ int HelpCommands::showManual(vnCommandEvt* evt)
         return 1;
     }
     const ProgExec manual(code + QStringLiteral(".pdf"), QStringLiteral("handbuch"), QString(), 1, 2);
+    // The PDF viewer takes a moment to show: the bar says the hand-off is
+    // under way (a desktop without a viewer says so in a box).
+    if (manual.succeeded())
+        vn_statusHint(&m_window, QStringLiteral("Das Handbuch wird an Ihr PDF-Programm übergeben …"));
     manual.showError(&m_window);
     return 1;
 }

@@ -27,6 +27,7 @@
 #include "gui/help/fenuhelp.h"
 #include "gui/help/helppages.h"
 #include "gui/mainwindow/autosave.h"
+#include "gui/menu/vncommanddefinition.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -761,6 +762,9 @@ int MainWindowCommands::helpVersionPage(vnCommandEvt*)
         page = QStringLiteral("vers/%1%2.html")
                    .arg(version->getFileMajorVersion())
                    .arg(version->getFileMinorVersion(), 2, 10, QLatin1Char('0'));
+    // Without a page of its own the version's notes are on the overview.
+    if (!KVO::FenuHelp::isHelpPage(page))
+        page = QStringLiteral("vers/index.html");
     KVO::FenuHelp::call(versionHelpFile, 2, page);
     return 1;
 }
@@ -797,13 +801,27 @@ int MainWindowCommands::startSiblingProgram(vnCommandEvt* evt)
     const unsigned short id = evt->id();
     const QString program
         = siblingProgramPath(QCoreApplication::applicationDirPath(), GetGlobal()->starterFilename(), id);
+    // Named as its menu entry names it: some modes have no title of their own.
+    const vnCommandDef* entry = vnCommandDefinition::instance().commandOfId(id);
+    const QString name = entry ? QString(entry->text).remove(QLatin1Char('&')) : QString();
+    if (!QFileInfo(program).isExecutable()) {
+        kvoMessageError(&m_window,
+                        KvoServices::MessageText(QStringLiteral("Das Programm „%1“ ist auf diesem Computer nicht installiert. "
+                                                                "Denselben Programmteil öffnen Sie in diesem Programm über "
+                                                                "„Datei“ › „Programmteil wechseln“."))
+                            .arg(name)
+                            .withFileName(program),
+                        false, QStringLiteral("Weitere Programme"));
+        return base(evt);
+    }
     // The sibling reads the same option file as it starts.
     vnOptionsGlobal::store().writePending();
-    if (!QProcess::startDetached(program, QStringList())) {
+    if (!QProcess::startDetached(program, QStringList()))
         kvoMessageError(&m_window,
-                        QStringLiteral("Das Programm \"$MODITITLE(0,%1)\" konnte nicht gestartet werden.")
-                            .arg(siblingProgram(id).mode),
+                        KvoServices::MessageText(QStringLiteral("Das Programm „%1“ konnte nicht gestartet werden: das "
+                                                                "System hat den Start abgelehnt."))
+                            .arg(name)
+                            .withFileName(program),
                         false, QStringLiteral("Fehler"));
-    }
     return base(evt);
 }

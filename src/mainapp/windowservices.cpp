@@ -133,6 +133,13 @@ void WindowServices::setEditingStatusForAllChilds(const QString& dlgPath, int st
                 KvoServices::MessageText(QStringLiteral("Bitte wählen Sie zuerst in der Navigation ein Thema aus.")));
         return;
     }
+    // A topic that is a page of its own (the overview) has none to mark.
+    if (node->childCount() == 0) {
+        vn_statusHint(&m_window, QStringLiteral("Das Thema \"%1\" hat keine Seiten zum Markieren. Bitte wählen Sie in "
+                                                "der Navigation ein Thema mit Formularen.")
+                                     .arg(node->getTitle()));
+        return;
+    }
     if (status == DatenBase::TakenOver)
         navigation->setEditingStatusForAllChildsToGeneratedOrVast(node);
     else
@@ -140,6 +147,9 @@ void WindowServices::setEditingStatusForAllChilds(const QString& dlgPath, int st
     // The marks are kept with the case: they are a change to save.
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->SetSichernNoetig();
+    vn_statusHint(&m_window, QStringLiteral("Die Seiten des Themas \"%1\" sind als %2 markiert.")
+                                 .arg(node->getTitle(), status == DatenBase::TakenOver ? QStringLiteral("übernommen")
+                                                                                        : QStringLiteral("ausgefüllt")));
 }
 
 void WindowServices::afterResize(int width)

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kClientUpdateFlag = 4096;
+constexpr int kMinimumHeight = 250;
 const QString kHelpPage = QStringLiteral("tech/import_plh.html");
 
 } // namespace
@@ -35,14 +36,15 @@ vnMVImportDialog::vnMVImportDialog(QWidget* parent, int direction, int programMo
 {
     setObjectName(QStringLiteral("vnMVImportDialog"));
     setWindowTitle(direction == 1 ? QStringLiteral("Unterschiede beim Einladen (Mandantendaten -> Fall)")
-                                  : QStringLiteral("Unterschiede beim Einladen (Fall -> Mandantendaten)"));
+                                  : QStringLiteral("Unterschiede beim Speichern (Fall -> Mandantendaten)"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setResizingEnabled(true);
-    resize(900, 250);
+    resize(900, kMinimumHeight);
 
     m_table->verticalHeader()->hide();
     m_table->setHorizontalHeaderLabels({QStringLiteral("Feldbezeichnung"), QStringLiteral("Stammdaten in der Mandantenverwaltung"),
-                                        QStringLiteral("Falldaten im Steuerprogramm"), QStringLiteral("Importieren   ")});
+                                        QStringLiteral("Falldaten im Steuerprogramm"),
+                                        direction == 1 ? QStringLiteral("Importieren") : QStringLiteral("Speichern")});
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -84,6 +86,9 @@ vnMVImportDialog::vnMVImportDialog(QWidget* parent, int direction, int programMo
 
     if (QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
         setMaximumHeight(screen->availableGeometry().height() - 100);
+    // Tall enough for every row, as far as the screen allows.
+    const int rows = m_table->horizontalHeader()->height() + m_table->verticalHeader()->length() + 2 * m_table->frameWidth();
+    resize(width(), qBound(kMinimumHeight, sizeHint().height() - m_table->sizeHint().height() + rows, maximumHeight()));
     vn_centerWidget(this, parent);
 }
 

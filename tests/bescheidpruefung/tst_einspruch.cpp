@@ -437,6 +437,26 @@ private slots:
         QCOMPARE(editor.result(), 0);
     }
 
+    // "Übernehmen" while a paragraph lacks its reason keeps the editor open
+    // and says why: the point would otherwise not be marked.
+    void takingOverWithoutReasonSaysWhy()
+    {
+        kvoBescheidEinspruchDialog editor;
+        editor.setModus(1);
+        editor.setAbsaetze({absatz(2, QStringLiteral("<p>Begründet</p>")), absatz(3, QStringLiteral("offen"))});
+        editor.show();
+        editor.uebernehmenButton()->click();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.result(), 0);
+        auto* line = editor.findChild<QLabel*>(QStringLiteral("fehltBegruendung"));
+        QVERIFY(line && line->isVisible());
+        QVERIFY(line->text().contains(QStringLiteral("keine Begründung")));
+        editor.setAbsaetze({absatz(2, QStringLiteral("<p>Begründet</p>"))});
+        QVERIFY(!line->isVisible());
+        editor.uebernehmenButton()->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+    }
+
     // Half a second after showing, the first paragraph without reason is
     // in view.
     void scrollsToTheOpenParagraph()

@@ -18,6 +18,7 @@
 #include "widgets/combo/combobox.h"
 
 #include <QFile>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -149,6 +150,9 @@ private slots:
             QCOMPARE(step->druckerAuswahl()->currentText(), QStringLiteral("Büro"));
         if (step->mailArt())
             QCOMPARE(step->mailArt()->itemData(1).toInt(), BescheidpruefungStepEinspruch::kMailKopieren);
+        // The options' pane is never narrower than the options.
+        const auto* pane = step->findChild<QScrollArea*>(QStringLiteral("einspruch-optionen"));
+        QVERIFY(pane && pane->minimumWidth() >= step->optionsPanel()->sizeHint().width());
         QCOMPARE(step->printItems().size(), 1);
         const QString pdf = step->printItems().first().pdfDateiname;
         QVERIFY(QFile::exists(pdf));
@@ -316,9 +320,9 @@ private slots:
         step->mailArt()->setCurrentIndex(step->mailArt()->findData(kind));
         QStringList mailed;
         vn_setMailProgram([&mailed, mailProgram](const QString& subject, const QString& body, const QString&,
-                                                 const QString& recipient) {
+                                                 const QString& recipient, const vnMailDone& done) {
             mailed << subject << body << recipient;
-            return mailProgram;
+            done(mailProgram == 1);
         });
         ScriptedUserInteraction script;
         if (kind == BescheidpruefungStepEinspruch::kMailKopieren)
@@ -334,6 +338,33 @@ private slots:
         }
     }
 
+    // A mail program that answers later leaves the window usable: the step
+    // stays, a second click makes no second mail; the answer asks the
+    // question, and going on then completes without mailing again.
+    void emailAnsweredLater()
+    {
+        BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::EMAIL);
+        step->mailArt()->setCurrentIndex(step->mailArt()->findData(BescheidpruefungStepEinspruch::kMailAutomatisch));
+        QList<vnMailDone> pending;
+        vn_setMailProgram([&pending](const QString&, const QString&, const QString&, const QString&,
+                                     const vnMailDone& done) { pending << done; });
+        ScriptedUserInteraction script;
+        script.answerChoice(KVO::DialogButton::Yes);
+        script.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+        QVERIFY(!step->checkInput(KVO::WizardForward));
+        QVERIFY(!step->checkInput(KVO::WizardForward));
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(script.transcript().size(), 0);
+        QCOMPARE(objections(), 0);
+
+        pending.first()(true);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(script.last().text.contains(QStringLiteral("Konnten Sie die E-Mail erfolgreich versenden?")));
+        QVERIFY(step->checkInput(KVO::WizardForward));
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(objections(), 1);
+    }
+
     // Without the office's address the mail program gets nothing.
     void emailWithoutAddress()
     {
@@ -342,9 +373,10 @@ private slots:
         BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::EMAIL, QStringLiteral("9999021840573"));
         QVERIFY(data()->getFinanzamtEmail().isEmpty());
         bool called = false;
-        vn_setMailProgram([&called](const QString&, const QString&, const QString&, const QString&) {
+        vn_setMailProgram([&called](const QString&, const QString&, const QString&, const QString&,
+                                    const vnMailDone& done) {
             called = true;
-            return 1;
+            done(true);
         });
         ScriptedUserInteraction script;
         QVERIFY(!step->checkInput(KVO::WizardForward));

@@ -25,6 +25,10 @@ vnCalendarDialog::vnCalendarDialog(QWidget* parent)
     m_calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(true);
+    // The month with its navigation bar, weekdays and six weeks, each two
+    // lines high: the window opens with room for the month, not squeezed.
+    m_calendar->setMinimumHeight(m_calendar->fontMetrics().height() * 16);
+    m_calendar->setMinimumWidth(m_calendar->fontMetrics().averageCharWidth() * 44);
     m_dayList->setObjectName(QStringLiteral("calendarDayList"));
     m_dayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Wide enough for a payment date's title beside its time.

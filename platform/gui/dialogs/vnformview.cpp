@@ -5,6 +5,7 @@
 #include "core/script/parsestruct.h"
 #include "gui/dialogs/vnformlistview.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/util/steadyunderclick.h"
 #include "interview/fieldcheck.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
@@ -106,6 +107,7 @@ vnFormView::vnFormView(FormEditor* editor, QObject* dialog, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_dialog(dialog), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("vnFormView"));
+    new SteadyUnderClick(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(10);
     for (const FormItem& item : editor->form().items)

@@ -70,18 +70,40 @@ QString recordOf(const vnNaviBaseNode& node)
     return binding.isValid() ? binding.recordPath : node.getDatapath().toString();
 }
 
-bool holdsEntries(const vnNaviBaseNode& node)
+// The node or one below it passes the test.
+bool anyInTree(const vnNaviBaseNode& node, const std::function<bool(const vnNaviBaseNode&)>& test)
 {
-    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    const QString record = recordOf(node);
-    const DatenBase* data = steuer && !record.isEmpty() ? steuer->GetDB(record) : nullptr;
-    if (data && !data->isAllEmpty())
+    if (test(node))
         return true;
     for (int index = 0; index < node.childCount(); ++index) {
-        if (holdsEntries(*node.childAt(index)))
+        if (anyInTree(*node.childAt(index), test))
             return true;
     }
     return false;
+}
+
+bool holdsEntries(const vnNaviBaseNode& node)
+{
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    return anyInTree(node, [steuer](const vnNaviBaseNode& inTree) {
+        const QString record = recordOf(inTree);
+        const DatenBase* data = steuer && !record.isEmpty() ? steuer->GetDB(record) : nullptr;
+        return data && !data->isAllEmpty();
+    });
+}
+
+// A form with a record, or a node with such forms below it.
+bool takesEntries(const vnNaviBaseNode& node)
+{
+    return anyInTree(node, [](const vnNaviBaseNode& inTree) { return !recordOf(inTree).isEmpty(); });
+}
+
+// A form's state in a list of links; empty for a page without entries.
+QString stateOfForm(const vnNaviBaseNode& node)
+{
+    if (!takesEntries(node))
+        return QString();
+    return holdsEntries(node) ? QStringLiteral("ausgefüllt") : QStringLiteral("noch leer");
 }
 
 bool isEditableForm(const vnNaviBaseNode& node)
@@ -133,7 +155,7 @@ QString stateOfTopic(const vnNaviBaseNode& topic)
     int filled = 0;
     for (int index = 0; index < topic.childCount(); ++index) {
         const vnNaviBaseNode& child = *topic.childAt(index);
-        if (!isShown(child) || recordOf(child).isEmpty())
+        if (!isShown(child) || !takesEntries(child))
             continue;
         ++forms;
         filled += holdsEntries(child) ? 1 : 0;
@@ -211,14 +233,14 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
         QList<QPair<QString, QString>> forms;
         for (int index = 0; index < node->childCount(); ++index) {
             const vnNaviBaseNode& child = *node->childAt(index);
-            if (!isShown(child))
-                continue;
-            const bool takesEntries = !recordOf(child).isEmpty();
-            forms.append({child.getDlgPath(), !takesEntries       ? QString()
-                                              : holdsEntries(child) ? QStringLiteral("ausgefüllt")
-                                                                    : QStringLiteral("noch leer")});
+            if (isShown(child))
+                forms.append({child.getDlgPath(), stateOfForm(child)});
         }
         addLinks(QStringLiteral("Formulare zu diesem Thema"), forms);
+    } else if (const vnNaviBaseNode* entries =
+                   node ? vnNaviDefinition::instance().findNode(node->getEntriesDlgPath()) : nullptr) {
+        addLinks(QStringLiteral("Ihre Angaben zu diesem Thema machen Sie im Formular"),
+                 {{entries->getDlgPath(), stateOfForm(*entries)}});
     } else if (topic.isEmpty()) {
         m_texts.append(paragraph(QStringLiteral("Diese Seite enthält keine Eingaben."), this));
         layout->addWidget(m_texts.last());

@@ -4,7 +4,6 @@
 #include "kvoservices/interaction/qtuserinteraction.h"
 
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -13,9 +12,12 @@
 
 namespace {
 
-// A helper that runs longer than this has either started the application
-// (files, folders, addresses) or not handed the mail over.
+// How long "xdg-mime" may take, and a helper for a file, a folder or an
+// address before it counts as having started the application.
 constexpr int kWaitMs = 30000;
+// A mail helper still running after this waits on the mail program, which
+// already shows the new mail (a desktop without an opener of its own).
+constexpr int kMailWaitMs = 3000;
 // "xdg-mime query default" answers with one desktop file name.
 constexpr qint64 kMaxQueryAnswerBytes = 4096;
 
@@ -119,15 +121,15 @@ void DesktopHandOff::start()
         finish(handOverWithoutDesktop() ? Outcome::Opened : Outcome::NoApplication);
         return;
     }
-    const QString xdgMime = helper(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty()) {
-        vn_logWarning(QStringLiteral("An den Desktop nicht übergeben (xdg-mime fehlt): %1").arg(m_target));
-        finish(Outcome::NoApplication);
-        return;
-    }
     m_wait = new QTimer(this);
     m_wait->setSingleShot(true);
     connect(m_wait, &QTimer::timeout, this, &DesktopHandOff::waitOver);
+    const QString xdgMime = helper(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) {
+        vn_logWarning(QStringLiteral("xdg-mime fehlt: %1").arg(m_target));
+        noApplication();
+        return;
+    }
     m_wait->start(kWaitMs);
     m_query = quietProcess(this);
     connect(m_query, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
@@ -146,12 +148,40 @@ void DesktopHandOff::queryFinished()
     const QString application =
         QString::fromLocal8Bit(m_query->read(kMaxQueryAnswerBytes)).section(QLatin1Char('\n'), 0, 0).trimmed();
     if (m_query->exitStatus() != QProcess::NormalExit || m_query->exitCode() != 0 || application.isEmpty()) {
-        vn_logWarning(QStringLiteral("Kein Programm für %1 eingerichtet: %2").arg(m_type, m_target));
-        finish(Outcome::NoApplication);
+        noApplication();
         return;
     }
     vn_logInfo(QStringLiteral("An %1 übergeben (%2): %3").arg(application, m_type, m_target));
     startHelper();
+}
+
+QString DesktopHandOff::fallbackBrowser() const
+{
+    // The desktop's own fallback for web addresses: $BROWSER, a list of
+    // program names separated by colons. Each is a program name only; the
+    // address is its one argument, never part of a command line.
+    const QString scheme = m_type.section(QLatin1Char('/'), 1);
+    if (m_kind != Kind::Address || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    const QStringList names = qEnvironmentVariable("BROWSER").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        const QString program = QStandardPaths::findExecutable(name.trimmed());
+        if (!program.isEmpty())
+            return program;
+    }
+    return QString();
+}
+
+void DesktopHandOff::noApplication()
+{
+    const QString browser = fallbackBrowser();
+    if (browser.isEmpty()) {
+        vn_logWarning(QStringLiteral("Kein Programm für %1 eingerichtet: %2").arg(m_type, m_target));
+        finish(Outcome::NoApplication);
+        return;
+    }
+    vn_logInfo(QStringLiteral("An %1 übergeben ($BROWSER): %2").arg(browser, m_target));
+    runHelper(browser, {m_target});
 }
 
 void DesktopHandOff::startHelper()
@@ -163,6 +193,11 @@ void DesktopHandOff::startHelper()
         finish(Outcome::Failed);
         return;
     }
+    runHelper(program, m_helperArguments);
+}
+
+void DesktopHandOff::runHelper(const QString& program, const QStringList& arguments)
+{
     m_helper = quietProcess(this);
     m_helper->setStandardOutputFile(QProcess::nullDevice());
     connect(m_helper, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
@@ -171,8 +206,8 @@ void DesktopHandOff::startHelper()
         if (error == QProcess::FailedToStart)
             helperEnded(false, -1);
     });
-    m_helper->start(program, m_helperArguments);
-    m_wait->start(waitForTests() > 0 ? waitForTests() : kWaitMs);
+    m_helper->start(program, arguments);
+    m_wait->start(waitForTests() > 0 ? waitForTests() : m_kind == Kind::Mail ? kMailWaitMs : kWaitMs);
 }
 
 void DesktopHandOff::helperEnded(bool normalExit, int exitCode)
@@ -199,7 +234,7 @@ void DesktopHandOff::waitOver()
         return;
     }
     // The helper stays watched until it ends, and the object with it.
-    finish(m_kind == Kind::Mail ? Outcome::NoAnswer : Outcome::Opened);
+    finish(Outcome::Opened);
 }
 
 void DesktopHandOff::finish(Outcome outcome)
@@ -210,18 +245,4 @@ void DesktopHandOff::finish(Outcome outcome)
     emit finished(outcome);
     if (!m_helper || m_helper->state() == QProcess::NotRunning)
         deleteLater();
-}
-
-DesktopHandOff::Outcome DesktopHandOff::startAndWait(DesktopHandOff* handOff)
-{
-    Outcome outcome = Outcome::Running;
-    QEventLoop loop;
-    connect(handOff, &DesktopHandOff::finished, &loop, [&outcome, &loop](Outcome reached) {
-        outcome = reached;
-        loop.quit();
-    });
-    handOff->start();
-    if (outcome == Outcome::Running)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return outcome;
 }

@@ -12,18 +12,19 @@ class QTimer;
 // desktop, through the freedesktop helpers found on PATH ("xdg-mime",
 // "xdg-open", "xdg-email"; started with an argument list, never a shell).
 // It first asks which application the desktop keeps for the type
-// ("xdg-mime query default <type>"): none ends the hand-off before any
-// helper runs. Otherwise the helper starts, and its end is watched without
+// ("xdg-mime query default <type>"). With none, a web address goes to the
+// desktop's fallback browser ($BROWSER, program names only, the address as
+// the one argument); anything else ends the hand-off before any helper
+// runs. Otherwise the helper starts, and its end is watched without
 // blocking the window:
 //   exit status 0                          Opened
 //   another status, a crash, no start      Failed
-//   still running when the wait is over    Opened for a file, a folder or an
-//                                          address (a desktop without an
+//   still running when the wait is over    Opened: a desktop without an
 //                                          opener of its own keeps the helper
 //                                          waiting on the application it
-//                                          started); NoAnswer for a mail,
-//                                          which counts as handed over only
-//                                          on exit status 0
+//                                          started, which already shows the
+//                                          file, the address or the new mail
+//                                          (a mail is waited for only briefly)
 // On a platform without a desktop (offscreen, minimal) no application can
 // take a file or a folder (NoApplication); an address or a mail is Opened
 // only when a URL handler set for its scheme (QDesktopServices::setUrlHandler,
@@ -34,7 +35,7 @@ class DesktopHandOff : public QObject
     Q_OBJECT
 
 public:
-    enum class Outcome { Running, Opened, NoApplication, Failed, NoAnswer };
+    enum class Outcome { Running, Opened, NoApplication, Failed };
     Q_ENUM(Outcome)
     enum class Kind { File, Folder, Address, Mail };
 
@@ -54,9 +55,6 @@ public:
 
     // finished may come before start returns (no desktop, no helper).
     void start();
-    // Starts and waits for the outcome; the window is painted meanwhile but
-    // takes no input. The object may be gone when this returns.
-    static Outcome startAndWait(DesktopHandOff* handOff);
 
     Kind kind() const { return m_kind; }
     Outcome outcome() const { return m_outcome; }
@@ -80,6 +78,9 @@ private:
     QString helper(const QString& name) const;
     void queryFinished();
     void startHelper();
+    void runHelper(const QString& program, const QStringList& arguments);
+    void noApplication();
+    QString fallbackBrowser() const;
     void helperEnded(bool normalExit, int exitCode);
     void waitOver();
     void finish(Outcome outcome);

@@ -12,13 +12,17 @@ vnMailProgram& mailProgram()
 
 } // namespace
 
-int vn_mailTo(const QString& subject, const QString& body, const QString& attachment, const QString& recipient)
+void vn_mailTo(const QString& subject, const QString& body, const QString& attachment, const QString& recipient,
+               QObject* context, const vnMailDone& done)
 {
-    if (mailProgram())
-        return mailProgram()(subject, body, attachment, recipient);
-    const DesktopHandOff::Outcome outcome =
-        DesktopHandOff::startAndWait(DesktopHandOff::forMail({subject, body, attachment, recipient}));
-    return outcome == DesktopHandOff::Outcome::Opened ? 1 : 0;
+    if (mailProgram()) {
+        mailProgram()(subject, body, attachment, recipient, done);
+        return;
+    }
+    DesktopHandOff* handOff = DesktopHandOff::forMail({subject, body, attachment, recipient});
+    QObject::connect(handOff, &DesktopHandOff::finished, context,
+                     [done](DesktopHandOff::Outcome outcome) { done(outcome == DesktopHandOff::Outcome::Opened); });
+    handOff->start();
 }
 
 void vn_setMailProgram(const vnMailProgram& program)

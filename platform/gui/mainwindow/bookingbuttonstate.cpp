@@ -2,6 +2,7 @@
 
 #include "accounts/booking/bookingfactory.h"
 #include "core/macro/macrotext.h"
+#include "core/text/stringhelper.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ BookingButtonState BookingButtonState::current(bool caseOpen)
     }
     KVO::BookingPlugin* plugin = factory->getPlugin(kBankingPlugin);
     const int open = plugin ? plugin->countUnassignedBookings() : 0;
-    state.text = open == 1 ? QStringLiteral("1 Buchung offen") : QStringLiteral("%1 Buchungen offen").arg(open);
+    state.text = open == 1 ? QStringLiteral("1 Buchung offen") : QStringLiteral("%1 Buchungen offen").arg(StringHelper::getNumWithFlags(open, StringHelper::GermanForm));
     state.slot = "showBankingOverview";
     return state;
 }

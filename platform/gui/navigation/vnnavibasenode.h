@@ -42,6 +42,9 @@ public:
     // The node's title in the theme filter for the order mode: the one given
     // for that mode, else the one for every mode, else the node's title.
     QString getThemeFilterTitle(const QString& orderMode) const;
+    // The dialog path of the form where the entries of a node without a form
+    // of its own are made (a topic of the theme filter); empty otherwise.
+    QString getEntriesDlgPath() const { return m_entriesDlgPath; }
 
     // Takeover flags of the definition: the node's data are never deleted
     // by a takeover; the node is not relevant for the takeover of all
@@ -55,6 +58,7 @@ public:
     void setModusCondition(const QString& condition) { m_modusCondition = condition; }
     // Titles by order mode; the empty key stands for every mode.
     void setThemeFilterTitles(const QMap<QString, QString>& titles) { m_themeFilterTitles = titles; }
+    void setEntriesDlgPath(const QString& dlgPath) { m_entriesDlgPath = dlgPath; }
 
     const vnNaviBaseNode* getParent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
@@ -87,6 +91,7 @@ private:
     bool m_dueNotRelevant = false;
     QString m_modusCondition;
     QMap<QString, QString> m_themeFilterTitles;
+    QString m_entriesDlgPath;
     vnNaviBaseNode* m_parent = nullptr;
     std::vector<std::unique_ptr<vnNaviBaseNode>> m_children;
 };

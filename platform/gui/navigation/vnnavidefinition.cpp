@@ -133,6 +133,7 @@ private:
         }
         if (tree.root->childCount() == 0)
             fail(QStringLiteral("%1: keine Themen").arg(m_where));
+        checkEntries(tree.root.get());
 
         readTakeoverFlags(object.value(QStringLiteral("takeover")).toObject(), tree.root.get());
 
@@ -156,6 +157,17 @@ private:
                     node->setDUeNotRelevant(true);
             }
         }
+    }
+
+    // A node's "entries" name a form of the same tree.
+    void checkEntries(const vnNaviBaseNode* node)
+    {
+        const QString entries = node->getEntriesDlgPath();
+        if (!entries.isEmpty() && (!m_pathsInTree.contains(pathKey(entries)) || !m_forms.form(entries)))
+            fail(QStringLiteral("%1, \"%2\": \"entries\" \"%3\" ist kein Formular des Baums")
+                     .arg(m_where, node->getDlgPath(), entries));
+        for (int i = 0; i < node->childCount(); ++i)
+            checkEntries(node->childAt(i));
     }
 
     static vnNaviBaseNode* findNode(vnNaviBaseNode* node, const QString& dlgPath)
@@ -199,6 +211,7 @@ private:
             fail(QStringLiteral("%1, \"%2\": \"themefilter\" ist weder Text noch Objekt").arg(m_where, dlgPath));
         }
         node->setThemeFilterTitles(titles);
+        node->setEntriesDlgPath(object.value(QStringLiteral("entries")).toString());
         return node;
     }
 

@@ -40,7 +40,9 @@ class FormCatalog;
 // a form of the catalogue (its navigation id, title, record as data path
 // and video), or an object written like a topic (without "forms"): a node
 // of the topic's own that no form of the catalogue stands behind, such as
-// the topics of the theme filter below a kind of income.
+// the topics of the theme filter, with the form of the tree where its
+// entries are made ("entries", a dialog path; optional), which its page
+// links to.
 // Optional for every node: "type" (vnNaviBaseNode::getType, default 0),
 // "modecondition" (the node is absent while the expression gives a nonzero
 // value) and "themefilter", the node's title in the theme filter: one text,

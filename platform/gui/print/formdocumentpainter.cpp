@@ -10,6 +10,8 @@
 #include <QPen>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 constexpr qreal kPageWidth = 595.28;
@@ -103,21 +105,38 @@ void FormDocumentPainter::layout()
         m_lines.append({kind, label, value, page, y});
     };
 
-    place(Kind::Title, m_document.title, QString(), 0);
-    for (const QString& line : m_document.headLines)
-        place(Kind::HeadLine, line, QString(), 0);
-    if (!m_document.remark.isEmpty())
-        place(Kind::Remark, m_document.remark, QString(), 0);
+    // The document's head and a group's heading go with the HTML page after
+    // them when that page needs sheets of its own: never a sheet with the
+    // head alone, never a heading at the foot of one.
+    const bool htmlFirst = !m_document.forms.isEmpty() && !m_document.forms.first().html.isEmpty();
+    QString headHtml;
+    if (htmlFirst) {
+        headHtml = QStringLiteral("<h2>%1</h2><p>").arg(m_document.title.toHtmlEscaped());
+        for (const QString& line : m_document.headLines)
+            headHtml += line.toHtmlEscaped() + QStringLiteral("<br>");
+        headHtml += QStringLiteral("</p>");
+        if (!m_document.remark.isEmpty())
+            headHtml += QStringLiteral("<p>%1</p>").arg(m_document.remark.toHtmlEscaped());
+    } else {
+        place(Kind::Title, m_document.title, QString(), 0);
+        for (const QString& line : m_document.headLines)
+            place(Kind::HeadLine, line, QString(), 0);
+        if (!m_document.remark.isEmpty())
+            place(Kind::Remark, m_document.remark, QString(), 0);
+    }
     const qreal rowHeight = styleOf(int(Kind::Row)).height;
     QString group;
     for (const FormDocumentForm& form : m_document.forms) {
+        QString groupHtml;
         if (form.group != group) {
             group = form.group;
-            if (!group.isEmpty())
+            if (!group.isEmpty() && !form.html.isEmpty())
+                groupHtml = QStringLiteral("<h2>%1</h2>").arg(group.toHtmlEscaped());
+            else if (!group.isEmpty())
                 place(Kind::Group, group, QString(), styleOf(int(Kind::FormTitle)).height + 2 * rowHeight);
         }
         if (!form.html.isEmpty()) {
-            const qreal end = layoutHtml(form, page, y);
+            const qreal end = layoutHtml(form, std::exchange(headHtml, QString()) + groupHtml, page, y);
             page = m_lines.last().page;
             y = end;
             continue;
@@ -133,7 +152,7 @@ void FormDocumentPainter::layout()
     m_pages = page + 1;
 }
 
-qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page, qreal y)
+qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, const QString& before, int page, qreal y)
 {
     // The page's pictures (the notice's arrows) come from our resources.
     auto document = std::make_unique<KVO::OwnResourceDocument>();
@@ -142,7 +161,7 @@ qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, int page, qr
     font.setPointSizeF(9);
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
-    document->setHtml(QStringLiteral("<h3>%1</h3>").arg(form.title.toHtmlEscaped()) + form.html);
+    document->setHtml(before + QStringLiteral("<h3>%1</h3>").arg(form.title.toHtmlEscaped()) + form.html);
     const qreal sheet = kBottom - kTop;
     document->setPageSize(QSizeF(kWidth, sheet));
     const int index = int(m_html.size());

@@ -47,9 +47,10 @@ private:
     };
 
     void layout();
-    // Places the HTML page from y on the page; answers where what follows
-    // may stand.
-    qreal layoutHtml(const FormDocumentForm& form, int page, qreal y);
+    // Places the HTML page, after the HTML before it (the document's head, a
+    // group's heading), from y on the page; answers where what follows may
+    // stand.
+    qreal layoutHtml(const FormDocumentForm& form, const QString& before, int page, qreal y);
 
     FormDocument m_document;
     QList<Line> m_lines;

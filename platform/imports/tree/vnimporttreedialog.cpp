@@ -5,12 +5,15 @@
 #include "imports/tree/vnimporttreemodel.h"
 #include "gui/widgets/backgroundread.h"
 #include "kvoservices/message/message.h"
+#include "core/text/stringhelper.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -75,7 +78,12 @@ vnImportTreeDialog::vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model
     m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setSectionResizeMode(vnImportTreeModel::Zweck, QHeaderView::Stretch);
+    // The purpose takes the room left; category and form stay as wide as
+    // their texts, also when a choice changes them.
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionResizeMode(vnImportTreeModel::Zweck, QHeaderView::Stretch);
+    header->setSectionResizeMode(vnImportTreeModel::Kategorie, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(vnImportTreeModel::Formular, QHeaderView::ResizeToContents);
     m_view->setWordWrap(false);
     layout->addWidget(m_view);
     m_summary->setTextFormat(Qt::PlainText);
@@ -104,8 +112,25 @@ vnImportTreeDialog::vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model
     connect(m_model, &QAbstractItemModel::modelReset, this, &vnImportTreeDialog::updateSummary);
     layout->addWidget(buttons);
     resize(980, 560);
-    m_view->resizeColumnsToContents();
+    fitColumns();
     updateSummary();
+}
+
+void vnImportTreeDialog::fitColumns()
+{
+    m_view->resizeColumnsToContents();
+    // Wide enough for every column but the purpose, and some of it, as far
+    // as the screen allows.
+    constexpr int purposeRoom = 240;
+    int columns = purposeRoom + 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < vnImportTreeModel::ColumnCount; ++column)
+        if (column != vnImportTreeModel::Zweck)
+            columns += m_view->horizontalHeader()->sectionSize(column);
+    const int wanted = columns + width() - m_view->width();
+    const QScreen* screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : wanted;
+    if (wanted > width())
+        resize(qMin(wanted, room), height());
 }
 
 vnImportTreeDialog::~vnImportTreeDialog() = default;
@@ -122,7 +147,7 @@ void vnImportTreeDialog::rebuildTree(const vnImportTree& tree)
     HbsQifBuchungListe proposed;
     runInBackground(this, kProposing, [&] { proposed = vnImportTreeModel::proposedBookings(tree); });
     m_model->setBookings(proposed);
-    m_view->resizeColumnsToContents();
+    fitColumns();
 }
 
 void vnImportTreeDialog::close(bool keepChoice)
@@ -167,7 +192,7 @@ KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover
     const int taken = result.taken.size();
     const QString first = taken == 0   ? QStringLiteral("Es wurde keine Buchung in den Fall übernommen.")
                           : taken == 1 ? QStringLiteral("Eine Buchung wurde in den Fall übernommen.")
-                                       : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(taken);
+                                       : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(StringHelper::getNumWithFlags(taken, StringHelper::GermanForm));
     KvoServices::MessageText text(first);
     // The lines name forms and bookings from outside: they go in as values.
     const auto section = [&text](const QString& heading, const QStringList& lines) {

@@ -46,6 +46,8 @@ signals:
 
 private:
     void updateSummary();
+    // Columns as wide as their texts; the dialog grows to show them.
+    void fitColumns();
 
     vnImportTreeModel* m_model;
     QTableView* m_view;

@@ -110,7 +110,8 @@ bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
 }
 
 CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent)
-    : ImportWizardPage(pageId, 0, parent), m_preview(new CsvPreviewModel(this)), m_choices(new CsvColumnChoices(this))
+    : ImportWizardPage(pageId, 0, parent), m_preview(new CsvPreviewModel(this)), m_choices(new CsvColumnChoices(this)),
+      m_view(new QTableView(this))
 {
     setTitleText(QStringLiteral("Spalten zuordnen"));
     auto* box = new QWidget(this);
@@ -127,11 +128,10 @@ CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* par
         m_columns.append(combo);
     }
     replaceControlInLayout(box, QStringLiteral("zuordnung"), false, 0);
-    auto* view = new QTableView(this);
-    view->setObjectName(QStringLiteral("vorschau"));
-    view->setModel(m_preview);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    replaceControlInLayout(view, QStringLiteral("vorschau"), false, 0);
+    m_view->setObjectName(QStringLiteral("vorschau"));
+    m_view->setModel(m_preview);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    replaceControlInLayout(m_view, QStringLiteral("vorschau"), false, 0);
 }
 
 void CsvMappingPage::initBeforeShow()
@@ -140,6 +140,8 @@ void CsvMappingPage::initBeforeShow()
     const CsvTable& table = wizard->table;
     m_choices->setHeader(table.header);
     m_preview->setTable(table);
+    // The file's columns as wide as their texts; the view scrolls sideways.
+    m_view->resizeColumnsToContents();
     setColumns(CsvColumnMemory::recall(wizard->importName(), wizard->fields(), table.header));
 }
 

@@ -6,6 +6,7 @@
 class CsvColumnChoices;
 class CsvPreviewModel;
 class QComboBox;
+class QTableView;
 
 // The CSV import: the file, the columns of its field list (proposed from the
 // header line or as the user confirmed them for it before), the lines that
@@ -73,4 +74,5 @@ private:
     QVector<QComboBox*> m_columns;  // one a field
     CsvPreviewModel* m_preview;
     CsvColumnChoices* m_choices;  // shared by the boxes
+    QTableView* m_view;
 };

@@ -2,6 +2,7 @@
 
 #include "gui/wizard/filechoicerow.h"
 #include "kvoservices/message/message.h"
+#include "core/text/stringhelper.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -70,7 +71,7 @@ QString vnImportWizzard::bookingsSummary(const HbsQifBuchungListe& bookings)
             last = b.date();
     }
     return QStringLiteral("%1 Buchungen vom %2 bis %3 werden importiert.\nEingänge: %4 €\nAusgänge: %5 €")
-                           .arg(bookings.size())
+                           .arg(StringHelper::getNumWithFlags(bookings.size(), StringHelper::GermanForm))
                            .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy")),
                                 in.getText(2, EuroType::Grouped), out.getText(2, EuroType::Grouped));
 }

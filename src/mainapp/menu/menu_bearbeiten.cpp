@@ -146,11 +146,14 @@ void EditMenu::focusSearchLine()
 
 void EditMenu::reopenLastChangedForm()
 {
-    GetFensterStack(1)->KillAll();
     const Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll();
     const QString dlgPath = protocol ? protocol->lastChangedDialog() : QString();
-    if (!dlgPath.isEmpty())
-        m_window.openDialog(dlgPath);
+    if (dlgPath.isEmpty()) {
+        vn_statusHint(&m_window, QStringLiteral("In diesem Fall wurde noch keine Seite bearbeitet."));
+        return;
+    }
+    GetFensterStack(1)->KillAll();
+    m_window.openDialog(dlgPath);
 }
 
 void EditMenu::yearEndClosing()

@@ -3,6 +3,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "accounts/konten/kontotext.h"
+#include "core/text/stringhelper.h"
 
 #include <QSet>
 
@@ -59,7 +60,7 @@ QStringList JournalMerge::summary() const
 {
     // "1 Buchung kommt", "2 Buchungen kommen".
     const auto count = [](int n, const char* one, const char* many) {
-        return QString::fromUtf8(n == 1 ? one : many).arg(n);
+        return QString::fromUtf8(n == 1 ? one : many).arg(StringHelper::getNumWithFlags(n, StringHelper::GermanForm));
     };
     QStringList lines{count(int(m_entries.size()), "%1 Buchung kommt mit neuer Nummer ins Journal.",
                             "%1 Buchungen kommen mit neuen Nummern ins Journal.")};

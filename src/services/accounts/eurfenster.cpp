@@ -26,6 +26,7 @@
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/message.h"
 #include "services/tabellen/datentabellenpanel.h"
+#include "core/text/stringhelper.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -256,7 +257,7 @@ int EurFenster::lockBookings(QWidget* parent)
     problem->setStyleSheet(QStringLiteral("color: #b00020;"));
     const auto update = [accounts, date, count] {
         const QDate day = KontoText::parseDatum(date->text());
-        count->setText(day.isValid() ? QStringLiteral("%1 Buchungen werden festgeschrieben.").arg(Journal(*accounts).zahlBis(day))
+        count->setText(day.isValid() ? QStringLiteral("%1 Buchungen werden festgeschrieben.").arg(StringHelper::getNumWithFlags(Journal(*accounts).zahlBis(day), StringHelper::GermanForm))
                                      : QString());
     };
     update();
@@ -290,7 +291,7 @@ int EurFenster::lockBookings(QWidget* parent)
         return 0;
     const int locked = Journal(*accounts).zahlBis(day);
     accounts->setFestgeschriebenBis(day);
-    hinweis(QStringLiteral("%1 Buchungen sind jetzt bis einschließlich %2 festgeschrieben.").arg(locked).arg(KontoText::datum(day)),
+    hinweis(QStringLiteral("%1 Buchungen sind jetzt bis einschließlich %2 festgeschrieben.").arg(StringHelper::getNumWithFlags(locked, StringHelper::GermanForm), KontoText::datum(day)),
             parent);
     return 1;
 }

@@ -41,6 +41,10 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         case DatenTabelle::FeldArt::Auswahl:
         case DatenTabelle::FeldArt::Vorschlag: {
             auto* box = new QComboBox(cell);
+            // A long choice does not widen the pane beyond the window: the
+            // fields and their error lines stay in view.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(12);
             // An account may also be typed as its number, an offered text
             // as a text of its own.
             box->setEditable(feld.art == DatenTabelle::FeldArt::Konto || feld.art == DatenTabelle::FeldArt::Vorschlag);

@@ -26,6 +26,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/navigation/vnnavibasenode.h"
 #include "gui/style/vnstyle.h"
+#include "gui/util/steadyunderclick.h"
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
 #include "interview/personenlist.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -301,6 +303,30 @@ private slots:
         QCOMPARE(places(), before);
     }
 
+    // A hint that goes while a button is down (the press took the focus from
+    // its entry) moves nothing until the release: the click completes on
+    // what the user pressed; afterwards the form closes up.
+    void clickedFieldsHoldStill()
+    {
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* hint = new QLabel(QStringLiteral("Ein Hinweis\nüber zwei Zeilen"), &page);
+        auto* below = new QCheckBox(QStringLiteral("Darunter"), &page);
+        layout->addWidget(hint);
+        layout->addWidget(below);
+        new SteadyUnderClick(&page);
+        page.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int top = below->y();
+        connect(below, &QCheckBox::pressed, hint, &QWidget::hide);
+        QTest::mousePress(below, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(below->y(), top);
+        QTest::mouseRelease(below, Qt::LeftButton);
+        QVERIFY(below->isChecked());
+        QTRY_VERIFY(below->y() < top);
+    }
+
     // Leaving a form with a failed entry asks: correct it (the form stays,
     // the focus on the first marked field, which is marked) or discard the
     // form's entries (the other form opens, nothing is stored).
@@ -377,6 +403,28 @@ private slots:
         QVERIFY2(page->shownText().contains(shows), qPrintable(page->shownText()));
         QTEST(page->nextPath(), "next");
         QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
+    }
+
+    // A topic of the theme filter without a form of its own leads to the
+    // form where its entries are made, never to an empty page.
+    void themeTopicsLeadToTheirForm_data()
+    {
+        QTest::addColumn<QString>("dlgPath");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("donations") << "SA[M]\\SA0019" << "SA[M]\\SA0001";
+        QTest::newRow("trade") << "G[M]\\GE0001" << "G[M]\\G0001";
+        QTest::newRow("craftsmen") << "SA[M]\\SA0018" << "HH[M]\\HH0001";
+        QTest::newRow("private sales") << "SO[M]\\SPE0000" << "SO[M]\\SO0001";
+    }
+    void themeTopicsLeadToTheirForm()
+    {
+        QFETCH(QString, dlgPath);
+        QFETCH(QString, form);
+        auto* page = qobject_cast<vnPlainFormPage*>(open(dlgPath));
+        QVERIFY(page);
+        QCOMPARE(page->linkedPaths(), QStringList{form});
+        QVERIFY2(!page->shownText().contains(QStringLiteral("keine Eingaben")), qPrintable(page->shownText()));
+        QVERIFY2(page->shownText().contains(QStringLiteral("noch leer")), qPrintable(page->shownText()));
     }
 
     // Every topic of the income-tax navigation has a page with its own text

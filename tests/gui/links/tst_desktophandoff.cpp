@@ -1,7 +1,7 @@
 // The hand-off of files and mails to the desktop, through fake freedesktop
 // helpers in the test's own folder: success only when the desktop has an
-// application for the type and the helper says it worked; every failure
-// told the user with the file to open by hand.
+// application for the type and the helper says it worked or still waits on
+// it; every failure told the user with the file to open by hand.
 #include "fenutest.h"
 
 #include "gui/links/desktophandoff.h"
@@ -107,6 +107,15 @@ private:
     bool m_hangs;
 };
 
+Outcome outcomeOf(DesktopHandOff* handOff)
+{
+    QSignalSpy finished(handOff, &DesktopHandOff::finished);
+    handOff->start();
+    if (finished.isEmpty() && !finished.wait(60000))
+        return Outcome::Running;
+    return finished.first().first().value<Outcome>();
+}
+
 } // namespace
 
 class DesktopHandOffTest : public QObject
@@ -177,31 +186,37 @@ private slots:
         }
     }
 
-    // A mail is handed over only when the helper ends with status 0; a mail
-    // program missing, failing or not done in time is no hand-over.
+    // A mail is handed over when the helper ends with status 0 or still
+    // waits on the mail program, which then shows the mail; a mail program
+    // missing or failing is no hand-over. The answer comes through the event
+    // loop: the window is never held.
     void mailOutcomes_data()
     {
         QTest::addColumn<QString>("application");
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<int>("handedOver");
+        QTest::addColumn<bool>("handedOver");
         QTest::addColumn<bool>("helperRan");
-        QTest::newRow("mail program found") << "mailer.desktop" << "0" << 1 << true;
-        QTest::newRow("no mail program") << "" << "0" << 0 << false;
-        QTest::newRow("helper fails") << "mailer.desktop" << "3" << 0 << true;
-        QTest::newRow("helper hangs") << "mailer.desktop" << "hang" << 0 << true;
+        QTest::newRow("mail program found") << "mailer.desktop" << "0" << true << true;
+        QTest::newRow("no mail program") << "" << "0" << false << false;
+        QTest::newRow("helper fails") << "mailer.desktop" << "3" << false << true;
+        QTest::newRow("mail program stays open") << "mailer.desktop" << "hang" << true << true;
     }
 
     void mailOutcomes()
     {
         QFETCH(QString, application);
         QFETCH(QString, mode);
-        QFETCH(int, handedOver);
+        QFETCH(bool, handedOver);
         QFETCH(bool, helperRan);
         FakeDesktop desktop(application, mode);
         ScriptedUserInteraction script;
-        QCOMPARE(vn_mailTo(QStringLiteral("Einspruch"), QStringLiteral("--to x@y\nZeile"), QString(),
-                           QStringLiteral("poststelle@fa.example")),
-                 handedOver);
+        QObject context;
+        QList<bool> answers;
+        vn_mailTo(QStringLiteral("Einspruch"), QStringLiteral("--to x@y\nZeile"), QString(),
+                  QStringLiteral("poststelle@fa.example"), &context, [&answers](bool taken) { answers << taken; });
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 60000);
+        QCOMPARE(answers.first(), handedOver);
         QCOMPARE(desktop.read(QStringLiteral("asked")), QByteArray("x-scheme-handler/mailto\n"));
         if (helperRan)
             QTRY_COMPARE(desktop.read(QStringLiteral("started")),
@@ -212,11 +227,58 @@ private slots:
         QCOMPARE(script.transcript().size(), 0);
     }
 
+    // A web address the desktop has no application for goes to $BROWSER:
+    // program names separated by colons, the address its one argument.
+    // Columns: $BROWSER ("<fake>" is the fake helper), how it ends; the
+    // outcome, the message's beginning (empty: none).
+    void addressFallsBackToBrowser_data()
+    {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no $BROWSER") << "" << "0" << Outcome::NoApplication << "Auf diesem Computer ist kein Internetbrowser";
+        QTest::newRow("browser opens") << "<fake>" << "0" << Outcome::Opened << "";
+        QTest::newRow("first name missing") << "fenu-no-such-browser:<fake>" << "0" << Outcome::Opened << "";
+        QTest::newRow("browser stays open") << "<fake>" << "hang" << Outcome::Opened << "";
+        QTest::newRow("browser fails") << "<fake>" << "5" << Outcome::Failed << "Der Internetbrowser hat die Adresse nicht";
+        QTest::newRow("a command line is no name") << "<fake> --new-window" << "0" << Outcome::NoApplication
+                                                   << "Auf diesem Computer ist kein Internetbrowser";
+    }
+
+    void addressFallsBackToBrowser()
+    {
+        QFETCH(QString, browser);
+        QFETCH(QString, mode);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, told);
+        FakeDesktop desktop(QString(), mode);
+        const QByteArray saved = qgetenv("BROWSER");
+        qputenv("BROWSER", browser.replace(QStringLiteral("<fake>"), desktop.folder() + QStringLiteral("/xdg-open")).toUtf8());
+        ScriptedUserInteraction script;
+        const QString address = QStringLiteral("https://example.org/a?b=$(id)&c=d e");
+        DesktopHandOff* handOff = DesktopHandOff::forAddress(QUrl(address));
+        QSignalSpy finished(handOff, &DesktopHandOff::finished);
+        kvo_handOver(handOff, nullptr);
+        QVERIFY(finished.count() == 1 || finished.wait(60000));
+        qputenv("BROWSER", saved);
+        QCOMPARE(finished.first().first().value<Outcome>(), outcome);
+        if (outcome != Outcome::NoApplication)
+            QTRY_COMPARE(desktop.read(QStringLiteral("started")), QUrl(address).toEncoded() + '\n');
+        else
+            QVERIFY(!desktop.started());
+        QCOMPARE(script.transcript().size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(script.last().text.startsWith(told), qPrintable(script.last().text));
+    }
+
     // A folder without a file manager and an address without a browser say
     // so, naming what was to open.
     void folderAndAddressWithoutApplication()
     {
         FakeDesktop desktop(QString(), QStringLiteral("0"));
+        const QByteArray browser = qgetenv("BROWSER");
+        qunsetenv("BROWSER");
         QTemporaryDir folder;
         ScriptedUserInteraction script;
         for (DesktopHandOff* handOff :
@@ -225,6 +287,7 @@ private slots:
             kvo_handOver(handOff, nullptr);
             QVERIFY(finished.count() == 1 || finished.wait(60000));
         }
+        qputenv("BROWSER", browser);
         QCOMPARE(script.transcript().size(), 2);
         QVERIFY2(script.transcript().at(0).text.contains(QStringLiteral("kein Dateimanager")),
                  qPrintable(script.transcript().at(0).text));
@@ -247,13 +310,13 @@ private slots:
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.close();
         const QUrl address(QStringLiteral("https://example.org/"));
-        QCOMPARE(DesktopHandOff::startAndWait(DesktopHandOff::forPath(file)), Outcome::NoApplication);
-        QCOMPARE(DesktopHandOff::startAndWait(DesktopHandOff::forPath(folder.path())), Outcome::NoApplication);
-        QCOMPARE(DesktopHandOff::startAndWait(DesktopHandOff::forAddress(address)), Outcome::NoApplication);
+        QCOMPARE(outcomeOf(DesktopHandOff::forPath(file)), Outcome::NoApplication);
+        QCOMPARE(outcomeOf(DesktopHandOff::forPath(folder.path())), Outcome::NoApplication);
+        QCOMPARE(outcomeOf(DesktopHandOff::forAddress(address)), Outcome::NoApplication);
 
         UrlTaker taker;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &taker, "open");
-        const Outcome taken = DesktopHandOff::startAndWait(DesktopHandOff::forAddress(address));
+        const Outcome taken = outcomeOf(DesktopHandOff::forAddress(address));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(taken, Outcome::Opened);
         QCOMPARE(taker.taken, QList<QUrl>{address});

@@ -323,6 +323,9 @@ private slots:
         QTest::newRow("bad mode")
             << QByteArray(R"({"trees": [{"name": "T", "modes": ["zwei"], "default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T"}]}]})")
             << "ungültiger Modus zwei";
+        QTest::newRow("entries outside the tree")
+            << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [{"id": 1, "key": "A[B]", "title": "T", "forms": [{"id": 2, "key": "A[M]\\T1", "title": "T", "entries": "B[M]\\B1"}]}])") + "]}"
+            << "\"entries\" \"B[M]\\B1\" ist kein Formular des Baums";
         QTest::newRow("no topics") << "{" + form + R"(, "trees": [)" + tree(R"("default": "A[B]", "topics": [])") + "]}"
                                    << "keine Themen";
     }

@@ -120,6 +120,24 @@ private slots:
         QVERIFY2(!errors.isEmpty() && errors.last().contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
     }
 
+    // A business return names its firm and owner from the company data,
+    // which it heads as such; the persons of an income-tax return stay out.
+    void businessReturnNamesTheFirm()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setProgramMode(PROGRAM_MODE::UST_VA);
+        const QString company = QStringLiteral("Kont_[M]\\Stamm001_\\");
+        fixture.set(company + QStringLiteral("st1_Firma"), DatenTyp(QStringLiteral("Werkstatt Muster")));
+        fixture.set(company + QStringLiteral("st1_VornameUnternehmer"), DatenTyp(QStringLiteral("Erika")));
+        fixture.set(company + QStringLiteral("st1_NachnameUnternehmer"), DatenTyp(QStringLiteral("Muster")));
+        FormularType content(ProjektIndex::defaultIndex());
+        QCOMPARE(content.headLines(),
+                 (QStringList{QStringLiteral("Unternehmen: Werkstatt Muster"), QStringLiteral("Inhaber: Erika Muster")}));
+        const FormularSeite* firm = content.findPage(Identifikator(2131, 0, BesitzerMann, 3, 0, 0));
+        QVERIFY(firm);
+        QCOMPARE(firm->content().group, QStringLiteral("Unternehmensdaten"));
+    }
+
     // The contents hold a page per form with values and owner, the
     // computation as an annex of the income-tax modes; identifiers name
     // pages with or without owner and entry.
@@ -176,6 +194,36 @@ private slots:
             }
         }
         QVERIFY(reddish > 100);
+    }
+
+    // An HTML page longer than a sheet that comes first starts under the
+    // document's head, and a group's heading goes with it: the first sheet
+    // is never the head alone.
+    void longHtmlStartsUnderTheHead()
+    {
+        FormDocument document;
+        document.title = QStringLiteral("Einkommensteuererklärung 2017");
+        document.headLines = QStringList{QStringLiteral("Steuerpflichtige Person: Erika Muster"), QStringLiteral("Familienstand: ledig")};
+        FormDocumentForm form;
+        form.title = QStringLiteral("Berechnung der Einkommensteuer");
+        form.group = QStringLiteral("Berechnungen");
+        for (int line = 0; line < 120; ++line)
+            form.html += QStringLiteral("<p>Zeile %1 der Berechnung</p>").arg(line);
+        document.forms.append(form);
+        const FormDocumentPainter painter(document);
+        QVERIFY(painter.pageCount() >= 2);
+        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QPainter paint(&page);
+        painter.paintPage(&paint, 0);
+        paint.end();
+        // The lower half of the first sheet holds text.
+        int dark = 0;
+        for (int y = page.height() / 2; y < page.height() * 9 / 10; ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                dark += page.pixelColor(x, y).lightness() < 128;
+        }
+        QVERIFY(dark > 100);
     }
 
     // The page tree marks the persons the "Printer" options choose and hands

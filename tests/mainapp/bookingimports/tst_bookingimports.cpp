@@ -37,6 +37,7 @@
 #include "widgets/dialog/dialogbutton.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -80,6 +81,13 @@ ScriptedUserInteraction::DialogStep csvWizardWith(const QString& path)
         wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
         for (int page = 0; page < 3; ++page)
             wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+        // The preview shows the file's columns whole.
+        if (const QAbstractItemView* preview = wizard.findChild<QTableView*>(QStringLiteral("vorschau"))) {
+            for (int column = 0; column < preview->model()->columnCount(); ++column)
+                if (static_cast<const QTableView*>(preview)->horizontalHeader()->sectionSize(column)
+                    < preview->sizeHintForColumn(column))
+                    return -1;
+        }
         return wizard.result();
     };
 }
@@ -552,6 +560,12 @@ private slots:
         QCOMPARE(window.runImportWizzard(25), 2);
         QCOMPARE(window.getImportTree()->count(), 2);
         QVERIFY(window.importTreeDialog());
+        // The category and form columns show their texts whole.
+        auto* view = window.importTreeDialog()->findChild<QTableView*>();
+        QVERIFY(view);
+        for (int column : {int(vnImportTreeModel::Kategorie), int(vnImportTreeModel::Formular)})
+            QVERIFY(view->horizontalHeader()->sectionSize(column)
+                    >= static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
     }
 
     // A file of many pieces goes through the wizard and into the tree whole.

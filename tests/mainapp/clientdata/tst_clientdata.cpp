@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QTableWidget>
 
@@ -518,17 +519,41 @@ private slots:
         QCOMPARE(caseText(kPerson + QStringLiteral("aa1_Name")), name);
     }
 
-    // Title, header, sizes, and never taller than the screen allows.
+    // Title and header by direction, sizes, every row in view and never
+    // taller than the screen allows.
+    void dialogShape_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("save") << 0 << "Unterschiede beim Speichern (Fall -> Mandantendaten)" << "Speichern";
+        QTest::newRow("load") << 1 << "Unterschiede beim Einladen (Mandantendaten -> Fall)" << "Importieren";
+    }
     void dialogShape()
     {
-        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Name", "NameMG"}});
-        m_clients->setPersData({{QStringLiteral("NameMG"), QStringLiteral("Berger")}});
-        vnMVImportDialog dialog(nullptr, 0, 1, 2018);
-        QCOMPARE(dialog.count(), 1);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Unterschiede beim Einladen (Fall -> Mandantendaten)"));
-        QCOMPARE(dialog.table()->horizontalHeaderItem(3)->text(), QStringLiteral("Importieren   "));
+        QFETCH(int, direction);
+        // Seven differences: more than the dialog's first height shows.
+        const QList<QStringList> fields{{"aa1_Name", "NameMG", "Berger"},      {"aa1_Vorname", "VornameMG", "Anna"},
+                                        {"aa1_Strasse", "mv1_NurStrasse", "Hauptstraße"}, {"aa1_Wohnort", "Ort", "Kassel"},
+                                        {"aa1_AusgeuebterBeruf", "Beruf", "Architektin"}, {"aa1_Hausnummer", "mv1_Hausnummer", "12"},
+                                        {"aa1_Postleitzahl", "PLZ", "34117"}};
+        QList<QStringList> mapping;
+        QMap<QString, QString> values;
+        for (const QStringList& field : fields) {
+            mapping.append({QStringLiteral("Aa0001_"), QStringLiteral("0"), field.at(0), field.at(1)});
+            values.insert(field.at(1), field.at(2));
+        }
+        mapOnly(*m_clients, mapping);
+        m_clients->setPersData(values);
+        vnMVImportDialog dialog(nullptr, direction, 1, 2018);
+        QCOMPARE(dialog.count(), 7);
+        QTEST(dialog.windowTitle(), "title");
+        QTEST(dialog.table()->horizontalHeaderItem(3)->text(), "column");
         QCOMPARE(dialog.table()->horizontalHeader()->sectionSize(0), 200);
         QCOMPARE(dialog.maximumHeight(), QGuiApplication::primaryScreen()->availableGeometry().height() - 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.table()->verticalScrollBar()->isVisible(), false);
         for (int id : {900, 901, 903})
             QVERIFY(button(dialog, id));
         QCOMPARE(button(dialog, 901)->text(), QStringLiteral("Abbrechen"));
@@ -601,7 +626,7 @@ private slots:
         });
         vnCommandEvt save(m_window.get(), CommandId::SaveCase);
         QCOMPARE(m_window->save(&save, ProjektIndex::activeIndex(), 0, QString()), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Unterschiede beim Einladen (Fall -> Mandantendaten)"));
+        QCOMPARE(script.last().title, QStringLiteral("Unterschiede beim Speichern (Fall -> Mandantendaten)"));
         QCOMPARE(shown, (QList<QStringList>{{"Feld aa1_AusgeuebterBeruf", "Architektin", "Bauzeichnerin"}}));
         QCOMPARE(m_clients->value(QStringLiteral("PersData"), QStringLiteral("Beruf")).toString(), job);
     }

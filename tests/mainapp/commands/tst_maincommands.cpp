@@ -159,6 +159,28 @@ private slots:
     void init() { ModeFixture::startWith({}); }
     void cleanup() { ModeFixture::cleanUp(); }
 
+    // An entry with nothing to do says so in the status bar and changes
+    // nothing.
+    void nothingToDoIsSaid_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("last changed page, none yet")
+            << int(CommandId::ReopenLastChangedForm) << "In diesem Fall wurde noch keine Seite bearbeitet.";
+        QTest::newRow("to the return, already there")
+            << int(CommandId::CloseStartPage) << "Die Startseite ist nicht geöffnet: Sie sind bereits in Ihrem Fall.";
+    }
+    void nothingToDoIsSaid()
+    {
+        QFETCH(int, command);
+        CommandWindow window;
+        window.closeBackStage(QStringLiteral("donotopen"));
+        ScriptedUserInteraction script;
+        send(window, unsigned(command));
+        QTEST(window.statusBar()->currentMessage(), "said");
+        QCOMPARE(script.transcript().size(), 0);
+    }
+
     // 1412 offers the theme filter before the guide until the case's
     // protocol notes that it ran.
     void guideToggleOffersTheThemeFilterOnce_data()
@@ -720,16 +742,19 @@ private slots:
                  path);
     }
 
-    void siblingProgramThatDoesNotStart()
+    // A sibling program that is not installed is named as its menu entry
+    // names it, with its file and the way to the same mode here.
+    void siblingProgramNotInstalled()
     {
         CommandWindow window;
         ScriptedUserInteraction script;
         QCOMPARE(send(window, CommandId::SiblingReductionApplication), 0l);
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Fehler"));
-        QVERIFY2(script.last().text.contains(QStringLiteral("Das Programm &quot;Lohnsteuer-Ermäßigung 2018&quot; "
-                                                            "konnte nicht gestartet werden.")),
+        QVERIFY2(script.last().text.contains(QStringLiteral("Das Programm „Programm zur Lohnsteuer-Ermäßigung“ ist auf "
+                                                            "diesem Computer nicht installiert.")),
                  qPrintable(script.last().text));
+        QVERIFY(script.last().text.contains(QStringLiteral("Programmteil wechseln")));
+        QVERIFY(script.last().text.contains(QStringLiteral("Lindmar2018")));
     }
 
     // The mode title macro of that text.

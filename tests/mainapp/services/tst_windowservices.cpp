@@ -28,6 +28,7 @@
 
 #include <QMenu>
 #include <QResizeEvent>
+#include <QStatusBar>
 
 using FenuTest::RecordingWindow;
 
@@ -269,11 +270,16 @@ private slots:
             QCOMPARE(script.transcript().size(), 1);
             QCOMPARE(script.last().text, QStringLiteral("Bitte wählen Sie zuerst in der Navigation ein Thema aus."));
         }
+        // A topic that is a page of its own has none to mark: the bar says so.
+        window.setEditingStatusForAllChildsToFilled(QStringLiteral("VORB[M]"));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("keine Seiten zum Markieren")),
+                 qPrintable(window.statusBar()->currentMessage()));
         QCOMPARE(record->storedEditingStatus(), 0);
         QVERIFY(!steuer->SichernNoetig());
         window.setEditingStatusForAllChildsToFilled(topic->getDlgPath());
         QCOMPARE(record->storedEditingStatus(), int(DatenBase::Entered));
         QVERIFY(steuer->SichernNoetig());
+        QVERIFY(window.statusBar()->currentMessage().endsWith(QStringLiteral("als ausgefüllt markiert.")));
         window.setEditingStatusForAllChildsToGeneratedOrVast(topic->getDlgPath());
         QCOMPARE(record->storedEditingStatus(), int(DatenBase::TakenOver));
     }

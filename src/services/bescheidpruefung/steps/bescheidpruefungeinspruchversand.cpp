@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -130,6 +131,9 @@ bool BescheidpruefungStepEinspruch::versendeBrief()
 
 bool BescheidpruefungStepEinspruch::versendeEmail()
 {
+    // The mail program took the mail and the user confirmed it meanwhile.
+    if (std::exchange(m_mailConfirmed, false))
+        return mailSent();
     const QString subject = QStringLiteral("Einspruch");
     const QString recipient = data()->getFinanzamtEmail().trimmed();
     std::unique_ptr<QTextDocument> mail = buildBrief(true);
@@ -148,39 +152,25 @@ bool BescheidpruefungStepEinspruch::versendeEmail()
                             false, kFehler);
             return false;
         }
-        int handedOver = 0;
-        {
-            KvoServices::WaitCursor wait;
-            BescheidpruefungEinspruchMessage message(this);
-            message.show();
-            QCoreApplication::processEvents();
-            handedOver = vn_mailTo(subject, body, QString(), recipient);
-        }
-        if (handedOver != 1) {
-            kvoMessageError(this,
-                            vn_replaceMacroText(
-                                QStringLiteral("<p>Die E-Mail mit Ihrem Einspruch wurde nicht versendet.<p><p>Mögliche "
-                                               "Gründe:<ul><li>Es wurde kein E-Mail-Programm gefunden.</li><li>Sie haben "
-                                               "das Versenden der E-Mail abgebrochen.</li></ul>")
-                                + QStringLiteral("<p>Wenn das E-Mail-Programm nicht gefunden wurde, starten Sie es bitte "
-                                                 "manuell und kopieren Sie die Bestandteile für den Einspruch in eine "
-                                                 "neue E-Mail.</p>")),
-                            false, kFehler);
+        // A mail under way is not made twice.
+        if (m_mailMessage)
             return false;
-        }
-        const kvoMessageQuestion question(
-            this,
-            vn_replaceMacroText(QStringLiteral("<p>$TR(Der_PROGNAMEJAHR) hat eine E-Mail mit dem Einspruch erzeugt und "
-                                               "an Ihr E-Mail-Programm übergeben.</p><p>Sie müssen die E-Mail nun nur "
-                                               "noch über Ihr E-Mail-Programm absenden.</p><p>Konnten Sie die E-Mail "
-                                               "erfolgreich versenden?</p>")),
-            false, QStringLiteral("E-Mail wurde erstellt"));
-        if (!question.isYes())
-            return false;
-        savePDFFileToAbgabedaten();
-        showSuccess(QStringLiteral("Einspruch versendet"), kVersendet);
-        finalStep();
-        return true;
+        // The window stays usable while the mail program takes the mail.
+        m_mailMessage = new BescheidpruefungEinspruchMessage(this);
+        m_mailMessage->setAttribute(Qt::WA_DeleteOnClose);
+        m_mailMessage->show();
+        const auto waiting = std::make_shared<bool>(true);
+        vn_mailTo(subject, body, QString(), recipient, this, [this, waiting](bool handedOver) {
+            // The step was left meanwhile: nothing more to ask.
+            if (!closeMailMessage())
+                return;
+            m_mailConfirmed = mailConfirmed(handedOver);
+            // An answer that came after the click goes on as the click would.
+            if (m_mailConfirmed && !*waiting && wizard())
+                wizard()->showNextStep();
+        });
+        *waiting = false;
+        return std::exchange(m_mailConfirmed, false) && mailSent();
     }
     BescheidpruefungEinspruchMailKopierenDialog dialog(
         recipient, subject, body, m_printItems.isEmpty() ? QString() : m_printItems.first().pdfDateiname, this);
@@ -188,6 +178,47 @@ bool BescheidpruefungStepEinspruch::versendeEmail()
         return false;
     savePDFFileToAbgabedaten();
     showSuccess(QStringLiteral("Einspruch erstellt"), kErstellt);
+    finalStep();
+    return true;
+}
+
+bool BescheidpruefungStepEinspruch::closeMailMessage()
+{
+    const QPointer<Dialog> message = std::exchange(m_mailMessage, nullptr);
+    if (message)
+        message->close();
+    return message;
+}
+
+bool BescheidpruefungStepEinspruch::mailConfirmed(bool handedOver)
+{
+    KvoServices::DarkenWidgetRAII darken;
+    if (!handedOver) {
+        kvoMessageError(this,
+                        vn_replaceMacroText(
+                            QStringLiteral("<p>Die E-Mail mit Ihrem Einspruch wurde nicht versendet.<p><p>Mögliche "
+                                           "Gründe:<ul><li>Es wurde kein E-Mail-Programm gefunden.</li><li>Sie haben "
+                                           "das Versenden der E-Mail abgebrochen.</li></ul>")
+                            + QStringLiteral("<p>Wenn das E-Mail-Programm nicht gefunden wurde, starten Sie es bitte "
+                                             "manuell und kopieren Sie die Bestandteile für den Einspruch in eine "
+                                             "neue E-Mail.</p>")),
+                        false, kFehler);
+        return false;
+    }
+    const kvoMessageQuestion question(
+        this,
+        vn_replaceMacroText(QStringLiteral("<p>$TR(Der_PROGNAMEJAHR) hat eine E-Mail mit dem Einspruch erzeugt und "
+                                           "an Ihr E-Mail-Programm übergeben.</p><p>Sie müssen die E-Mail nun nur "
+                                           "noch über Ihr E-Mail-Programm absenden.</p><p>Konnten Sie die E-Mail "
+                                           "erfolgreich versenden?</p>")),
+        false, QStringLiteral("E-Mail wurde erstellt"));
+    return question.isYes();
+}
+
+bool BescheidpruefungStepEinspruch::mailSent()
+{
+    savePDFFileToAbgabedaten();
+    showSuccess(QStringLiteral("Einspruch versendet"), kVersendet);
     finalStep();
     return true;
 }

@@ -469,7 +469,7 @@ BescheidpruefungPruefMessage::BescheidpruefungPruefMessage(QWidget* parent) : Di
     layout->addWidget(new Label(
         vn_replaceMacroText(
             QStringLiteral("<table><tr><td>%1</td><td valign=\"middle\">&nbsp;<b>Ungeprüfte Abweichungen</b> erkennen Sie "
-                           "an der $IF(isProg('NV*');blauen;orangen) Markierung.</td></tr><tr><td>%2</td><td "
+                           "an der blauen Markierung.</td></tr><tr><td>%2</td><td "
                            "valign=\"middle\">&nbsp;<b>Bereits geprüfte Abweichungen</b> haben eine graue "
                            "Markierung.</td></tr></table>"))
             .arg(marker.arg(kvo_getImageUrl(QStringLiteral("DLG_GELESEN_AUS"), 16)),

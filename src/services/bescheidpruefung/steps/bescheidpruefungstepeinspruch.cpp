@@ -43,6 +43,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -140,6 +141,7 @@ void BescheidpruefungStepEinspruch::buildPage()
     m_zoomSlider = createZoomSlider(m_viewer->documentsView());
 
     m_optionsScroll = new QScrollArea(this);
+    m_optionsScroll->setObjectName(QStringLiteral("einspruch-optionen"));
     m_optionsScroll->setFrameStyle(0);
     m_optionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_optionsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -154,12 +156,22 @@ void BescheidpruefungStepEinspruch::buildPage()
     connect(m_viewer, &DocumentViewer::maximizeToggled, m_optionsScroll, &QWidget::setHidden);
 
     m_splitter->setPanes(m_viewer, m_optionsScroll);
+    showOptionsPanel();
+}
 
+void BescheidpruefungStepEinspruch::showOptionsPanel()
+{
+    delete m_rightcontent;
     m_rightcontent = buildOptionsPanel();
-    if (m_rightcontent)
-        m_optionsLayout->addWidget(m_rightcontent);
-    else
+    if (!m_rightcontent) {
         kvo_logAssert(__FILE__, __LINE__, QStringLiteral("m_rightcontent nullptr, Optionen wurden nicht erstellt"));
+        return;
+    }
+    m_optionsLayout->addWidget(m_rightcontent);
+    // The options are never cut at the window's edge: their pane is as wide
+    // as they are, and the letter gives way.
+    m_optionsScroll->setMinimumWidth(m_optionsScroll->widget()->sizeHint().width()
+                                     + m_optionsScroll->verticalScrollBar()->sizeHint().width());
 }
 
 QWidget* BescheidpruefungStepEinspruch::buildOptionsPanel()
@@ -399,10 +411,7 @@ void BescheidpruefungStepEinspruch::activateStep()
         setBuilt(true);
     } else if (wizardData && static_cast<EinspruchVersandart>(wizardData->getVersandart()) != m_versandart) {
         // The user went back and chose another way.
-        delete m_rightcontent;
-        m_rightcontent = buildOptionsPanel();
-        if (m_rightcontent)
-            m_optionsLayout->addWidget(m_rightcontent);
+        showOptionsPanel();
     }
     emit progressBarStep();
     if (wizard()) {
@@ -491,6 +500,8 @@ void BescheidpruefungStepEinspruch::deactivateStep()
     if (data())
         setNavigationButtonTexts(m_savedTexts);
     deletePrintItems();
+    closeMailMessage();
+    m_mailConfirmed = false;
 }
 
 void BescheidpruefungStepEinspruch::deletePrintItems()

@@ -5,6 +5,7 @@
 #include "services/bescheidpruefung/wizards/bescheidpruefungtypes.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ namespace KVO {
 
 class BescheidpruefungWizardData;
 class ComboBox;
+class Dialog;
 class DocumentViewer;
 class OverviewComboBox;
 
@@ -86,6 +88,8 @@ private:
     BescheidpruefungWizardData* data() const;
     void buildPage();
     QWidget* buildOptionsPanel();
+    // Builds the way's options anew and makes their pane wide enough.
+    void showOptionsPanel();
     void buildElsterPanel(QWidget* panel, QGridLayout* layout);
     void buildBriefPanel(QWidget* panel, QGridLayout* layout);
     void buildEmailPanel(QWidget* panel, QGridLayout* layout);
@@ -97,6 +101,12 @@ private:
     // Dispatch (bescheidpruefungeinspruchversand.cpp).
     bool versendeBrief();
     bool versendeEmail();
+    // The mail program's answer: says what failed, else asks whether the
+    // mail went; true when it did.
+    bool mailConfirmed(bool handedOver);
+    bool mailSent();
+    // Closes the message of a mail under way; false when there was none.
+    bool closeMailMessage();
     bool versendeElster();
     bool sendElster();
     void showSuccess(const QString& title, const QString& html);
@@ -117,6 +127,9 @@ private:
     QList<kvoElsterPDFPrintItem> m_printItems;
     WizardNavigationButtonTexts m_savedTexts;
     QSlider* m_zoomSlider = nullptr;
+    // Shown while a mail is under way.
+    QPointer<Dialog> m_mailMessage;
+    bool m_mailConfirmed = false;
 };
 
 } // namespace KVO

@@ -455,16 +455,35 @@ QWidget* kvoBescheidEinspruchDialog::createButtonRow(QWidget* parent)
     m_abbrechen->setObjectName(QStringLiteral("abbrechen"));
     m_schliessen = new KVO::Button(QStringLiteral("Schließen"), m_buttonRow);
     m_schliessen->setObjectName(QStringLiteral("schliessen"));
+    m_fehltBegruendung = new KVO::Label(QStringLiteral("Ein Absatz hat noch keine Begründung. Bitte schreiben Sie sie "
+                                                       "über „Absatz bearbeiten“ oder löschen Sie den Absatz."),
+                                        m_buttonRow);
+    m_fehltBegruendung->setObjectName(QStringLiteral("fehltBegruendung"));
+    m_fehltBegruendung->setWordWrap(true);
+    m_fehltBegruendung->hide();
     row->addWidget(m_help);
+    row->addWidget(m_fehltBegruendung, 3);
     row->addStretch(2);
     row->addWidget(m_uebernehmen);
     row->addWidget(m_abbrechen);
     row->addWidget(m_schliessen);
-    connect(m_uebernehmen, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_uebernehmen, &QAbstractButton::clicked, this, &kvoBescheidEinspruchDialog::uebernehmen);
     connect(m_schliessen, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_abbrechen, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_help, &QAbstractButton::clicked, this, &kvoBescheidEinspruchDialog::showHelp);
     return m_buttonRow;
+}
+
+void kvoBescheidEinspruchDialog::uebernehmen()
+{
+    // A paragraph without its reason would be dropped unseen: the point
+    // would not be marked.
+    if (kvoBescheidEinspruchItem* open = m_einspruch->firstOpenItem()) {
+        m_fehltBegruendung->show();
+        m_scrollArea->ensureWidgetVisible(open, 50, 50);
+        return;
+    }
+    accept();
 }
 
 void kvoBescheidEinspruchDialog::setModus(int mode)
@@ -505,7 +524,11 @@ void kvoBescheidEinspruchDialog::setVorgemerkt(bool marked)
 
 void kvoBescheidEinspruchDialog::updateUebernehmenButton()
 {
-    m_uebernehmen->setEnabled(!(m_vorgemerkt->isChecked() && m_einspruch->firstOpenItem()));
+    const bool open = m_einspruch->firstOpenItem() != nullptr;
+    m_uebernehmen->setEnabled(!(m_vorgemerkt->isChecked() && open));
+    // The line goes with the last paragraph that lacked its reason.
+    if (!open)
+        m_fehltBegruendung->hide();
 }
 
 void kvoBescheidEinspruchDialog::showEvent(QShowEvent* event)

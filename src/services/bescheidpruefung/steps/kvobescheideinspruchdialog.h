@@ -140,7 +140,8 @@ private:
 // to review, edit, delete and reorder. exec gives 1 after "Übernehmen" or
 // "Schließen" (then getAbsaetze holds the result), 0 after "Abbrechen" or
 // closing. While the point is marked and a paragraph still lacks its reason,
-// "Übernehmen" stays disabled.
+// "Übernehmen" stays disabled; otherwise it says in a line that a reason is
+// missing and keeps the dialog open.
 class kvoBescheidEinspruchDialog : public KVO::Dialog
 {
     Q_OBJECT
@@ -163,6 +164,7 @@ public:
     KVO::Button* uebernehmenButton() const { return m_uebernehmen; }
 
 public slots:
+    void uebernehmen();
     void doAfterShow();
     void showHelp();
 
@@ -178,6 +180,7 @@ private:
     KVO::RadioToggle* m_vorgemerkt;
     kvoBescheidEinspruch* m_einspruch;
     KVO::GroupBox* m_absatzBox;
+    KVO::Label* m_fehltBegruendung = nullptr;
     KVO::Button* m_uebernehmen = nullptr;
     KVO::Button* m_abbrechen = nullptr;
     KVO::Button* m_schliessen = nullptr;

@@ -18,7 +18,9 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,9 +61,13 @@ BankingOverview::BankingOverview(QWidget* mainWindow, QWidget* parent)
     createMainpage();
     connect(this, &BankingOverview::rebuildRequest, this, &BankingOverview::rebuild, Qt::QueuedConnection);
     connect(this, &Dialog::helpClicked, this, &BankingOverview::onHelpClicked);
-    resize(width(), 650);
+    // The first time four fifths of the screen: room for the counterparts'
+    // names and the categories beside the amounts.
+    QSize first = sizeHint().expandedTo(QSize(width(), 650));
+    if (const QScreen* screen = (parent ? parent->screen() : nullptr) ? parent->screen() : QGuiApplication::primaryScreen())
+        first = first.expandedTo(screen->availableGeometry().size() * 4 / 5);
     vnProfileChangeAction::restoreWidgetGeometry(this, QLatin1String(GeometryKey),
-                                                 vnPlacement(QPoint(), sizeHint(), Qt::WindowNoState, 2));
+                                                 vnPlacement(QPoint(), first, Qt::WindowNoState, 2));
     QTimer::singleShot(1000, m_mainpage, &BookingOverviewMainpage::setDefaultFocus);
 }
 

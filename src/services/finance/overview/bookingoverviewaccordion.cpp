@@ -45,7 +45,7 @@ constexpr int kDateGap = 12;
 constexpr int kAmountGap = 8;
 // Characters of the payee that always show, and of the category.
 constexpr int kPayeeCharacters = 14;
-constexpr int kCategoryCharacters = 26;
+constexpr int kCategoryCharacters = 40;
 
 QString usedSuffix(bool used)
 {

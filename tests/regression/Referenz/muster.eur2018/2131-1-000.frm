@@ -1,6 +1,6 @@
 Seite 2131 Art 3 Besitzer 1 Eintrag 0
 Titel: Unternehmensdaten
-Gruppe: Anlage EÜR
+Gruppe: Unternehmensdaten
 Firma	Vogt Grafikdesign
 Vorname des Unternehmers	Anna
 Name des Unternehmers	Vogt

@@ -1,6 +1,6 @@
 Seite 2132 Art 3 Besitzer 1 Eintrag 0
 Titel: Betriebsdaten
-Gruppe: Anlage EÜR
+Gruppe: Unternehmensdaten
 Firma	Vogt Grafikdesign
 Name des Unternehmers	Vogt
 Straße und Hausnummer	Kastanienallee 23
