@@ -48,7 +48,7 @@ private:
 };
 
 FormEditor::FormEditor(const FormBinding& binding, ProjektIndex slot, QObject* parent)
-    : QObject(parent), m_binding(binding), m_slot(slot), m_case(GetSteuerPtr(slot)),
+    : QObject(parent), m_binding(binding), m_slot(slot), m_caseTree(GetSteuerPtr(slot) ? GetSteuerPtr(slot)->treeId() : 0),
       m_recordDef(FormCatalog::instance().record(binding.recordPath)),
       m_entryFunctions(std::make_unique<EntryFunctions>(this))
 {
@@ -63,7 +63,8 @@ DatenBase* FormEditor::root() const
 
 bool FormEditor::onOwnCase() const
 {
-    return root() && root() == m_case;
+    // By the tree's id: a case made later may take the gone one's memory.
+    return root() && root()->treeId() == m_caseTree;
 }
 
 DatenBase* FormEditor::record(bool create) const

@@ -101,7 +101,7 @@ private:
 
     FormBinding m_binding;
     ProjektIndex m_slot;
-    const void* m_case;
+    quint64 m_caseTree;  // DatenBase::treeId of the case the form was opened on
     const RecordDef* m_recordDef;
     QHash<QString, QString> m_entries;
     QHash<QString, QString> m_hints;

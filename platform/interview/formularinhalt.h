@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DatenBase;
@@ -70,7 +71,15 @@ private:
 class FormularTypeBase
 {
 public:
+    FormularTypeBase() = default;
+    FormularTypeBase(const FormularTypeBase&) = delete;
+    FormularTypeBase& operator=(const FormularTypeBase&) = delete;
     virtual ~FormularTypeBase();
+
+    // Expires when the contents are gone. The contents of the open case are
+    // made anew after a change of the case, an import or an undo; a view that
+    // keeps them between events asks this before it reads them.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
     // Whether the contents hold the page of the number with something to print;
     // the two further arguments are not read.
@@ -152,6 +161,7 @@ private:
     unsigned formKinds(int owner) const;
 
     unsigned long m_flags = 0;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>(0);
 };
 
 // The form contents of the case in a slot, made from the form catalogue, the

@@ -436,6 +436,9 @@ int CaseSave::updateLastProject(const QString& path)
 
 EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
 {
+    // Every way of leaving the case comes here first: the open forms keep
+    // what passes their checks, as when they close, and the question sees it.
+    GetFensterStack(1)->keepPassingEntries();
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!steuer || steuer->SichernNoetig() == 0)
         return EnteredDataAnswer::NothingToSave;

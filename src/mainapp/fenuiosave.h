@@ -8,9 +8,11 @@ class vnCommandEvt;
 class vnFhoMainWindow;
 class QWidget;
 
-// The save question (SaveQuestion) about the active case, asked only while
-// it has unsaved changes; Speichern saves as saveAfterSaveQuestion does.
-// The changed mark stays for the caller.
+// The one rule before the active case is left (open, new, recent, second
+// start, mode switch, quit): the open forms first keep the entries that pass
+// their checks (Verwaltung::keepPassingEntries), then the save question
+// (SaveQuestion) is asked while the case has unsaved changes; Speichern
+// saves as saveAfterSaveQuestion does. The changed mark stays for the caller.
 enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
 EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
 

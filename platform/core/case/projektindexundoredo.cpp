@@ -69,7 +69,7 @@ const ProjektIndexUndoRedo::Steps* ProjektIndexUndoRedo::steps(const QString& fo
     return found == m_steps.constEnd() ? nullptr : &found.value();
 }
 
-ProjektIndexUndoRedo::Steps* ProjektIndexUndoRedo::currentSteps(const QString& form)
+QMap<QString, ProjektIndexUndoRedo::Steps>* ProjektIndexUndoRedo::currentSteps()
 {
     const Steuer* steuer = GetSteuerPtr(m_slot);
     if (!steuer)
@@ -78,23 +78,36 @@ ProjektIndexUndoRedo::Steps* ProjektIndexUndoRedo::currentSteps(const QString& f
         m_steps.clear();
         m_case = steuer->treeId();
     }
-    return &m_steps[form.toUpper()];
+    return &m_steps;
 }
 
 void ProjektIndexUndoRedo::record(const QString& form, const QList<Change>& changes)
 {
-    QList<Change> step;
-    for (const Change& change : changes) {
-        if (change.before != change.after)
-            step.append(change);
+    record(QMap<QString, QList<Change>>{{form, changes}});
+}
+
+void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm)
+{
+    auto step = std::make_shared<Step>();
+    for (auto it = changesByForm.cbegin(); it != changesByForm.cend(); ++it) {
+        const int before = step->changes.size();
+        for (const Change& change : it.value()) {
+            if (change.before != change.after)
+                step->changes.append(change);
+        }
+        if (step->changes.size() > before && !step->forms.contains(it.key().toUpper()))
+            step->forms.append(it.key().toUpper());
     }
-    if (step.isEmpty() || !isUndoRedoPossible())
+    if (step->changes.isEmpty() || !isUndoRedoPossible())
         return;
-    Steps* own = currentSteps(form);
-    own->undo.append(step);
-    if (own->undo.size() > kMaxSteps)
-        own->undo.removeFirst();
-    own->redo.clear();
+    QMap<QString, Steps>* all = currentSteps();
+    for (const QString& form : qAsConst(step->forms)) {
+        Steps& own = (*all)[form];
+        own.undo.append(step);
+        if (own.undo.size() > kMaxSteps)
+            own.undo.removeFirst();
+        own.redo.clear();
+    }
     tellListener();
 }
 
@@ -122,28 +135,35 @@ bool ProjektIndexUndoRedo::redo(const QString& form)
 
 bool ProjektIndexUndoRedo::apply(const QString& form, bool undo)
 {
-    Steps* own = currentSteps(form);
-    QList<QList<Change>>& from = undo ? own->undo : own->redo;
-    QList<QList<Change>>& to = undo ? own->redo : own->undo;
-    const QList<Change> step = from.takeLast();
+    QMap<QString, Steps>& all = *currentSteps();
+    const StepPtr step = (undo ? all[form.toUpper()].undo : all[form.toUpper()].redo).last();
+    // The step leaves the lists of every form it wrote, in one go.
+    for (const QString& written : qAsConst(step->forms)) {
+        Steps& own = all[written];
+        (undo ? own.undo : own.redo).removeAll(step);
+    }
     Steuer* steuer = GetSteuerPtr(m_slot);
-    QList<Change> done;
-    for (const Change& change : step) {
+    auto done = std::make_shared<Step>();
+    done->forms = step->forms;
+    for (const Change& change : qAsConst(step->changes)) {
         const DatenTyp& expected = undo ? change.after : change.before;
         if (steuer->getValue(change.path) != expected) {
             vn_logWarning(QStringLiteral("Rückgängig: %1 wurde seither geändert, bleibt unverändert").arg(change.path));
             continue;
         }
         steuer->setValue(change.path, undo ? change.before : change.after);
-        done.append(change);
+        done->changes.append(change);
     }
-    if (!done.isEmpty()) {
-        to.append(done);
+    if (!done->changes.isEmpty()) {
+        for (const QString& written : qAsConst(done->forms)) {
+            Steps& own = all[written];
+            (undo ? own.redo : own.undo).append(done);
+        }
         steuer->SetSichernNoetig();
         steuer->UpdateAll();
     }
     tellListener();
-    return !done.isEmpty();
+    return !done->changes.isEmpty();
 }
 
 void ProjektIndexUndoRedo::clear()

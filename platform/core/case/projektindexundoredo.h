@@ -6,13 +6,16 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
-// The undo history of one case slot (GetUndoRedo): every
-// store of a form that changed values is one step of that form, undone and
-// redone by form. Kept for the session only; it belongs to the case it was
-// recorded on, so a load, a new case or a close in the slot starts it empty.
+// The undo history of one case slot (GetUndoRedo): every user step that
+// changed values (a form's store, a takeover that wrote several forms) is one
+// step, kept by each form it wrote and undone and redone as a whole from any
+// of them. Kept for the session only; it belongs to the case it was recorded
+// on, so a load, a new case or a close in the slot starts it empty.
 class ProjektIndexUndoRedo
 {
 public:
@@ -28,15 +31,17 @@ public:
     // The option "Private"/"enableIndoRedo" is on and the slot holds a case.
     bool isUndoRedoPossible() const;
 
-    // A store of the form (its dialog path) changed these values; a step
-    // without a change is not kept. A new step ends the form's redo.
+    // One step changed these values of the forms (their dialog paths); a
+    // step without a change is not kept. A new step ends the redo of each
+    // of its forms.
     void record(const QString& form, const QList<Change>& changes);
+    void record(const QMap<QString, QList<Change>>& changesByForm);
     bool canUndo(const QString& form) const;
     bool canRedo(const QString& form) const;
     // Puts the values of the form's last step back (redo: its values again),
-    // marks the case changed and brings it up to date. A value that changed
-    // since the step is left as it is (logged). False when the form has no
-    // step or undo is off.
+    // in every form of the step, marks the case changed and brings it up to
+    // date. A value that changed since the step is left as it is (logged).
+    // False when the form has no step or undo is off.
     bool undo(const QString& form);
     bool redo(const QString& form);
     void clear();
@@ -45,14 +50,22 @@ public:
     static void setChangeListener(const std::function<void()>& listener);
 
 private:
+    struct Step
+    {
+        QStringList forms;  // upper-case dialog paths
+        QList<Change> changes;
+    };
+    using StepPtr = std::shared_ptr<Step>;
     struct Steps
     {
-        QList<QList<Change>> undo;
-        QList<QList<Change>> redo;
+        QList<StepPtr> undo;
+        QList<StepPtr> redo;
     };
     // The steps of the form, for the case now in the slot.
     const Steps* steps(const QString& form) const;
-    Steps* currentSteps(const QString& form);
+    // The steps for the case now in the slot (emptied for another case);
+    // null without a case.
+    QMap<QString, Steps>* currentSteps();
     bool apply(const QString& form, bool undo);
 
     ProjektIndex m_slot;

@@ -14,7 +14,8 @@ bool undoStore(zWinDialog* form, bool redo)
     if (!editor || !editor->undoStore(redo))
         return false;
     form->formView()->refresh();
-    emit form->dataStored();
+    // The computation, the tax meter and the overview follow as after a store.
+    form->reportStored();
     report(form);
     return true;
 }

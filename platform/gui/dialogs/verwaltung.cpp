@@ -60,6 +60,17 @@ bool Verwaltung::leaveTop()
     return !top || top->leave();
 }
 
+void Verwaltung::keepPassingEntries()
+{
+    prune();
+    // A kept entry may close or open dialogs through the window's hooks.
+    const QList<QPointer<zWinDialog>> dialogs = m_dialogs;
+    for (const QPointer<zWinDialog>& dialog : dialogs) {
+        if (dialog)
+            dialog->keepPassingEntries();
+    }
+}
+
 void Verwaltung::KillAll(vnEvent*)
 {
     prune();

@@ -32,7 +32,11 @@ public:
     // (zWinDialog::leave); false when the user stays to correct it. True
     // without a dialog.
     bool leaveTop();
-    // Closes every dialog of the stack, top first, without asking.
+    // Every dialog of the stack keeps the entries that pass their checks
+    // (zWinDialog::keepPassingEntries), as when it closes; the dialogs stay.
+    void keepPassingEntries();
+    // Closes every dialog of the stack, top first, without asking; each
+    // keeps what passes its checks.
     void KillAll(vnEvent* evt = nullptr);
 
     // The frame of the topmost dialog that shows in a frame of that window

@@ -246,13 +246,17 @@ bool zWinDialog::storeData()
     }
     m_status->clear();
     m_view->refresh();
-    if (changed) {
-        noteChange();
-        emit dataStored();
-        callWindowHook("checkAfterDataSaved");
-    }
+    if (changed)
+        reportStored();
     FormUndo::report(this);
     return true;
+}
+
+void zWinDialog::reportStored()
+{
+    noteChange();
+    emit dataStored();
+    callWindowHook("checkAfterDataSaved");
 }
 
 bool zWinDialog::leave()
@@ -414,15 +418,20 @@ void zWinDialog::callWindowHook(const char* hook)
     QMetaObject::invokeMethod(window, hook, Qt::DirectConnection, Q_ARG(zWinDialog*, this));
 }
 
+void zWinDialog::keepPassingEntries()
+{
+    if (!m_editor || !m_editor->hasChanged())
+        return;
+    m_editor->storePassingEntries();
+    m_view->refresh();
+    reportStored();
+}
+
 void zWinDialog::closeEvent(QCloseEvent* event)
 {
     // Closed without storing (the window stack closes all dialogs): what
     // passes its checks is kept.
-    if (m_editor && m_editor->hasChanged()) {
-        m_editor->storePassingEntries();
-        noteChange();
-        callWindowHook("checkAfterDataSaved");
-    }
+    keepPassingEntries();
     if (!m_closeReported) {
         m_closeReported = true;
         callWindowHook("checkGuiAfterClose");

@@ -86,6 +86,14 @@ public:
     // Puts the focus on the field (a value name of the form's record) and
     // scrolls it into view; false when the form shows no such field.
     bool focusField(const QString& name);
+    // Before the form closes or its case is left: stores the entries that
+    // pass their checks and drops the others (FormEditor::storePassingEntries).
+    void keepPassingEntries();
+    // The form's values changed in the case (a store, an undo or redo of
+    // one): the case's protocol notes the form, dataStored goes out and the
+    // main window's checkAfterDataSaved brings the computation, the tax
+    // meter and the overview up to date.
+    void reportStored();
     // Entries not stored yet.
     bool hasChanged() const;
     bool controlHasChanged() const { return hasChanged(); }

@@ -1,10 +1,13 @@
 #include "gui/viewer/formularapp.h"
 
+#include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/menu/vncommands.h"
 #include "gui/print/formdocumentview.h"
 #include "gui/print/vnfviewtreemodel.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/viewer/pdfdocumentsview.h"
+#include "gui/viewer/viewcontrollerbase.h"
 #include "gui/ribbon/vntoolbar.h"
 #include "core/print/anlage.h"
 #include "gui/print/formulardruck.h"
@@ -97,6 +100,7 @@ vnFormPagesView::~vnFormPagesView()
 void vnFormPagesView::show(const FormularTypeBase* content, const QList<Identifikator>& pages)
 {
     m_content = content;
+    m_contentAlive = content ? content->lifetime() : std::weak_ptr<const void>();
     m_model->setRoot(nullptr);
     m_root.reset(vn_buildAndInitFviewTree(content));
     m_model->setRoot(m_root.get());
@@ -104,17 +108,22 @@ void vnFormPagesView::show(const FormularTypeBase* content, const QList<Identifi
     showPages(pages);
 }
 
+const FormularTypeBase* vnFormPagesView::content() const
+{
+    return m_contentAlive.expired() ? nullptr : m_content;
+}
+
 bool vnFormPagesView::selection(const Identifikator& page)
 {
     showPages({page});
-    return m_content && m_content->findPage(page);
+    return content() && content()->findPage(page);
 }
 
 bool vnFormPagesView::step(int delta)
 {
-    if (!m_content || m_shown.size() != 1)
+    if (!content() || m_shown.size() != 1)
         return false;
-    const QList<const FormularSeite*> pages = m_content->allPages();
+    const QList<const FormularSeite*> pages = content()->allPages();
     for (int i = 0; i < pages.size(); ++i) {
         if (!pages.at(i)->isNamedBy(m_shown.first()))
             continue;
@@ -159,6 +168,14 @@ void vnFormPagesView::treeClicked()
         return;
     QList<Identifikator> pages;
     collectPages(node, pages);
+    if (m_content && !content()) {
+        // The tree is of contents that are gone: the owner shows the case's
+        // contents as they are now, with the pages chosen.
+        m_shown = pages;
+        emit contentsGone();
+        if (content())
+            return;
+    }
     showPages(pages);
 }
 
@@ -167,7 +184,8 @@ void vnFormPagesView::showPages(const QList<Identifikator>& pages)
     m_shown = pages;
     delete m_document;
     m_document = nullptr;
-    if (!m_content) {
+    const FormularTypeBase* const contents = content();
+    if (!contents) {
         m_note->setText(QStringLiteral("Es ist kein Fall geöffnet, dessen Formulare angezeigt werden könnten."));
         m_note->show();
         return;
@@ -176,9 +194,9 @@ void vnFormPagesView::showPages(const QList<Identifikator>& pages)
     QStringList missing;
     bool unnamedMissing = false;
     if (pages.isEmpty())
-        found = m_content->allPages();
+        found = contents->allPages();
     for (const Identifikator& id : pages) {
-        if (const FormularSeite* page = m_content->findPage(id))
+        if (const FormularSeite* page = contents->findPage(id))
             found.append(page);
         else if (const QString name = pageName(id.number()); name.isEmpty())
             unnamedMissing = true;
@@ -194,7 +212,7 @@ void vnFormPagesView::showPages(const QList<Identifikator>& pages)
     else if (unnamedMissing)
         notes.append(pages.size() == 1 ? QStringLiteral("Diese Seite gibt es in diesem Fall nicht.")
                                        : QStringLiteral("Diese Seiten gibt es in diesem Fall nicht."));
-    const FormDocument document = m_content->document(found, QString());
+    const FormDocument document = contents->document(found, QString());
     if (document.forms.isEmpty() && missing.isEmpty() && !unnamedMissing)
         notes.append(QStringLiteral("Für diese Seiten liegen im Fall noch keine Angaben vor."));
     m_note->setText(notes.join(QLatin1Char(' ')));
@@ -216,6 +234,11 @@ FormularApp::FormularApp(ViewerType type, QWidget* parent, bool checkable)
     setObjectName(QStringLiteral("FormularApp"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_view, 1);
+    connect(m_view, &vnFormPagesView::contentsGone, this, [] {
+        const vnCommonMainWindow* window = vn_getCommonMainWindow();
+        if (ViewControllerBase* controller = window ? window->getViewControllerBase() : nullptr)
+            controller->refreshShownFormViews();
+    });
 }
 
 FormularApp::~FormularApp() = default;

@@ -33,8 +33,11 @@ public:
     ~vnFormPagesView() override;
 
     // Shows the contents' page tree and the pages (all of them for an empty
-    // list); null contents: a note that there is nothing to show.
+    // list); null contents: a note that there is nothing to show. The view
+    // keeps the contents only while they live (FormularTypeBase::lifetime).
     void show(const FormularTypeBase* content, const QList<Identifikator>& pages);
+    // The contents shown; null when none were given or they are gone.
+    const FormularTypeBase* content() const;
     // Selects the page in the tree and shows it; false when the contents
     // lack it (the note says so).
     bool selection(const Identifikator& page);
@@ -60,7 +63,14 @@ private:
     void showPages(const QList<Identifikator>& pages);
     void treeClicked();
 
+signals:
+    // A page of the tree was chosen after the contents had gone: the view's
+    // owner shows them anew.
+    void contentsGone();
+
+private:
     const FormularTypeBase* m_content = nullptr;
+    std::weak_ptr<const void> m_contentAlive;
     std::unique_ptr<vnFviewTreeNode> m_root;
     vnFviewTreeModel* m_model;
     QTreeView* m_tree;
@@ -95,8 +105,9 @@ public:
                               const QString& title);
     // The pages last shown.
     QList<Identifikator> getLastPages() const;
-    bool hasFormData() const { return m_content != nullptr; }
-    FormularTypeBase* formData() const { return m_content; }
+    // The contents shown, while they live.
+    bool hasFormData() const { return formData() != nullptr; }
+    FormularTypeBase* formData() const { return m_view->content() ? m_content : nullptr; }
     vnFormPagesView* getFormView() const { return m_view; }
 
     // Fills toolbar 1 (or the one given) with the form viewer's buttons

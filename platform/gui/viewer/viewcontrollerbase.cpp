@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -354,10 +355,39 @@ FormularTypeBase* ViewControllerBase::getFInhalt(bool refresh)
 void ViewControllerBase::clearFInhalt()
 {
     m_printInfo->clearFInhalt();
-    for (const QPointer<QWidget>& viewer : qAsConst(m_viewers)) {
-        if (auto* form = qobject_cast<FormularApp*>(viewer.data()))
-            form->setNeedsRefresh(true);
+    bool shown = false;
+    for (FormularApp* form : formViews()) {
+        form->setNeedsRefresh(true);
+        shown = shown || form->isActive();
     }
+    // Once the change that dropped the contents is over.
+    if (shown && !m_refreshQueued) {
+        m_refreshQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshQueued = false;
+            refreshShownFormViews();
+        });
+    }
+}
+
+void ViewControllerBase::refreshShownFormViews()
+{
+    FormularTypeBase* content = getFInhalt(true);
+    for (FormularApp* form : formViews()) {
+        if (form->isActive() && !form->hasFormData())
+            form->updateFormularInhalt(content, nullptr, nullptr, QString());
+    }
+}
+
+QList<FormularApp*> ViewControllerBase::formViews() const
+{
+    QList<FormularApp*> views = m_window ? m_window->findChildren<FormularApp*>() : QList<FormularApp*>();
+    for (const QPointer<QWidget>& viewer : qAsConst(m_viewers)) {
+        auto* form = qobject_cast<FormularApp*>(viewer.data());
+        if (form && !views.contains(form))
+            views.append(form);
+    }
+    return views;
 }
 
 int ViewControllerBase::doPrint(declSlist<DruckSeite>* pages)

@@ -76,7 +76,12 @@ public:
     // pages has content, or the printout failed (no PDF file is left then).
     virtual bool print(ViewerType type, declSlist<DruckSeite>* pages, declSlist<Identifikator>* ids);
     virtual FormularTypeBase* getFInhalt(bool refresh);
+    // Drops the contents; every page view follows the case (a view on
+    // screen at once, from the event loop; the others when shown again).
     virtual void clearFInhalt();
+    // The page views on screen whose contents are gone show the contents
+    // of the case as it is now, with the pages they showed.
+    void refreshShownFormViews();
     // Prints the pages: 1 printed, 0 failed, -1 nothing chosen.
     virtual int doPrint(declSlist<DruckSeite>* pages);
     virtual int doPreview();
@@ -137,12 +142,15 @@ private:
                                              FormularTypeBase* content);
     QString caseName() const;
     void printMarkedOfPreview();
+    // Every page view of the window, also those inside other viewers.
+    QList<FormularApp*> formViews() const;
     // The after-print action: the pages printed last, once more into the
     // PDF archive when it is on (kvoPdfArchiveSettings). A failure is told;
     // the print stays done.
     void archiveLastPrint();
 
     QMap<int, QPointer<QWidget>> m_viewers;
+    bool m_refreshQueued = false;
     ViewerType m_current = CentralViewer;
     int m_default = -1;
     std::unique_ptr<EPA_> m_printInfo;

@@ -379,10 +379,9 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         result.informationOnly << QStringLiteral("%1: %2").arg(it.key()).arg(
                                       it.value() == 1 ? QStringLiteral("1 Buchung")
                                                       : QStringLiteral("%1 Buchungen").arg(it.value()));
-    if (ProjektIndexUndoRedo* history = GetUndoRedo(slot)) {
-        for (auto it = changesByForm.cbegin(); it != changesByForm.cend(); ++it)
-            history->record(it.key(), it.value());
-    }
+    // One takeover is one step, undone from any form it wrote.
+    if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
+        history->record(changesByForm);
     steuer->SetSichernNoetig();
     if (!changesByForm.isEmpty())
         steuer->UpdateAll();

@@ -30,6 +30,10 @@
 #include "imports/invoices/rebcsvimport.h"
 #include "imports/invoices/rechnungsimport.h"
 #include "imports/xml/importxml.h"
+#include "interview/formularinhalt.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/viewer/viewcontrollerbase.h"
+#include "kvoservices/observer/coreobserver.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/fenu_p.h"
 #include "mainapp/fenuimpo.h"
@@ -39,11 +43,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 using FenuTest::RecordingWindow;
 using KvoServices::ScriptedUserInteraction;
@@ -811,6 +818,55 @@ private slots:
         QVERIFY(GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
         QCOMPARE(steuer->getValue(donationField).toDouble(), 0.0);
         QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
+    }
+
+    // A takeover that wrote two forms is one step: undo in either form takes
+    // it back in both, leaves nothing to undo, and the computation's pages
+    // are made anew as after an entry; redo writes both again.
+    void takeoverOverTwoFormsIsOneUndoStep()
+    {
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        const QString tools = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::EST);
+        steuer->setTaxYear(2017);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        HbsQifBuchungListe list;
+        for (const auto& row : {std::make_tuple("2060400", "Sa_[M]\\Sa0001_", -100.0),
+                                std::make_tuple("2010100", "N_[M]\\N0002_", -49.9)}) {
+            HbsQifBuchung booking(12, 0);
+            booking.setData(QStringLiteral("Empfänger %1").arg(list.size()), QDate(2017, 3, 1 + list.size()),
+                            EuroType(std::get<2>(row)), QStringLiteral("Zweck"), QString::fromLatin1(std::get<0>(row)),
+                            QStringLiteral("Giro"), QString(), 0);
+            booking.setForm(QString::fromLatin1(std::get<1>(row)));
+            list.append(booking);
+        }
+        RecordingWindow window;
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 2);
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QCOMPARE(steuer->getValue(tools).toDouble(), 49.9);
+        const auto computed = [] {
+            return ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true)->findVar(
+                QStringLiteral("Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt"))->toDouble();
+        };
+        QCOMPARE(computed(), 100.0);
+
+        for (const bool redo : {false, true}) {
+            QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(redo ? QStringLiteral("SA[M]\\SA0001")
+                                                                         : QStringLiteral("N[M]\\N0002")));
+            const std::weak_ptr<const void> pages = window.getViewControllerBase()->getFInhalt(false)->lifetime();
+            QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
+            redo ? window.slotRedo() : window.slotUndo();
+            QCOMPARE(steuer->getValue(donation).toDouble(), redo ? 100.0 : 0.0);
+            QCOMPARE(steuer->getValue(tools).toDouble(), redo ? 49.9 : 0.0);
+            QCOMPARE(undoState.last().first().toBool(), redo);
+            QCOMPARE(computed(), redo ? 100.0 : 0.0);
+            QVERIFY(pages.expired());
+        }
     }
 
     // A booking of the case's own bank bookings is used as it is: no second

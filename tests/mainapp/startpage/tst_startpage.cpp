@@ -20,6 +20,9 @@
 #include "core/recent/kvodateixml.h"
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/vnhtmlview.h"
@@ -36,6 +39,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -754,6 +758,58 @@ private slots:
             QVERIFY2(script.last().text.startsWith(message), qPrintable(script.last().text));
         }
         QFile::remove(casePath(QStringLiteral("liste.txt")));
+    }
+
+    // An entry typed into a form and not taken over ("Übernehmen") is kept
+    // by every way of leaving the case, so the save question asks about it;
+    // "Abbrechen" stays in the case with the entry.
+    void pendingEntryBeforeLeavingTheCase_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"open", "second start", "recent", "new case", "mode switch", "quit"})
+            QTest::newRow(way) << way;
+    }
+
+    void pendingEntryBeforeLeavingTheCase()
+    {
+        QFETCH(QString, way);
+        const QString other = makeCase(QStringLiteral("good"), QStringLiteral("anderer.tolm2017"));
+        const QString own = casePath(QStringLiteral("eigener.tolm2017"));
+        m_window->updateLastProject(other);
+        m_window->setFName(own);
+        m_window->runSelections = true;
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), QStringLiteral("KeinFallAngelegt"), kPrivate);
+        m_window->mainWidgetFactory()->closeBackStage();
+        QVERIFY(m_window->mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("AA[M]\\AA0001")));
+        zWinDialog* form = GetFensterStack(1)->GetTop();
+        QVERIFY(form);
+        QTest::keyClicks(qobject_cast<QLineEdit*>(form->formView()->entryWidget(QStringLiteral("aa1_Name"))),
+                         QStringLiteral("Offen"));
+        ModeFixture::activeCase()->ClearSichernNoetig();
+
+        ScriptedUserInteraction script;
+        if (way == QLatin1String("open"))
+            script.answerFiles({other});
+        script.answerChoice(DialogButton::Cancel);
+        if (way == QLatin1String("open")) {
+            vnCommandEvt evt(m_window.get(), CommandId::OpenCase);
+            m_window->fOpen(&evt, 1, ProjektIndex::activeIndex(), 0, QString());
+        } else if (way == QLatin1String("second start")) {
+            QVERIFY(vnCommonApplication::openCaseFileArgument(m_window.get(), other));
+        } else if (way == QLatin1String("recent")) {
+            vnCommandEvt entry(m_window.get(), CommandId::RecentProjectFirst);
+            m_window->MenuLastProject(&entry);
+        } else if (way == QLatin1String("new case") || way == QLatin1String("mode switch")) {
+            const PROGRAM_MODE mode = way == QLatin1String("new case") ? KVO::Project::getCurrentModi() : PROGRAM_MODE::EUE;
+            m_window->slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        } else {
+            QCOMPARE(m_window->prepareQuitWithoutInteraction(), 1);
+        }
+        m_window->flush();
+        QVERIFY(!script.transcript().isEmpty());
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
+        QCOMPARE(ModeFixture::activeCase()->getValue(kLastName), DatenTyp("Offen"));
+        QCOMPARE(m_window->getFName(), own);
     }
 
     // openProjectByPath: what the file and the program's state make of it.

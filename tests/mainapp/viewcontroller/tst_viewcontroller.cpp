@@ -23,6 +23,7 @@
 #include "gui/print/kvopdfarchivesettings.h"
 #include "gui/print/vnprinterlist.h"
 #include "gui/viewer/formularapp.h"
+#include "gui/print/vnfviewtreenode.h"
 #include "interview/formularinhalt.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/viewcontroller.h"
@@ -38,6 +39,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 
@@ -117,6 +119,15 @@ int pdfPages(const QString& path)
 QStringList pdfsIn(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+// The titles of the page tree's nodes, depth first.
+QStringList treeTitles(const vnFviewTreeNode* node)
+{
+    QStringList titles{node->title()};
+    for (int row = 0; row < node->childCount(); ++row)
+        titles += treeTitles(node->child(row));
+    return titles;
 }
 
 void setPrinter(const QString& key, int value)
@@ -215,6 +226,52 @@ private slots:
             found = found || line.label.contains(row) || line.value == row;
         }
         QVERIFY2(found, qPrintable(row));
+    }
+
+    // The computation's pages on screen follow the case when its contents
+    // are made anew (an entry stored, an undo, a takeover, the contents
+    // dropped): a page chosen in the old tree before the event loop is back
+    // shows from the case as it is now, and the tree is built anew.
+    void pageViewFollowsTheCase_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("eventLoopFirst");
+        for (const char* change : {"stored", "contents dropped", "another case"}) {
+            QTest::addRow("%s, chosen at once", change) << change << false;
+            QTest::addRow("%s, after the event loop", change) << change << true;
+        }
+    }
+
+    void pageViewFollowsTheCase()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, eventLoopFirst);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.show();
+        QCOMPARE(send(window, CommandId::ComputationPages), 1);
+        FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
+        QVERIFY(form && form->isActive());
+        vnFormPagesView* view = form->getFormView();
+        const QStringList before = treeTitles(view->tree());
+
+        if (change == QLatin1String("another case"))
+            vn_neuesProjekt(ProjektIndex::activeIndex());
+        GetSteuerPtr(ProjektIndex::activeIndex())->setValue(kWage, DatenTyp::amount(30000));
+        if (change == QLatin1String("contents dropped"))
+            send(window, CommandId::ClearFormContents);
+        else
+            window.updateSteuerData();
+        if (eventLoopFirst)
+            QCoreApplication::processEvents();
+        QTreeView* tree = view->getFtvBox2();
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        emit tree->clicked(tree->currentIndex());
+        QCoreApplication::processEvents();
+
+        QVERIFY(form->hasFormData());
+        QVERIFY(treeTitles(view->tree()) != before);
+        QVERIFY(!view->note().startsWith(QStringLiteral("Es ist kein Fall")));
+        QVERIFY(view->documentView());
     }
 
     void gapGoesToTheBase()
