@@ -178,6 +178,35 @@ private slots:
         QVERIFY(reddish > 100);
     }
 
+    // A page longer than a sheet begins below the document's title, not on
+    // the next sheet: the first sheet is written down to its foot.
+    void longHtmlPageBeginsBelowTheTitle()
+    {
+        FormDocument document;
+        document.title = QStringLiteral("Test");
+        document.headLines = QStringList{QStringLiteral("Max Muster"), QStringLiteral("Steuerjahr 2017")};
+        FormDocumentForm form;
+        form.title = QStringLiteral("Steuerberechnung im Einzelnen");
+        QString rows;
+        for (int i = 0; i < 150; ++i)
+            rows += QStringLiteral("<tr><td>Zeile %1</td><td align=\"right\">%1,00 €</td></tr>").arg(i);
+        form.html = QStringLiteral("<table width=\"100%\">") + rows + QStringLiteral("</table>");
+        document.forms.append(form);
+        const FormDocumentPainter painter(document);
+        QVERIFY(painter.pageCount() >= 2);
+        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QPainter paint(&page);
+        painter.paintPage(&paint, 0);
+        paint.end();
+        int inked = 0;
+        for (int y = page.height() * 3 / 4; y < page.height() * 9 / 10; ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                inked += qGray(page.pixel(x, y)) < 128;
+        }
+        QVERIFY(inked > 100);
+    }
+
     // The page tree marks the persons the "Printer" options choose and hands
     // out the marked pages of an owner.
     void pageTreeFollowsThePersons_data()
