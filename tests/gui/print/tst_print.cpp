@@ -69,6 +69,16 @@ QPointF firstWordAt(const QString& pdftotext, const QString& pdf)
     return wordBox(pdftotext, pdf).topLeft();
 }
 
+// A sheet of the document as the printer gets it.
+QImage sheet(const FormDocumentPainter& painter, int page)
+{
+    QImage image(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter paint(&image);
+    painter.paintPage(&paint, page);
+    return image;
+}
+
 } // namespace
 
 class PrintTest : public QObject
@@ -162,12 +172,7 @@ private slots:
         form.html = QStringLiteral("<img src=\"kvo://image/STEUERSCH_PFEILE_ROT\" width=\"200\" height=\"200\">"
                                    "<img src=\"/etc/hostname\" width=\"10\" height=\"10\">");
         document.forms.append(form);
-        const FormDocumentPainter painter(document);
-        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        QPainter paint(&page);
-        painter.paintPage(&paint, 0);
-        paint.end();
+        const QImage page = sheet(FormDocumentPainter(document), 0);
         int reddish = 0;
         for (int y = 0; y < page.height(); ++y) {
             for (int x = 0; x < page.width(); ++x) {
@@ -194,11 +199,7 @@ private slots:
         document.forms.append(form);
         const FormDocumentPainter painter(document);
         QVERIFY(painter.pageCount() >= 2);
-        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        QPainter paint(&page);
-        painter.paintPage(&paint, 0);
-        paint.end();
+        const QImage page = sheet(painter, 0);
         int inked = 0;
         for (int y = page.height() * 3 / 4; y < page.height() * 9 / 10; ++y) {
             for (int x = 0; x < page.width(); ++x)
