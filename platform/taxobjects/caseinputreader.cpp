@@ -7,6 +7,7 @@
 #include "core/model/recordschema.h"
 #include "interview/bundesland.h"
 #include "interview/personenlist.h"
+#include "taxcalc/law/countrygroups.h"
 #include "taxobjects/businessreturns.h"
 
 #include <QScopeGuard>
@@ -390,12 +391,23 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         }
     }
 
-    const Record support(root, QStringLiteral("Agb_[M]\\Agb0002_"));
-    if (support.amount("agb2_Unterhaltsaufwendungen") > 0) {
+    const QString supportList = QStringLiteral("Agb_[M]\\Agb0002_");
+    const DatenBase* supported = const_cast<Steuer*>(root)->GetDB(supportList);
+    const int supportedCount = supported ? supported->listEntryCount(QStringLiteral("Agb0003_")) : 0;
+    for (int n = 1; n <= supportedCount; ++n) {
+        const Record support(root, QStringLiteral("%1\\Agb0003_{%2}").arg(supportList).arg(n));
         TaxCalc::SupportedPersonInput person;
-        person.costs = support.amount("agb2_Unterhaltsaufwendungen");
-        person.ownIncome = support.amount("agb2_EinkuenfteUnterstuetzter");
-        person.months = support.number("agb2_Monate") > 0 ? support.number("agb2_Monate") : 12;
+        person.costs = support.amount("agb3_Unterhaltsaufwendungen");
+        if (person.costs <= 0)
+            continue;
+        person.basicInsurance = qMin(support.amount("agb3_BasisKVPV"), person.costs);
+        person.ownIncome = support.amount("agb3_EinkuenfteUnterstuetzter");
+        person.months = support.numberOr("agb3_Monate", 12);
+        // A state the table does not hold takes the group chosen, else the least.
+        const QString country = support.value("agb3_Wohnsitzstaat").toQString();
+        person.countryGroup = TaxCalc::countryGroup(country);
+        if (person.countryGroup == 0)
+            person.countryGroup = support.numberOr("agb3_Laendergruppe", 4);
         in.supported.append(person);
     }
 

@@ -15,7 +15,11 @@
 #include "taxobjects/tsteuerliste.h"
 #include "taxobjects/zeigesteuer.h"
 
+#include <QFile>
+
 using namespace TaxCases;
+
+Q_DECLARE_METATYPE(TaxCases::Values)
 
 namespace {
 
@@ -118,6 +122,61 @@ private slots:
         CaseFixture couple;
         enter(couple, TaxCases::couple(8));
         QVERIFY(expand(QStringLiteral("$STEUERHERLEITUNG")).contains(QStringLiteral("Zusammenveranlagung oder Einzelveranlagung")));
+    }
+
+    // The computation page says what each line holds: the law of 2004 and
+    // its reduced Vorwegabzug only where that law gave the deduction, the
+    // tax withheld on capital income named among the credits where it counts.
+    void computationPageLines_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notShown");
+        const QString certificate = QStringLiteral("N_[M]\\N0001_\\");
+        const QString insurance = QStringLiteral("Vor_[M]\\Vor0001_\\");
+        const QString capital = QStringLiteral("Kap_[M]\\Kap0001_\\");
+        // Current law 3,179 + 4,444 = 7,623 against the old law's 2,001,
+        // whose Vorwegabzug of 900 the 16 % of 50,000 used up.
+        QTest::newRow("current law, Vorwegabzug reduced in the comparison")
+            << person(QDate(1975, 1, 1), 0, 5) + wage(50000, 9000)
+                   + Values{{certificate + "n1_RVBeitragAN", euro(4675)}, {certificate + "n1_RVBeitragAG", euro(4675)},
+                            {certificate + "n1_KVBeitragAN", euro(3900)}, {certificate + "n1_PVBeitragAN", euro(700)}}
+            << QStringList{"<td>Vorsorgeaufwendungen</td><td align=\"right\">- 7.623,00 €</td>",
+                           "<td>ab Steuerabzug vom Lohn und Vorauszahlungen</td>"}
+            << QStringList{"2004", "Vorwegabzug", "vom Kapitalertrag"};
+        // A civil servant: the old law's 2,001 beat 1,900; its Vorwegabzug of
+        // 900 less 16 % of 30,000 = 4,800 leaves nothing.
+        QTest::newRow("law of 2004")
+            << person(QDate(1975, 1, 1), 0, 5) + wage(30000, 4500, 247.5)
+                   + Values{{insurance + "vor1_OhneEigeneBeitraege", DatenTyp(true)}, {insurance + "vor1_KVBasisPrivat", euro(1500)},
+                            {insurance + "vor1_Unfall", euro(500)}, {insurance + "vor1_Haftpflicht", euro(200)},
+                            {insurance + "vor1_Lebensversicherung", euro(1800)}}
+            << QStringList{"<td>Vorsorgeaufwendungen nach dem Recht von 2004, günstiger als 1.900,00 € nach geltendem Recht (§ 10 Abs. 4a EStG)</td><td align=\"right\">- 2.001,00 €</td>",
+                           "<td>dabei Vorwegabzug von 900,00 € gekürzt um 16 % des Arbeitslohns, 4.800,00 € (§ 10 Abs. 3 Nr. 2 Satz 2 EStG 2004), verbleibender Vorwegabzug</td><td align=\"right\">0,00 €</td>"}
+            << QStringList{"darin Kürzung"};
+        // Capital income at the tariff (4,199 after the allowance, no tax):
+        // the tax withheld on it is credited.
+        QTest::newRow("tax withheld on capital income credited")
+            << person(QDate(1975, 1, 1), 0, 5)
+                   + Values{{capital + "kap1_Kapitalertraege", euro(5000)}, {capital + "kap1_SparerpauschbetragGenutzt", euro(801)},
+                            {capital + "kap1_Kapitalertragsteuer", euro(1049.75)}, {capital + "kap1_Guenstigerpruefung", DatenTyp(true)}}
+            << QStringList{"<td>ab Steuerabzug vom Lohn und vom Kapitalertrag und Vorauszahlungen</td><td align=\"right\">1.049,75 €</td>"}
+            << QStringList{"<td>ab Steuerabzug vom Lohn und Vorauszahlungen</td>"};
+    }
+    void computationPageLines()
+    {
+        QFETCH(Values, values);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notShown);
+        CaseFixture fixture;
+        enter(fixture, values);
+        QFile file(QStringLiteral(":/pages/steuerberechnung.html"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = expand(QString::fromUtf8(file.readAll()));
+        for (const QString& part : shown)
+            QVERIFY2(page.contains(part), qPrintable(part));
+        for (const QString& part : notShown)
+            QVERIFY2(!page.contains(part), qPrintable(part));
     }
 
     // The index argument chooses a partial computation when it exists.

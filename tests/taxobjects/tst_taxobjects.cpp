@@ -12,6 +12,7 @@
 #include "interview/formularinhalt.h"
 #include "interview/recorddef.h"
 #include "taxcalc/assessment/assessmentresult.h"
+#include "taxcalc/law/countrygroups.h"
 #include "core/data/tabliste.h"
 #include "taxobjects/businessreturns.h"
 #include "taxobjects/caseinputreader.h"
@@ -130,7 +131,7 @@ const FeedsNothing kFeedsNothing[] = {
     {"S_[M]\\S0001_\\s1_Bezeichnung", kNames},
     {"L_[M]\\L0001_\\l1_Bezeichnung", kNames},
     {"V_[M]\\V0000_\\V0001_{n}\\v1_Bezeichnung", kNames},
-    {"Agb_[M]\\Agb0002_\\agb2_Name", kNames},
+    {"Agb_[M]\\Agb0002_\\Agb0003_{n}\\agb3_Name", kNames},
 };
 
 // The records of the other returns and modules: the income-tax computation
@@ -155,7 +156,8 @@ QString genericPath(QString path)
 
 // What the catalogue walk adds to a case so that the reader takes every
 // branch: a child in training, away, with school fees and a single parent,
-// a rental object each, a supported person.
+// a rental object each, a supported person in a state whose group the
+// user chooses.
 Values catalogueWalkExtras()
 {
     const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\");
@@ -166,7 +168,8 @@ Values catalogueWalkExtras()
         {child + QStringLiteral("ki1_istAlleinerziehender"), DatenTyp(true)},
         {QStringLiteral("V_[M]\\V0000_\\V0001_{1}\\v1_Mieteinnahmen"), euro(100)},
         {QStringLiteral("V_[F]\\V0000_\\V0001_{1}\\v1_Mieteinnahmen"), euro(100)},
-        {QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), euro(100)},
+        {QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{1}\\agb3_Unterhaltsaufwendungen"), euro(100)},
+        {QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{1}\\agb3_Wohnsitzstaat"), DatenTyp(QStringLiteral("XX"))},
     };
 }
 
@@ -285,6 +288,22 @@ private slots:
                    + Values{{child + "ki1_Vorname", DatenTyp("Jan")}, {child + "ki1_Geburtsdatum", DatenTyp(QDate(1999, 6, 1))},
                             {child + "ki1_istAlleinerziehender", DatenTyp(true)}}
             << false << QStringList{"36636.50", "8070.00", "417.45", "0.00", "-1102.45"};
+
+        // § 33a Abs. 1, each person their own maximum: at home 8,820 less
+        // own income beyond 624 (1,000 - 624 = 376): 8,444; in Poland
+        // (group 3) half: 4,410 of 5,000; six months at home 4,410 plus the
+        // basic insurance paid (Satz 2) 1,200 = 5,610 of 6,000. Together
+        // 18,464: 49,000 - 36 - 18,464 = 30,500 -> 5,576; surcharge 306.68.
+        const QString supported = QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{%1}\\");
+        QTest::newRow("three persons supported, one abroad, one insured")
+            << person(QDate(1970, 1, 1), 0, 5) + wage(50000, 6000, 330)
+                   + Values{{supported.arg(1) + "agb3_Unterhaltsaufwendungen", euro(10000)},
+                            {supported.arg(1) + "agb3_EinkuenfteUnterstuetzter", euro(1000)},
+                            {supported.arg(2) + "agb3_Unterhaltsaufwendungen", euro(5000)},
+                            {supported.arg(2) + "agb3_Wohnsitzstaat", DatenTyp("PL")},
+                            {supported.arg(3) + "agb3_Unterhaltsaufwendungen", euro(6000)},
+                            {supported.arg(3) + "agb3_BasisKVPV", euro(1200)}, {supported.arg(3) + "agb3_Monate", DatenTyp(6)}}
+            << false << QStringList{"30500.00", "5576.00", "306.68", "0.00", "447.32"};
 
         const QString certificate = QStringLiteral("N_[M]\\N0001_\\");
         // § 19 Abs. 2: civil pension from July 2017, 6 * 500, basis 6,000:
@@ -589,6 +608,89 @@ private slots:
         CaseFixture fixture;
         enter(fixture, values);
         QCOMPARE(amount(computation(), variable), expected);
+    }
+
+    // § 33a Abs. 1 per person supported (the maximum 8,820 and the 624 of
+    // own income free, both by the months and, abroad, by the country group:
+    // a quarter 2,205 and 156, a half 4,410 and 312, three quarters 6,615).
+    void supportedPersons_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QString>("deductible");
+        const QString first = QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{1}\\");
+        const QString second = QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{2}\\");
+        QTest::newRow("at home, whole year: the maximum") << Values{{first + "agb3_Unterhaltsaufwendungen", euro(10000)}} << "8820.00";
+        // 8,820 + 1,500 = 10,320 of 12,000.
+        QTest::newRow("basic insurance paid raises the maximum")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(12000)}, {first + "agb3_BasisKVPV", euro(1500)}} << "10320.00";
+        QTest::newRow("two persons: two maxima")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(10000)}, {second + "agb3_Unterhaltsaufwendungen", euro(9000)}}
+            << "17640.00";
+        // Six months in Poland: 4,410 * 6/12 = 2,205 less (400 - 156) = 1,961.
+        QTest::newRow("Poland (group 3), six months, own income")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(5000)}, {first + "agb3_Wohnsitzstaat", DatenTyp("PL")},
+                      {first + "agb3_Monate", DatenTyp(6)}, {first + "agb3_EinkuenfteUnterstuetzter", euro(400)}}
+            << "1961.00";
+        QTest::newRow("Ukraine (group 4)")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(5000)}, {first + "agb3_Wohnsitzstaat", DatenTyp("UA")}} << "2205.00";
+        QTest::newRow("Austria (group 1)")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(10000)}, {first + "agb3_Wohnsitzstaat", DatenTyp("AT")}} << "8820.00";
+        QTest::newRow("another state, group 2 chosen")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(9000)}, {first + "agb3_Wohnsitzstaat", DatenTyp("XX")},
+                      {first + "agb3_Laendergruppe", DatenTyp(2)}}
+            << "6615.00";
+        QTest::newRow("another state, no group chosen: the least")
+            << Values{{first + "agb3_Unterhaltsaufwendungen", euro(9000)}, {first + "agb3_Wohnsitzstaat", DatenTyp("XX")}} << "2205.00";
+        QTest::newRow("costs below the maximum") << Values{{first + "agb3_Unterhaltsaufwendungen", euro(3000)}} << "3000.00";
+    }
+
+    void supportedPersons()
+    {
+        QFETCH(Values, values);
+        QFETCH(QString, deductible);
+        CaseFixture fixture;
+        enter(fixture, person(QDate(1970, 1, 1), 0, 5) + wage(50000, 6000) + values);
+        QCOMPARE(amount(computation(), QStringLiteral("AussergewoehnlicheBelastungen.Aktuell.Unterhalt")), deductible);
+    }
+
+    // The states the form offers are the country-group table's, and the
+    // form's "anderer Staat" lets the user choose the group of any other.
+    void statesOfResidenceAreTheCountryGroupTable()
+    {
+        const RecordDef* record = FormCatalog::instance().record(QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{n}"));
+        QVERIFY(record);
+        const FieldDef* field = record->field(QStringLiteral("agb3_Wohnsitzstaat"));
+        QVERIFY(field);
+        QSet<QString> offered;
+        for (const auto& choice : field->choices)
+            offered.insert(choice.first);
+        QSet<QString> table = {QStringLiteral("XX")};
+        for (const TaxCalc::CountryGroupRow& row : TaxCalc::countryGroupTable())
+            table.insert(QLatin1String(row.code));
+        QCOMPARE(offered, table);
+        QCOMPARE(TaxCalc::countryGroup(QStringLiteral("XX")), 0);
+    }
+
+    // A file of the version with one record for the person supported loads
+    // with that person as the first entry of the list.
+    void singleSupportedPersonOfAnOlderFileIsTheFirstEntry()
+    {
+        const QString file = FenuTest::homeDir() + QStringLiteral("/support.tolm2017");
+        {
+            CaseFixture fixture;
+            enter(fixture, {{QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Name"), DatenTyp("Oma")},
+                            {QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), euro(6000)},
+                            {QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Monate"), DatenTyp(6)}});
+            QCOMPARE(CaseStore::save(file, ProjektIndex::activeIndex()), 0);
+        }
+        CaseFixture loaded;
+        QCOMPARE(CaseStore::load(file, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
+        const QString entry = QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{1}\\");
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        QCOMPARE(steuer->getValue(entry + "agb3_Name").toQString(), QStringLiteral("Oma"));
+        QCOMPARE(steuer->GetDB(QStringLiteral("Agb_[M]\\Agb0002_"))->listEntryCount(QStringLiteral("Agb0003_")), 1);
+        // 8,820 * 6/12 = 4,410 of 6,000.
+        QCOMPARE(amount(computation(), QStringLiteral("AussergewoehnlicheBelastungen.Aktuell.Unterhalt")), QStringLiteral("4410.00"));
     }
 
     // Amounts up to 10^9 euros compute exactly: § 32a Abs. 1 Satz 2 Nr. 5

@@ -5,6 +5,7 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
 #include "core/case/casefileleftovers.h"
+#include "core/case/casefilepathmoves.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casepreloader.h"
 #include "core/case/hortelprojectinfo.h"
@@ -159,7 +160,7 @@ bool readStatuses(CaseFileConnection& db, Steuer* steuer)
     const bool bitsRead = read && readStatusRows(db, kValueStatus, [&valueBits](const QString& path, int bits) {
         if (!vnPath::parse(path).isValid() || bits <= 0)
             return false;
-        valueBits.insert(path, quint32(bits));
+        valueBits.insert(CaseFilePathMoves::currentPath(path), quint32(bits));
         return true;
     });
     if (!bitsRead)
@@ -257,7 +258,7 @@ int readCase(const QString& path, CaseFileRead* out)
     const bool read = CaseFileFormat::readProperties(db, &out->properties)
         && CaseFileFormat::readTypedRows(db, kValues,
                                          [&values](const QString& path, const DatenTyp& value) {
-                                             return values.add(path, value);
+                                             return values.add(CaseFilePathMoves::currentPath(path), value);
                                          })
         && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get())
         && readStatuses(db, steuer.get());

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <utility>
@@ -165,19 +167,30 @@ qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, const QStrin
     const qreal sheet = kBottom - kTop;
     document->setPageSize(QSizeF(kWidth, sheet));
     const int index = int(m_html.size());
-    const int count = document->pageCount();
+    int count = document->pageCount();
     const qreal height = document->size().height();
-    m_html.push_back(std::move(document));
     // A page that fits below what stands on the sheet stays there; a longer
-    // one starts on a sheet of its own and fills as many as it needs.
+    // one begins there too, when a few rows fit, and goes on over as many
+    // sheets as it needs: its first block keeps the sheet's used part free.
     const qreal top = y == kTop ? kTop : y + styleOf(int(Kind::FormTitle)).spaceBefore;
     if (count == 1 && top + height <= kBottom) {
+        m_html.push_back(std::move(document));
         Line line{Kind::Html, form.title, QString(), page, top};
         line.html = index;
         m_lines.append(line);
         return top + height;
     }
-    const int first = y > kTop ? page + 1 : page;
+    int first = page;
+    if (y > kTop && kBottom - top >= 4 * styleOf(int(Kind::Row)).height) {
+        QTextCursor start(document.get());
+        QTextBlockFormat format = start.blockFormat();
+        format.setTopMargin(format.topMargin() + top - kTop);
+        start.setBlockFormat(format);
+        count = document->pageCount();
+    } else if (y > kTop) {
+        first = page + 1;
+    }
+    m_html.push_back(std::move(document));
     for (int i = 0; i < count; ++i) {
         Line line{Kind::Html, form.title, QString(), first + i, kTop};
         line.html = index;

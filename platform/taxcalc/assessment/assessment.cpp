@@ -3,6 +3,7 @@
 #include "taxcalc/assessment/capitalincome.h"
 #include "taxcalc/assessment/personincome.h"
 #include "taxcalc/law/churchtaxlaw.h"
+#include "taxcalc/law/countrygroups.h"
 #include "taxcalc/law/tariff.h"
 
 #include "base/log/vnlog.h"
@@ -432,12 +433,13 @@ private:
         m_r.burdensDeductible = nonNegative(m_r.burdensWithOwnShare - m_r.reasonableBurden);
 
         // § 33a Abs. 1: maximum plus their basic insurance, less their own
-        // income beyond the allowance, per month supported.
+        // income beyond the allowance, per month supported; abroad the
+        // maximum and the allowance by the country group (Satz 6).
         for (const SupportedPersonInput& s : m_in.supported) {
-            const int months = qBound(0, s.months, 12);
-            const Cents maximum = mulDiv(m_law.supportMaximum.value, months, 12, Rounding::Ceil)
+            const int quarterMonths = qBound(0, s.months, 12) * countryGroupQuarters(s.countryGroup);
+            const Cents maximum = mulDiv(m_law.supportMaximum.value, quarterMonths, 48, Rounding::Ceil)
                                   + nonNegative(s.basicInsurance);
-            const Cents allowance = mulDiv(m_law.supportOwnIncomeAllowance.value, months, 12, Rounding::Ceil);
+            const Cents allowance = mulDiv(m_law.supportOwnIncomeAllowance.value, quarterMonths, 48, Rounding::Ceil);
             const Cents limit = nonNegative(maximum - nonNegative(nonNegative(s.ownIncome) - allowance));
             m_r.supportDeductible += householdShare(qMin(nonNegative(s.costs), limit));
         }

@@ -188,6 +188,7 @@ struct SupportedPersonInput
     Cents basicInsurance = 0;    // their basic health and care contributions paid
     Cents ownIncome = 0;         // their own income and receipts
     int months = 12;
+    int countryGroup = 1;        // of their state of residence (Satz 6); 1 at home
 };
 
 struct CaseInput

@@ -69,6 +69,16 @@ QPointF firstWordAt(const QString& pdftotext, const QString& pdf)
     return wordBox(pdftotext, pdf).topLeft();
 }
 
+// A sheet of the document as the printer gets it.
+QImage sheet(const FormDocumentPainter& painter, int page)
+{
+    QImage image(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter paint(&image);
+    painter.paintPage(&paint, page);
+    return image;
+}
+
 } // namespace
 
 class PrintTest : public QObject
@@ -180,12 +190,7 @@ private slots:
         form.html = QStringLiteral("<img src=\"kvo://image/STEUERSCH_PFEILE_ROT\" width=\"200\" height=\"200\">"
                                    "<img src=\"/etc/hostname\" width=\"10\" height=\"10\">");
         document.forms.append(form);
-        const FormDocumentPainter painter(document);
-        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        QPainter paint(&page);
-        painter.paintPage(&paint, 0);
-        paint.end();
+        const QImage page = sheet(FormDocumentPainter(document), 0);
         int reddish = 0;
         for (int y = 0; y < page.height(); ++y) {
             for (int x = 0; x < page.width(); ++x) {
@@ -224,6 +229,31 @@ private slots:
                 dark += page.pixelColor(x, y).lightness() < 128;
         }
         QVERIFY(dark > 100);
+    }
+
+    // A page longer than a sheet begins below the document's title, not on
+    // the next sheet: the first sheet is written down to its foot.
+    void longHtmlPageBeginsBelowTheTitle()
+    {
+        FormDocument document;
+        document.title = QStringLiteral("Test");
+        document.headLines = QStringList{QStringLiteral("Max Muster"), QStringLiteral("Steuerjahr 2017")};
+        FormDocumentForm form;
+        form.title = QStringLiteral("Steuerberechnung im Einzelnen");
+        QString rows;
+        for (int i = 0; i < 150; ++i)
+            rows += QStringLiteral("<tr><td>Zeile %1</td><td align=\"right\">%1,00 €</td></tr>").arg(i);
+        form.html = QStringLiteral("<table width=\"100%\">") + rows + QStringLiteral("</table>");
+        document.forms.append(form);
+        const FormDocumentPainter painter(document);
+        QVERIFY(painter.pageCount() >= 2);
+        const QImage page = sheet(painter, 0);
+        int inked = 0;
+        for (int y = page.height() * 3 / 4; y < page.height() * 9 / 10; ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                inked += qGray(page.pixel(x, y)) < 128;
+        }
+        QVERIFY(inked > 100);
     }
 
     // The page tree marks the persons the "Printer" options choose and hands
