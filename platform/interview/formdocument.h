@@ -24,8 +24,8 @@ struct FormDocumentForm
 {
     QString title;
     QList<FormDocumentRow> rows;
-    // An HTML page (already expanded) in place of rows; it starts on a
-    // sheet of its own.
+    // An HTML page (already expanded) in place of rows; it begins below what
+    // stands on the sheet when a few rows fit there, else on the next sheet.
     QString html;
     // The heading the form stands under, with the forms after it of the
     // same group (an official form: "Anlage N"); empty for none.

@@ -201,49 +201,45 @@ private slots:
         QVERIFY(reddish > 100);
     }
 
-    // An HTML page longer than a sheet that comes first starts under the
-    // document's head, and a group's heading goes with it: the first sheet
-    // is never the head alone.
-    void longHtmlStartsUnderTheHead()
+    // An HTML page longer than a sheet begins on the first sheet, under the
+    // document's head with its group's heading, or under a form of rows
+    // before it: the first sheet is written down to its foot, never the head
+    // or a heading alone.
+    void longHtmlBeginsOnTheFirstSheet_data()
     {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("formBefore");
+        QTest::addColumn<QString>("html");
+        QString paragraphs;
+        QString rows;
+        for (int i = 0; i < 150; ++i) {
+            paragraphs += QStringLiteral("<p>Zeile %1 der Berechnung</p>").arg(i);
+            rows += QStringLiteral("<tr><td>Zeile %1</td><td align=\"right\">%1,00 €</td></tr>").arg(i);
+        }
+        QTest::newRow("first, in a group") << QStringLiteral("Berechnungen") << false << paragraphs;
+        QTest::newRow("after a form of rows") << QString() << true
+                                              << QStringLiteral("<table width=\"100%\">") + rows + QStringLiteral("</table>");
+    }
+
+    void longHtmlBeginsOnTheFirstSheet()
+    {
+        QFETCH(QString, group);
+        QFETCH(bool, formBefore);
+        QFETCH(QString, html);
         FormDocument document;
         document.title = QStringLiteral("Einkommensteuererklärung 2017");
         document.headLines = QStringList{QStringLiteral("Steuerpflichtige Person: Erika Muster"), QStringLiteral("Familienstand: ledig")};
+        if (formBefore) {
+            FormDocumentForm rowsForm;
+            rowsForm.title = QStringLiteral("Persönliche Angaben");
+            rowsForm.rows = {{false, QStringLiteral("Name"), QStringLiteral("Muster")},
+                             {false, QStringLiteral("Vorname"), QStringLiteral("Erika")}};
+            document.forms.append(rowsForm);
+        }
         FormDocumentForm form;
         form.title = QStringLiteral("Berechnung der Einkommensteuer");
-        form.group = QStringLiteral("Berechnungen");
-        for (int line = 0; line < 120; ++line)
-            form.html += QStringLiteral("<p>Zeile %1 der Berechnung</p>").arg(line);
-        document.forms.append(form);
-        const FormDocumentPainter painter(document);
-        QVERIFY(painter.pageCount() >= 2);
-        QImage page(FormDocumentPainter::pageSize().toSize(), QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        QPainter paint(&page);
-        painter.paintPage(&paint, 0);
-        paint.end();
-        // The lower half of the first sheet holds text.
-        int dark = 0;
-        for (int y = page.height() / 2; y < page.height() * 9 / 10; ++y) {
-            for (int x = 0; x < page.width(); ++x)
-                dark += page.pixelColor(x, y).lightness() < 128;
-        }
-        QVERIFY(dark > 100);
-    }
-
-    // A page longer than a sheet begins below the document's title, not on
-    // the next sheet: the first sheet is written down to its foot.
-    void longHtmlPageBeginsBelowTheTitle()
-    {
-        FormDocument document;
-        document.title = QStringLiteral("Test");
-        document.headLines = QStringList{QStringLiteral("Max Muster"), QStringLiteral("Steuerjahr 2017")};
-        FormDocumentForm form;
-        form.title = QStringLiteral("Steuerberechnung im Einzelnen");
-        QString rows;
-        for (int i = 0; i < 150; ++i)
-            rows += QStringLiteral("<tr><td>Zeile %1</td><td align=\"right\">%1,00 €</td></tr>").arg(i);
-        form.html = QStringLiteral("<table width=\"100%\">") + rows + QStringLiteral("</table>");
+        form.group = group;
+        form.html = html;
         document.forms.append(form);
         const FormDocumentPainter painter(document);
         QVERIFY(painter.pageCount() >= 2);
