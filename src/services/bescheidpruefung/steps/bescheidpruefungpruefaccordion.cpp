@@ -325,8 +325,7 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
                                                                const QString& programm, const QString& differenz,
                                                                const QString& icon, bool read, QWidget* parent)
     : Accordion(parent, Normal), m_part(new AccordionPart(this)), m_header(new BescheidpruefungPruefAccordionHeader(m_part)),
-      m_content(new BescheidpruefungPruefAccordionContent(variable, data, title)), m_variable(variable), m_title(title),
-      m_data(data)
+      m_variable(variable), m_title(title), m_data(data)
 {
     setObjectName(QStringLiteral("bescheidpruefwidgetAccordion"));
     m_part->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionPart"));
@@ -343,10 +342,15 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
     m_header->setColoredIndicatorHighlighted(!read);
     m_header->setLeftTextHighlighted(false);
     m_part->setHeader(m_header);
-    m_part->setContent(m_content);
+    // A page holds an accordion for each deviation, all closed: each one's
+    // content (reason texts, buttons) is built when it is first opened.
+    m_part->setContentFactory([this] {
+        m_content = new BescheidpruefungPruefAccordionContent(m_variable, m_data, m_title);
+        connect(m_content, &BescheidpruefungPruefAccordionContent::einspruchChanged, this,
+                &BescheidpruefungPruefAccordion::einspruchChanged);
+        return m_content;
+    });
     addPart(m_part);
-    connect(m_content, &BescheidpruefungPruefAccordionContent::einspruchChanged, this,
-            &BescheidpruefungPruefAccordion::einspruchChanged);
     connect(m_part, &AccordionPart::stateChanged, this, &BescheidpruefungPruefAccordion::markAsRead);
     connect(m_header, &AccordionSimpleHeader::coloredIndicatorPressed, this, &BescheidpruefungPruefAccordion::toggleMarkAsRead);
     if (vn_getTestFlags() & 4)
@@ -395,9 +399,15 @@ void BescheidpruefungPruefAccordion::setStateAnimated(AccordionState state)
     m_part->setStateAnimated(state);
 }
 
+BescheidpruefungPruefAccordionContent* BescheidpruefungPruefAccordion::content() const
+{
+    m_part->ensureContent();
+    return m_content;
+}
+
 void BescheidpruefungPruefAccordion::showFrameAnimation()
 {
-    m_content->showFrameAnimation();
+    content()->showFrameAnimation();
 }
 
 void BescheidpruefungPruefAccordion::markAsRead(AccordionState state)

@@ -98,7 +98,8 @@ public:
 
     AccordionPart* part() const { return m_part; }
     BescheidpruefungPruefAccordionHeader* header() const { return m_header; }
-    BescheidpruefungPruefAccordionContent* content() const { return m_content; }
+    // Built on first use: when the part first opens or on this call.
+    BescheidpruefungPruefAccordionContent* content() const;
 
 signals:
     void einspruchChanged();
@@ -115,7 +116,7 @@ private:
 
     AccordionPart* m_part;
     BescheidpruefungPruefAccordionHeader* m_header;
-    BescheidpruefungPruefAccordionContent* m_content;
+    BescheidpruefungPruefAccordionContent* m_content = nullptr;
     QString m_variable;
     QString m_title;
     BescheidpruefungWizardData* m_data;
