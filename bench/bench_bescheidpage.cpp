@@ -43,7 +43,8 @@ QString differingRecords()
     QFile file(QStringLiteral(FENU_BESCHEID_VARIABLES));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QString records;
+    // The notice's result: a back payment where the program finds none.
+    QString records = QStringLiteral("0100000004|B|-100,00\n");
     int number = 0;
     for (const QString& row : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         const QStringList fields = row.split(QLatin1Char('\t'));
@@ -117,6 +118,10 @@ int main(int argc, char** argv)
         clock.start();
         const double cpu = threadCpuMs();
         wizard.showNextStep();
+        if (wizard.currentStep()->id() != KVO::BescheidpruefungWizard::kStepBescheidpruefung) {
+            out << "\"Weiter\" did not lead to the check page\n";
+            return 1;
+        }
         figures.clickWall.push_back(double(clock.nsecsElapsed()) / 1e6);
         figures.clickCpu.push_back(threadCpuMs() - cpu);
         QApplication::processEvents();

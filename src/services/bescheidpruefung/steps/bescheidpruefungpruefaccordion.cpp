@@ -124,6 +124,34 @@ BescheidpruefungPruefAccordionHeader::BescheidpruefungPruefAccordionHeader(Accor
     leftLabel()->setWordWrap(true);
 }
 
+void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts, const QString& iconHtml)
+{
+    // Plain labels in the page's columns rather than one HTML table: a
+    // table's size queries lay it out again and again, and a page holds a
+    // header for each deviation. Spacing and margins are those of the
+    // table's cells (2 pixels apart and at its edges).
+    rightLabel()->hide();
+    auto* values = new QWidget(this);
+    auto* row = new QHBoxLayout(values);
+    row->setContentsMargins(4, 2, 2, 2);
+    row->setSpacing(2);
+    for (const QString& amount : amounts) {
+        auto* label = new Label(amount, values);
+        label->setObjectName(QStringLiteral("bescheidpruefwidgetValue"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(BescheidpruefungPruefAccordion::amountColumnWidth());
+        row->addWidget(label);
+        row->addSpacing(BescheidpruefungPruefAccordion::gapColumnWidth());
+    }
+    auto* icon = new Label(iconHtml, values);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setFixedWidth(36);
+    row->addWidget(icon);
+    layout()->addWidget(values);
+    layout()->setAlignment(values, Qt::AlignVCenter);
+}
+
 BescheidpruefungPruefAccordionContent::BescheidpruefungPruefAccordionContent(const QString& variable,
                                                                              BescheidpruefungWizardData* data,
                                                                              const QString& title, QWidget* parent)
@@ -331,12 +359,7 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
     m_part->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionPart"));
     m_header->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionSimpleHeader"));
     m_header->setLeftText(title);
-    m_header->setRightText(
-        QStringLiteral("<table width=\"100%\"><tr><td></td><td width=\"%4\" align=\"right\">%1</td><td width=\"%6\"></td>"
-                       "<td width=\"%4\" align=\"right\">%2</td><td width=\"%6\"></td><td width=\"%4\" align=\"right\">%3</td>"
-                       "<td width=\"%6\"></td><td width=\"36\" align=\"center\">%5</td></tr></table>")
-            .arg(finanzamt.toHtmlEscaped(), programm.toHtmlEscaped(), differenz.toHtmlEscaped(),
-                 QString::number(amountColumnWidth()), icon, QString::number(gapColumnWidth())));
+    m_header->setValues({finanzamt, programm, differenz}, icon);
     m_header->setColoredIndicatorVisible(true);
     m_header->setIndicatorVisible(true);
     m_header->setColoredIndicatorHighlighted(!read);
