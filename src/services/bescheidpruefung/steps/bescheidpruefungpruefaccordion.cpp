@@ -129,12 +129,14 @@ void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts,
     // Plain labels in the page's columns rather than one HTML table: a
     // table's size queries lay it out again and again, and a page holds a
     // header for each deviation. Spacing and margins are those of the
-    // table's cells (2 pixels apart and at its edges).
+    // table rows above: cells 2 pixels apart and from the edges, a gap
+    // cell between two columns.
+    constexpr int cellSpacing = 2;
     rightLabel()->hide();
     auto* values = new QWidget(this);
     auto* row = new QHBoxLayout(values);
-    row->setContentsMargins(4, 2, 2, 2);
-    row->setSpacing(2);
+    row->setContentsMargins(2 * cellSpacing, cellSpacing, cellSpacing, cellSpacing);
+    row->setSpacing(BescheidpruefungPruefAccordion::gapColumnWidth() + 2 * cellSpacing);
     for (const QString& amount : amounts) {
         auto* label = new Label(amount, values);
         label->setObjectName(QStringLiteral("bescheidpruefwidgetValue"));
@@ -142,7 +144,6 @@ void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts,
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(BescheidpruefungPruefAccordion::amountColumnWidth());
         row->addWidget(label);
-        row->addSpacing(BescheidpruefungPruefAccordion::gapColumnWidth());
     }
     auto* icon = new Label(iconHtml, values);
     icon->setAlignment(Qt::AlignCenter);
