@@ -15,6 +15,7 @@
 #include "gui/style/vnstyle.h"
 #include "gui/wizard/kvowizard.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
+#include "stallmeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,19 +23,11 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 QTextStream out(stdout);
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // A value for every notice variable of the check, each different from the
 // empty case's: amounts, the kind of assessment and the tariff.
