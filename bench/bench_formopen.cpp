@@ -18,13 +18,13 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/style/vnstyle.h"
 #include "interview/formcatalog.h"
+#include "stallmeter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -45,13 +45,6 @@ QStringList largestForms(int count)
     for (int i = 0; i < count && i < int(forms.size()); ++i)
         paths.append(forms[std::size_t(i)]->dlgPath);
     return paths;
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double median(std::vector<double> values)

@@ -1,18 +1,30 @@
 #pragma once
 
-// What the benchmarks of long work on a worker measure beside the time: the
-// process's peak memory and the longest stall of the window's thread.
+// What the benchmarks measure beside the wall time: the process's peak
+// memory, the processor time of the calling thread and the longest stall of
+// the window's thread.
 
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 inline long peakMegabytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// Milliseconds of processor time of the calling thread: on a shared machine
+// steadier than the clock.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // The longest gap between two ticks of the window's thread since the last reset.

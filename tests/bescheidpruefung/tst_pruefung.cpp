@@ -301,6 +301,24 @@ private slots:
         QCOMPARE(page.getGeaenderteProgrammwerte(), BescheidpruefungPunkte());
     }
 
+    // A deviation's header shows the office's value, the program's and the
+    // difference in that order, as the printout has them.
+    void deviationHeaderShowsTheValuesInColumnOrder()
+    {
+        Check check;
+        DefinitionFolder folder("<line var=\"Werbungskosten_M\"><text>WK</text></line>");
+        BescheidpruefungPruefwidget page(BescheidpruefungPruefwidget::Relevant, &check.data, false);
+        BescheidpruefungPruefAccordion* accordion = page.accordions().value(0);
+        QVERIFY(accordion);
+        QCOMPARE(page.printLines().size(), 1);
+        const BescheidpruefungPrintLine& line = page.printLines().first();
+        QStringList shown;
+        for (const QLabel* label : accordion->header()->findChildren<QLabel*>(QStringLiteral("bescheidpruefwidgetValue")))
+            shown.append(label->text());
+        QCOMPARE(shown, (QStringList{line.finanzamt, line.programm, line.differenz}));
+        QVERIFY(!line.differenz.isEmpty());
+    }
+
     void noticeTextIsShownAsWritten()
     {
         Check check(QStringLiteral("0802000002|T|<b>$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,X))</b>\n"));

@@ -52,6 +52,8 @@ private slots:
     void clicksOnHeaderButtonsAndTheColourBarDoNotToggle();
     void setStateAnimatedEndsWithAnimationFinished();
     void signalsCrossQueuedConnections();
+    void contentFromFactoryIsBuiltOnFirstOpenOnce_data();
+    void contentFromFactoryIsBuiltOnFirstOpenOnce();
     void headerFlagsAndIndicatorFollowTheState();
     void styleNamesForTheStyleSheet_data();
     void styleNamesForTheStyleSheet();
@@ -154,6 +156,59 @@ void TestAccordion::signalsCrossQueuedConnections()
     QVERIFY(received.isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(received, QList<int>{KVO::AccordionOpen});
+}
+
+void TestAccordion::contentFromFactoryIsBuiltOnFirstOpenOnce_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("setState") << 0;
+    QTest::newRow("setStateAnimated") << 1;
+    QTest::newRow("the user's click") << 2;
+    QTest::newRow("asked for before opening") << 3;
+}
+
+void TestAccordion::contentFromFactoryIsBuiltOnFirstOpenOnce()
+{
+    QFETCH(int, way);
+    KVO::Accordion accordion;
+    auto* part = new KVO::AccordionPart;
+    auto* header = new KVO::AccordionSimpleHeader(part);
+    part->setAnimationDuration(0);
+    part->setHeader(header);
+    int built = 0;
+    part->setContentFactory([&built] {
+        ++built;
+        auto* content = new QLabel(QStringLiteral("Gründe"));
+        content->setMinimumHeight(40);
+        return content;
+    });
+    accordion.addPart(part);
+    accordion.resize(400, 300);
+    accordion.show();
+    QCOMPARE(built, 0);
+    QVERIFY(!part->content());
+
+    QSignalSpy finished(part, &KVO::AccordionPart::animationFinished);
+    if (way == 0) {
+        part->setState(KVO::AccordionOpen);
+    } else if (way == 1) {
+        part->setStateAnimated(KVO::AccordionOpen);
+    } else if (way == 2) {
+        QTest::mouseClick(header, Qt::LeftButton);
+    } else {
+        QWidget* early = part->ensureContent();
+        QVERIFY(early && early->isHidden()); // made closed, as the part is
+        part->setState(KVO::AccordionOpen);
+    }
+    if (way == 1 || way == 2)
+        QVERIFY(finished.count() > 0 || finished.wait(30000));
+    QCOMPARE(built, 1);
+    QVERIFY(part->content() && part->content()->isVisible());
+
+    part->setState(KVO::AccordionClosed);
+    part->setState(KVO::AccordionOpen);
+    QCOMPARE(part->ensureContent(), part->content());
+    QCOMPARE(built, 1);
 }
 
 void TestAccordion::headerFlagsAndIndicatorFollowTheState()

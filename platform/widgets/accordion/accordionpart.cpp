@@ -4,6 +4,8 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace KVO {
 
 AccordionPart::AccordionPart(QWidget* parent)
@@ -50,6 +52,20 @@ void AccordionPart::setContent(QWidget* content)
     }
 }
 
+void AccordionPart::setContentFactory(std::function<QWidget*()> factory)
+{
+    m_contentFactory = std::move(factory);
+    if (m_state == AccordionOpen)
+        ensureContent();
+}
+
+QWidget* AccordionPart::ensureContent()
+{
+    if (!m_content && m_contentFactory)
+        setContent(std::exchange(m_contentFactory, nullptr)());
+    return m_content;
+}
+
 bool AccordionPart::isAnimating() const
 {
     return m_animation->state() == QAbstractAnimation::Running;
@@ -63,6 +79,8 @@ void AccordionPart::setAnimationDuration(int milliseconds)
 void AccordionPart::setState(KVO::AccordionState state)
 {
     m_animation->stop();
+    if (state == AccordionOpen)
+        ensureContent();
     const bool changed = state != m_state;
     m_state = state;
     applyContentVisibility();
@@ -74,6 +92,8 @@ void AccordionPart::setStateAnimated(KVO::AccordionState state)
 {
     if (state == m_state && !isAnimating())
         return;
+    if (state == AccordionOpen)
+        ensureContent();
     if (!m_content) {
         setState(state);
         emit animationStarted(state);

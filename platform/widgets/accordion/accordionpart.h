@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <functional>
+
 class QPropertyAnimation;
 class QVBoxLayout;
 
@@ -34,6 +36,10 @@ public:
     QWidget* header() const { return m_header; }
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
+    // A content that costs to build and starts closed: the part asks the
+    // factory for it when it first opens (or through ensureContent), once.
+    void setContentFactory(std::function<QWidget*()> factory);
+    QWidget* ensureContent();
 
     AccordionState state() const { return m_state; }
     bool isOpen() const { return m_state == AccordionOpen; }
@@ -62,6 +68,7 @@ private:
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_content;
+    std::function<QWidget*()> m_contentFactory;
     QPropertyAnimation* m_animation;
     AccordionState m_state = AccordionClosed;
 };

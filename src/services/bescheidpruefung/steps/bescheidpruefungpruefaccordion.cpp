@@ -124,6 +124,35 @@ BescheidpruefungPruefAccordionHeader::BescheidpruefungPruefAccordionHeader(Accor
     leftLabel()->setWordWrap(true);
 }
 
+void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts, const QString& iconHtml)
+{
+    // Plain labels in the page's columns rather than one HTML table: a
+    // table's size queries lay it out again and again, and a page holds a
+    // header for each deviation. Spacing and margins are those of the
+    // table rows above: cells 2 pixels apart and from the edges, a gap
+    // cell between two columns.
+    constexpr int cellSpacing = 2;
+    rightLabel()->hide();
+    auto* values = new QWidget(this);
+    auto* row = new QHBoxLayout(values);
+    row->setContentsMargins(2 * cellSpacing, cellSpacing, cellSpacing, cellSpacing);
+    row->setSpacing(BescheidpruefungPruefAccordion::gapColumnWidth() + 2 * cellSpacing);
+    for (const QString& amount : amounts) {
+        auto* label = new Label(amount, values);
+        label->setObjectName(QStringLiteral("bescheidpruefwidgetValue"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(BescheidpruefungPruefAccordion::amountColumnWidth());
+        row->addWidget(label);
+    }
+    auto* icon = new Label(iconHtml, values);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setFixedWidth(36);
+    row->addWidget(icon);
+    layout()->addWidget(values);
+    layout()->setAlignment(values, Qt::AlignVCenter);
+}
+
 BescheidpruefungPruefAccordionContent::BescheidpruefungPruefAccordionContent(const QString& variable,
                                                                              BescheidpruefungWizardData* data,
                                                                              const QString& title, QWidget* parent)
@@ -325,28 +354,27 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
                                                                const QString& programm, const QString& differenz,
                                                                const QString& icon, bool read, QWidget* parent)
     : Accordion(parent, Normal), m_part(new AccordionPart(this)), m_header(new BescheidpruefungPruefAccordionHeader(m_part)),
-      m_content(new BescheidpruefungPruefAccordionContent(variable, data, title)), m_variable(variable), m_title(title),
-      m_data(data)
+      m_variable(variable), m_title(title), m_data(data)
 {
     setObjectName(QStringLiteral("bescheidpruefwidgetAccordion"));
     m_part->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionPart"));
     m_header->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionSimpleHeader"));
     m_header->setLeftText(title);
-    m_header->setRightText(
-        QStringLiteral("<table width=\"100%\"><tr><td></td><td width=\"%4\" align=\"right\">%1</td><td width=\"%6\"></td>"
-                       "<td width=\"%4\" align=\"right\">%2</td><td width=\"%6\"></td><td width=\"%4\" align=\"right\">%3</td>"
-                       "<td width=\"%6\"></td><td width=\"36\" align=\"center\">%5</td></tr></table>")
-            .arg(finanzamt.toHtmlEscaped(), programm.toHtmlEscaped(), differenz.toHtmlEscaped(),
-                 QString::number(amountColumnWidth()), icon, QString::number(gapColumnWidth())));
+    m_header->setValues({finanzamt, programm, differenz}, icon);
     m_header->setColoredIndicatorVisible(true);
     m_header->setIndicatorVisible(true);
     m_header->setColoredIndicatorHighlighted(!read);
     m_header->setLeftTextHighlighted(false);
     m_part->setHeader(m_header);
-    m_part->setContent(m_content);
+    // A page holds an accordion for each deviation, all closed: each one's
+    // content (reason texts, buttons) is built when it is first opened.
+    m_part->setContentFactory([this] {
+        m_content = new BescheidpruefungPruefAccordionContent(m_variable, m_data, m_title);
+        connect(m_content, &BescheidpruefungPruefAccordionContent::einspruchChanged, this,
+                &BescheidpruefungPruefAccordion::einspruchChanged);
+        return m_content;
+    });
     addPart(m_part);
-    connect(m_content, &BescheidpruefungPruefAccordionContent::einspruchChanged, this,
-            &BescheidpruefungPruefAccordion::einspruchChanged);
     connect(m_part, &AccordionPart::stateChanged, this, &BescheidpruefungPruefAccordion::markAsRead);
     connect(m_header, &AccordionSimpleHeader::coloredIndicatorPressed, this, &BescheidpruefungPruefAccordion::toggleMarkAsRead);
     if (vn_getTestFlags() & 4)
@@ -395,9 +423,15 @@ void BescheidpruefungPruefAccordion::setStateAnimated(AccordionState state)
     m_part->setStateAnimated(state);
 }
 
+BescheidpruefungPruefAccordionContent* BescheidpruefungPruefAccordion::content() const
+{
+    m_part->ensureContent();
+    return m_content;
+}
+
 void BescheidpruefungPruefAccordion::showFrameAnimation()
 {
-    m_content->showFrameAnimation();
+    content()->showFrameAnimation();
 }
 
 void BescheidpruefungPruefAccordion::markAsRead(AccordionState state)

@@ -17,13 +17,18 @@ class AccordionPart;
 class BescheidpruefungWizardData;
 class OverviewButton;
 
-// The header of a deviation: the title wraps and takes the room it needs.
+// The header of a deviation: the title wraps and takes the room it needs,
+// the values stand in the page's columns.
 class BescheidpruefungPruefAccordionHeader : public AccordionSimpleHeader
 {
     Q_OBJECT
 
 public:
     BescheidpruefungPruefAccordionHeader(AccordionPart* part, QWidget* parent = nullptr);
+
+    // The office's value, the program's and the difference (plain texts,
+    // shown as written) in the page's amount columns, then the icon (HTML).
+    void setValues(const QStringList& amounts, const QString& iconHtml);
 };
 
 // The content of a deviation: the possible reasons (reason texts of the
@@ -98,7 +103,8 @@ public:
 
     AccordionPart* part() const { return m_part; }
     BescheidpruefungPruefAccordionHeader* header() const { return m_header; }
-    BescheidpruefungPruefAccordionContent* content() const { return m_content; }
+    // Built on first use: when the part first opens or on this call.
+    BescheidpruefungPruefAccordionContent* content() const;
 
 signals:
     void einspruchChanged();
@@ -115,7 +121,7 @@ private:
 
     AccordionPart* m_part;
     BescheidpruefungPruefAccordionHeader* m_header;
-    BescheidpruefungPruefAccordionContent* m_content;
+    BescheidpruefungPruefAccordionContent* m_content = nullptr;
     QString m_variable;
     QString m_title;
     BescheidpruefungWizardData* m_data;

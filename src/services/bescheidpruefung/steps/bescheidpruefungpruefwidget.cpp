@@ -290,8 +290,10 @@ void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
         layout = new QVBoxLayout;
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        title = new BescheidpruefungPruefwidgetTitlegroupTitle(
-            QStringLiteral("<table width=\"100%\"><tr><td><b>%1</b></td></tr></table>").arg(group.text), m_content);
+        // One bold paragraph; the margins stand for the cell spacing of the
+        // table rows around it, so that its text lines up with theirs.
+        title = new BescheidpruefungPruefwidgetTitlegroupTitle(QStringLiteral("<b>%1</b>").arg(group.text), m_content);
+        title->setContentsMargins(2, 2, 2, 2);
         title->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
         title->setWordWrap(wrap);
         layout->addWidget(title);

@@ -1,0 +1,136 @@
+// "Weiter" to "2. Steuerbescheid prüfen" of the assessment check, in a window
+// of 1600x1000 as the user meets it: a couple's case with a notice in which
+// every value of the check differs from the program's, so that every line
+// of the check is a deviation. Each run opens the wizard afresh, lets it
+// settle on its first step and times the step to the check page: the turn
+// of the click (the page built) and the turns after it until the page is
+// laid out and painted, as wall time and as processor time of the window's
+// thread. Prints min / median / max of the runs.
+//
+//   QT_QPA_PLATFORM=xcb build-release/bench/bench_bescheidpage [runs]   (under a display; default 9)
+//   build/bench/bench_bescheidpage [runs]                                (offscreen)
+
+#include "bescheidfixture.h"
+#include "core/macro/macrotext.h"
+#include "gui/style/vnstyle.h"
+#include "gui/wizard/kvowizard.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
+#include "stallmeter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+// A value for every notice variable of the check, each different from the
+// empty case's: amounts, the kind of assessment and the tariff.
+QString differingRecords()
+{
+    QFile file(QStringLiteral(FENU_BESCHEID_VARIABLES));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // The notice's result: a back payment where the program finds none.
+    QString records = QStringLiteral("0100000004|B|-100,00\n");
+    int number = 0;
+    for (const QString& row : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = row.split(QLatin1Char('\t'));
+        if (row.startsWith(QLatin1Char('#')) || fields.size() < 2)
+            continue;
+        const QString name = fields.at(0);
+        for (const QString& person : {QStringLiteral("0"), QStringLiteral("1")}) {
+            QString record = fields.at(1);
+            record.replace(QStringLiteral("{p}"), person);
+            ++number;
+            if (name.endsWith(QLatin1String("_TXT")))
+                records += record + QStringLiteral("|T|Splittingtabelle\n");
+            else if (name.endsWith(QLatin1String("_INT")))
+                records += record + QStringLiteral("|G|3\n");
+            else
+                records += record + QStringLiteral("|B|%1,00\n").arg(1000 + 137 * number);
+            if (!fields.at(1).contains(QLatin1String("{p}")))
+                break;
+        }
+    }
+    return records;
+}
+
+struct Figures
+{
+    std::vector<double> clickWall, clickCpu, paintedWall, paintedCpu;
+};
+
+void print(const char* what, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    out << QStringLiteral("  %1: %2 / %3 / %4 ms\n")
+               .arg(QLatin1String(what))
+               .arg(values.front(), 0, 'f', 1)
+               .arg(values[values.size() / 2], 0, 'f', 1)
+               .arg(values.back(), 0, 'f', 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FenuTest::prepareEnvironment();
+    QApplication app(argc, argv);
+    vn_setMacroColorLookup([](const QString& key) {
+        const QColor color = vn_getColor(key);
+        return color.isValid() ? color.name() : QString();
+    });
+    vn_applyUserStyle();
+    const int runs = argc > 1 && QString::fromLocal8Bit(argv[1]).toInt() > 0 ? QString::fromLocal8Bit(argv[1]).toInt() : 9;
+
+    BescheidFixture fixture;
+    fixture.addSpouse(QStringLiteral("Erika"), QString());
+    fixture.addNotice(BescheidFixture::notice(differingRecords()));
+
+    Figures figures;
+    int accordions = 0;
+    for (int run = 0; run < runs; ++run) {
+        KVO::BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        wizard.resize(1600, 1000);
+        wizard.show();
+        wizard.start();
+        QApplication::processEvents();
+        wizard.repaint();
+        QApplication::processEvents();
+        if (wizard.currentStep()->id() == KVO::BescheidpruefungWizard::kStepBescheidpruefung) {
+            out << "the wizard started on the check page; nothing to time\n";
+            return 1;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        wizard.showNextStep();
+        if (wizard.currentStep()->id() != KVO::BescheidpruefungWizard::kStepBescheidpruefung) {
+            out << "\"Weiter\" did not lead to the check page\n";
+            return 1;
+        }
+        figures.clickWall.push_back(double(clock.nsecsElapsed()) / 1e6);
+        figures.clickCpu.push_back(threadCpuMs() - cpu);
+        QApplication::processEvents();
+        wizard.repaint();
+        QApplication::processEvents();
+        figures.paintedWall.push_back(double(clock.nsecsElapsed()) / 1e6);
+        figures.paintedCpu.push_back(threadCpuMs() - cpu);
+        accordions = wizard.findChildren<QWidget*>(QStringLiteral("bescheidpruefwidgetAccordion")).size();
+    }
+    out << QStringLiteral("\"Weiter\" to the check page, %1 deviations, %2 runs (min / median / max):\n")
+               .arg(accordions)
+               .arg(runs);
+    print("the click's turn, wall", figures.clickWall);
+    print("the click's turn, processor", figures.clickCpu);
+    print("until painted, wall", figures.paintedWall);
+    print("until painted, processor", figures.paintedCpu);
+    out.flush();
+    return 0;
+}
