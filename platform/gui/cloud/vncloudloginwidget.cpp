@@ -3,6 +3,7 @@
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
 #include "gui/util/guihelper.h"
+#include "gui/util/steadyunderclick.h"
 #include "widgets/label/kvolabel.h"
 
 #include <QFormLayout>
@@ -74,6 +75,8 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
         connect(shortcut, &QShortcut::activated, this, &vnCloudLoginWidget::anmelden);
     }
     setCreateMode(false);
+    // A message or the repeat row that comes or goes never moves a field being clicked.
+    new SteadyUnderClick(this);
 }
 
 QString vnCloudLoginWidget::message() const
