@@ -45,6 +45,12 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
     // The storage's reason is shown as written.
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
+    // A line of room stays for the message, so the fields do not move when it
+    // comes or goes.
+    m_message->setMinimumHeight(m_message->fontMetrics().lineSpacing());
+    QSizePolicy keepRoom = m_message->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_message->setSizePolicy(keepRoom);
     m_message->hide();
     m_button->setObjectName(QStringLiteral("loginButton"));
     m_createButton->setObjectName(QStringLiteral("createAccountButton"));
@@ -75,7 +81,7 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
         connect(shortcut, &QShortcut::activated, this, &vnCloudLoginWidget::anmelden);
     }
     setCreateMode(false);
-    // A message or the repeat row that comes or goes never moves a field being clicked.
+    // A longer message or the repeat row that comes or goes never moves a field being clicked.
     new SteadyUnderClick(this);
 }
 
