@@ -1,5 +1,6 @@
 #include "logbook/faburegelmaessig.h"
 
+#include "core/data/eurotype.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabufelder.h"
 
@@ -64,7 +65,7 @@ QVector<FabuRegelmaessig::Faelligkeit> FabuRegelmaessig::faellig(const QDate& ta
         for (const QDate& day : tage(entry, bis(tag)))
             due.append({entry.id, day,
                         QStringLiteral("%1: %2 (%3 €)").arg(FabuFelder::anzeige(FabuFelder::iso(day)), entry.name,
-                                                            FabuFelder::betragText(entry.amount))});
+                                                            EuroType::fromCents(entry.amount).getText(2, EuroType::Grouped))});
     }
     std::stable_sort(due.begin(), due.end(), [](const Faelligkeit& a, const Faelligkeit& b) { return a.datum < b.datum; });
     return due;

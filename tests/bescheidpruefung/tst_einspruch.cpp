@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -625,13 +627,14 @@ private slots:
         {
             kvoBescheidEinspruchTextDialog dialog;
             dialog.show();
-            dialog.setGeometry(QRect(QPoint(40, 50), QSize(1100, 700)));
-            dialog.splitter()->setSizes({350, 700});
+            dialog.setGeometry(QRect(QPoint(20, 30), QSize(760, 540)));
+            dialog.splitter()->setSizes({250, 450});
             sizes = dialog.splitter()->sizes();
             geometry = dialog.geometry();
         }
         kvoBescheidEinspruchTextDialog again;
-        QCOMPARE(again.size(), geometry.size());
+        // The kept size, within the screen.
+        QCOMPARE(again.size(), geometry.size().boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
         again.show();
         QCOMPARE(again.splitter()->sizes(), sizes);
     }

@@ -112,6 +112,7 @@ private slots:
         qint64 insurance = 0;
         QVERIFY(recurring.speichern(insurance, werte).isEmpty());
         werte.insert(QStringLiteral("Bezeichnung"), QStringLiteral("Steuer"));
+        werte.insert(QStringLiteral("Betrag"), QStringLiteral("1250,99"));
         werte.insert(QStringLiteral("Intervall"), QStringLiteral("12"));
         werte.insert(QStringLiteral("Naechste"), QStringLiteral("20.04.2017"));
         werte.insert(QStringLiteral("Ende"), QString());
@@ -125,7 +126,7 @@ private slots:
         QCOMPARE(FabuRegelmaessig(db, 2016).eintragen(kHeute), 0);
         FabuRegelmaessig due(db, 2017);
         QCOMPARE(due.faellig(kHeute, true).size(), 1);
-        QCOMPARE(due.faellig(kHeute, true).first().text, QStringLiteral("20.04.2017: Steuer (80,00 €)"));
+        QCOMPARE(due.faellig(kHeute, true).first().text, QStringLiteral("20.04.2017: Steuer (1.250,99 €)"));
         QCOMPARE(due.eintragen(kHeute), 3);
         QCOMPARE(zeilen(db, QStringLiteral("SELECT Datum || ' ' || Buchungstext || ' ' || Betrag || ' ' || KostenartID FROM fabuKosten "
                                          "ORDER BY Datum")),

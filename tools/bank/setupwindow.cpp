@@ -1,11 +1,13 @@
 #include "bank/setupwindow.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,6 +35,11 @@ SetupWindow::SetupWindow(const QString& userName, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("kontolupe einrichten"));
     resize(720, 520);
+    // The program that starts this window waits with a message box centred
+    // over its own window and its pointer on the button that started it:
+    // opened in the screen's corner, this window leaves that box in sight.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft());
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(buildLoginPage(userName));
     m_pages->addWidget(buildAccountsPage());

@@ -8,6 +8,7 @@
 #include "accounts/konten/kontomeldung.h"
 #include "accounts/konten/kontotext.h"
 #include "accounts/konten/umsatzuebernahme.h"
+#include "core/text/stringhelper.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ QVector<Jahresabschluss::Vorschau> Jahresabschluss::vorschau(int schritte) const
         case Umsaetze: {
             const int open = offeneUmsaetze();
             entry.zeilen.append(open == 0 ? QStringLiteral("Alle Bankumsätze sind gebucht.")
-                                          : QStringLiteral("%1 Bankumsätze werden noch gebucht.").arg(open));
+                                          : QStringLiteral("%1 Bankumsätze werden noch gebucht.").arg(StringHelper::getNumWithFlags(open, StringHelper::GermanForm)));
             break;
         }
         case Festschreiben:
@@ -205,7 +206,7 @@ bool Jahresabschluss::schrittAusfuehren(Schritt step, QString* fehler)
             Umsatzuebernahme(m_accounts).buchen();
         if (offeneUmsaetze() > 0) {
             *fehler = QStringLiteral("%1 Bankumsätze konnten nicht gebucht werden; bitte buchen Sie sie im Journal.")
-                          .arg(offeneUmsaetze());
+                          .arg(StringHelper::getNumWithFlags(offeneUmsaetze(), StringHelper::GermanForm));
             return false;
         }
         return true;

@@ -15,6 +15,7 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnstyle.h"
+#include "gui/util/centerwidget.h"
 #include "interview/formcatalog.h"
 #include "peerlink/peerinstance.h"
 #include "peerlink/peerlinkserver.h"
@@ -404,8 +405,12 @@ void vnCommonApplication::readSettings()
         return;
     if (SettingsFileCheck::prepare(windowSettingsFile())) {
         const QByteArray geometry = IniFile::of(windowSettingsFile())->value(geometryKey).toByteArray();
-        if (!geometry.isEmpty() && widget->restoreGeometry(geometry))
+        if (!geometry.isEmpty() && widget->restoreGeometry(geometry)) {
+            // Stored on a larger screen, the window is fitted into this one.
+            if (widget->windowState() == Qt::WindowNoState)
+                vn_fitOnScreen(widget);
             return;
+        }
     }
     // First start: most of the screen, centred.
     const QRect screen = widget->screen()->availableGeometry();

@@ -3,6 +3,7 @@
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
 #include "gui/util/guihelper.h"
+#include "gui/util/steadyunderclick.h"
 #include "widgets/label/kvolabel.h"
 
 #include <QFormLayout>
@@ -44,6 +45,12 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
     // The storage's reason is shown as written.
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
+    // A line of room stays for the message, so the fields do not move when it
+    // comes or goes.
+    m_message->setMinimumHeight(m_message->fontMetrics().lineSpacing());
+    QSizePolicy keepRoom = m_message->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_message->setSizePolicy(keepRoom);
     m_message->hide();
     m_button->setObjectName(QStringLiteral("loginButton"));
     m_createButton->setObjectName(QStringLiteral("createAccountButton"));
@@ -74,6 +81,8 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
         connect(shortcut, &QShortcut::activated, this, &vnCloudLoginWidget::anmelden);
     }
     setCreateMode(false);
+    // A longer message or the repeat row that comes or goes never moves a field being clicked.
+    new SteadyUnderClick(this);
 }
 
 QString vnCloudLoginWidget::message() const

@@ -23,3 +23,19 @@ void vn_centerWidget(QWidget* widget, const QWidget* over)
     }
     widget->move(frame.topLeft());
 }
+
+void vn_fitOnScreen(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QScreen* screen = QGuiApplication::screenAt(widget->geometry().center());
+    if (!screen)
+        screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect frame(widget->geometry().topLeft(), widget->size().boundedTo(available.size()));
+    frame.moveLeft(qBound(available.left(), frame.left(), available.right() + 1 - frame.width()));
+    frame.moveTop(qBound(available.top(), frame.top(), available.bottom() + 1 - frame.height()));
+    widget->setGeometry(frame);
+}

@@ -4,6 +4,7 @@
 #include "core/ini/fenuini.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/util/centerwidget.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -43,6 +44,7 @@ void vnPlacement::place(QWidget* widget) const
     } else if (!position.isNull()) {
         widget->move(position);
     }
+    vn_fitOnScreen(widget);
     if (state != Qt::WindowNoState)
         widget->setWindowState(state);
 }
@@ -116,6 +118,7 @@ void vnProfileChangeAction::restoreWidgetGeometry(QWidget* widget, const QString
     const vnPlacement stored = getStoredWidgetGeometry(key);
     if (isOnScreen(stored)) {
         widget->setGeometry(QRect(stored.position, stored.size.expandedTo(widget->minimumSize())));
+        vn_fitOnScreen(widget);
         if (stored.state != Qt::WindowNoState)
             widget->setWindowState(stored.state);
         return;

@@ -8,6 +8,7 @@
 #include "gui/dialogs/vnfiledialog.h"
 #include "kvoservices/files/opencasefile.h"
 #include "kvoservices/message/message.h"
+#include "core/text/stringhelper.h"
 
 #include <QDir>
 
@@ -50,7 +51,7 @@ int kvoKundenCsvExportAssi::start(QWidget* parent, int)
     const KvoServices::MessageText done =
         written == 1 ? KvoServices::MessageText(QStringLiteral("Ein Kunde wurde in die Datei \"%1\" geschrieben."))
                      : KvoServices::MessageText(QStringLiteral("%1 Kunden wurden in die Datei \"%2\" geschrieben."))
-                           .arg(QString::number(written));
+                           .arg(StringHelper::getNumWithFlags(written, StringHelper::GermanForm));
     tell(parent, done.arg(QDir::toNativeSeparators(path)));
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "kvoservices/message/message.h"
+#include "core/text/stringhelper.h"
 
 namespace {
 
@@ -75,6 +76,6 @@ int vn_RebCsvimport(int kind)
         inhalt == RechnungsImport::Inhalt::Rechnungen
             ? KvoServices::MessageText(QStringLiteral("%1 Rechnungen wurden importiert."))
             : KvoServices::MessageText(QStringLiteral("%1 Rechnungsarten wurden importiert."));
-    KvoServices::Message::message(parent, title(inhalt), done.arg(QString::number(import.anzahl())));
+    KvoServices::Message::message(parent, title(inhalt), done.arg(StringHelper::getNumWithFlags(import.anzahl(), StringHelper::GermanForm)));
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "imports/readers/csvbookings.h"
+#include "core/text/stringhelper.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -274,10 +275,10 @@ QString RechnungsImport::zusammenfassung() const
         paid += invoice.bezahlt.isValid() ? 1 : 0;
     }
     return QStringLiteral("%1 Rechnungen über zusammen %2 € werden importiert, davon %3 bezahlt.\nNeue Kunden: %4")
-        .arg(m_rechnungen.size())
+        .arg(StringHelper::getNumWithFlags(m_rechnungen.size(), StringHelper::GermanForm))
         .arg(EuroType::fromCents(cents).getText(2, EuroType::Grouped))
-        .arg(paid)
-        .arg(m_neueKunden);
+        .arg(StringHelper::getNumWithFlags(paid, StringHelper::GermanForm))
+        .arg(StringHelper::getNumWithFlags(m_neueKunden, StringHelper::GermanForm));
 }
 
 bool RechnungsImport::schreiben(QString* fehler)

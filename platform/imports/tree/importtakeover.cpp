@@ -10,6 +10,7 @@
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
+#include "core/text/stringhelper.h"
 
 #include <QHash>
 #include <QMap>
@@ -304,7 +305,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
     for (const auto& [reason, bookingsOut] : refused)
         result.refused << (bookingsOut.size() == 1
                                ? QStringLiteral("%1: %2").arg(bookingsOut.first(), reason)
-                               : QStringLiteral("%1 Buchungen: %2").arg(bookingsOut.size()).arg(reason));
+                               : QStringLiteral("%1 Buchungen: %2").arg(StringHelper::getNumWithFlags(bookingsOut.size(), StringHelper::GermanForm), reason));
 
     // The bookings per use they go to.
     QMap<QString, QList<const Move*>> uses;
@@ -378,7 +379,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
     for (auto it = shownOnly.cbegin(); it != shownOnly.cend(); ++it)
         result.informationOnly << QStringLiteral("%1: %2").arg(it.key()).arg(
                                       it.value() == 1 ? QStringLiteral("1 Buchung")
-                                                      : QStringLiteral("%1 Buchungen").arg(it.value()));
+                                                      : QStringLiteral("%1 Buchungen").arg(StringHelper::getNumWithFlags(it.value(), StringHelper::GermanForm)));
     // One takeover is one step, undone from any form it wrote.
     if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
         history->record(changesByForm);

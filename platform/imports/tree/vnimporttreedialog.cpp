@@ -207,7 +207,7 @@ KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover
     if (result.alreadyInCase > 0)
         section(QStringLiteral("Schon früher übernommen und nicht noch einmal eingetragen:"),
                 {result.alreadyInCase == 1 ? QStringLiteral("1 Buchung")
-                                           : QStringLiteral("%1 Buchungen").arg(result.alreadyInCase)});
+                                           : QStringLiteral("%1 Buchungen").arg(StringHelper::getNumWithFlags(result.alreadyInCase, StringHelper::GermanForm))});
     section(QStringLiteral("Nicht übernommen (sie bleiben in der Liste):"), result.refused);
     return text;
 }
@@ -215,6 +215,6 @@ KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover
 void vnImportTreeDialog::updateSummary()
 {
     m_summary->setText(QStringLiteral("%1 Buchungen, davon %2 einem Formular zugeordnet")
-                           .arg(m_model->rowCount())
-                           .arg(m_model->assignedCount()));
+                           .arg(StringHelper::getNumWithFlags(m_model->rowCount(), StringHelper::GermanForm),
+                                StringHelper::getNumWithFlags(m_model->assignedCount(), StringHelper::GermanForm)));
 }

@@ -24,6 +24,7 @@
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
+#include "core/text/stringhelper.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -332,8 +333,7 @@ public:
         QStringList lines = CaseValuesSource::summary();
         if (m_parts.chart)
             lines << QStringLiteral("%1 Konten und %2 Buchungsvorlagen, die dieser Fall noch nicht hat.")
-                         .arg(m_accounts.size())
-                         .arg(m_templates.size());
+                         .arg(StringHelper::getNumWithFlags(m_accounts.size(), StringHelper::GermanForm), StringHelper::getNumWithFlags(m_templates.size(), StringHelper::GermanForm));
         if (m_merge)
             lines << m_merge->summary();
         return lines;

@@ -9,6 +9,7 @@
 #include "kvoservices/message/messagelist.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
+#include "core/text/stringhelper.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -192,7 +193,7 @@ void FabuXmlImportKonfliktePage::initBeforeShow()
     m_count->setText(count == 0 ? QStringLiteral("Keine Fahrt der Datei ist schon im Fahrtenbuch.")
                                 : QStringLiteral("%1 Fahrten der Datei sind schon im Fahrtenbuch (dasselbe Fahrzeug, dieselbe "
                                                  "Abfahrt).")
-                                      .arg(count));
+                                      .arg(StringHelper::getNumWithFlags(count, StringHelper::GermanForm)));
     m_skip->setEnabled(count > 0);
     m_replace->setEnabled(count > 0);
 }

@@ -403,12 +403,15 @@ private slots:
         BankingOverview* overview = open(window);
         BookingOverviewToolbar* toolbar = overview->mainpage()->toolbar();
         BookingOverviewFilterModel* proxy = BookingOverviewShared::instance().proxy();
+        // The list below stays where it is while the line comes and goes.
+        const int height = toolbar->sizeHint().height();
         toolbar->searchField()->setText(QStringLiteral("gehalt"));
         proxy->setFilterType(BookingOverviewFilterModel::OnlyNotUsed);
         proxy->setAccountFilter(QStringLiteral("K2"));
         toolbar->onUpdateFilterInfoWidget();
         QVERIFY(!toolbar->filterInfo()->isHidden());
         QVERIFY(toolbar->clearAction()->isVisible());
+        QCOMPARE(toolbar->sizeHint().height(), height);
         QCOMPARE(toolbar->filterInfoLabel()->text(),
                  QStringLiteral("Suchergebnisse für \"gehalt\" (Filter aktiv: Nur nicht verwendete Buchungen zeigen, "
                                 "nur Spar zeigen)"));
@@ -419,6 +422,7 @@ private slots:
         QVERIFY(proxy->searchText().isEmpty());
         QVERIFY(toolbar->filterInfo()->isHidden());
         QVERIFY(!toolbar->clearAction()->isVisible());
+        QCOMPARE(toolbar->sizeHint().height(), height);
         delete overview;
     }
 

@@ -124,6 +124,26 @@ private slots:
         }
     }
 
+    // The fields stay where they are when the message line comes or goes
+    // in a form taller than it needs (the set-up's log-in page).
+    void fieldsHoldStillWhenTheMessageComes()
+    {
+        vnCloudLoginWidget form(1, nullptr);
+        form.resize(600, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* user = form.findChild<QLineEdit*>(QStringLiteral("userName"));
+        const int top = user->y();
+        form.anmelden();
+        QCOMPARE(form.message(), QStringLiteral("Bitte geben Sie Benutzername und Passwort ein."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(user->y(), top);
+        form.setCreateMode(false);
+        QVERIFY(form.message().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(user->y(), top);
+    }
+
     // The account's name is the server's text: every label that shows it
     // shows it as written.
     void accountNameShownAsWritten()

@@ -22,6 +22,8 @@
 #include "gui/ribbon/vntoolbar.h"
 #include "gui/style/styleresource.h"
 #include "gui/style/vnstyle.h"
+#include "gui/util/centerwidget.h"
+#include "gui/util/vnprofilechangeaction.h"
 #include "gui/util/vnsplitter.h"
 #include "gui/tools/vntoolframe.h"
 #include "gui/tools/vntoolinterface.h"
@@ -31,6 +33,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -402,6 +406,37 @@ private slots:
         again.resize(600, 100);
         QVERIFY(again.restoreSize());
         QCOMPARE(again.sizes(), kept);
+    }
+
+    // A window placed or stored for a larger screen shows whole on this one:
+    // shrunk to the available area and moved inside it.
+    void windowsFitTheScreen_data()
+    {
+        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QRect>("shown");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint o = area.topLeft();
+        const int w = area.width();
+        const int h = area.height();
+        QTest::newRow("inside") << QRect(o + QPoint(10, 10), QSize(300, 200)) << QRect(o + QPoint(10, 10), QSize(300, 200));
+        QTest::newRow("past the right and bottom")
+            << QRect(o + QPoint(w - 100, h - 50), QSize(300, 200)) << QRect(o + QPoint(w - 300, h - 200), QSize(300, 200));
+        QTest::newRow("wider than the screen")
+            << QRect(o + QPoint(100, 20), QSize(w + 400, 200)) << QRect(o + QPoint(0, 20), QSize(w, 200));
+        QTest::newRow("larger both ways") << QRect(o - QPoint(50, 50), QSize(w * 2, h * 2)) << area;
+    }
+    void windowsFitTheScreen()
+    {
+        QFETCH(QRect, placed);
+        QFETCH(QRect, shown);
+        QWidget window;
+        window.setGeometry(placed);
+        vn_fitOnScreen(&window);
+        QCOMPARE(window.geometry(), shown);
+        // A placement asked larger than the screen is capped the same way.
+        QWidget placedWindow;
+        vnPlacement(placed.topLeft(), placed.size(), Qt::WindowNoState, 0).place(&placedWindow);
+        QCOMPARE(placedWindow.geometry(), shown);
     }
 
     void styleSheetResources()

@@ -902,6 +902,29 @@ private slots:
     }
 
     // The Formular column names the form and its field, never a data path.
+    // The report's counts carry the thousands dot like its amounts.
+    void takeoverReportGroupsCounts_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("already");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("taken") << 499561 << 0 << "499.561 Buchungen wurden in den Fall übernommen.";
+        QTest::newRow("already in the case") << 2 << 1250 << "<br>1.250 Buchungen";
+        QTest::newRow("below a thousand") << 999 << 0 << "999 Buchungen wurden";
+    }
+    void takeoverReportGroupsCounts()
+    {
+        QFETCH(int, taken);
+        QFETCH(int, already);
+        QFETCH(QString, told);
+        ImportTakeover::Result result;
+        for (int i = 0; i < taken; ++i)
+            result.taken << QString::number(i);
+        result.alreadyInCase = already;
+        const QString text = KvoServices::messageHtml(vnImportTreeDialog::takeOverReport(result));
+        QVERIFY2(text.contains(told), qPrintable(text));
+    }
+
     void formColumnShowsTheTitle()
     {
         HbsQifBuchung spende(12, 0);

@@ -464,14 +464,14 @@ private slots:
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         FenuIni profile(QStringLiteral("WidgetGeometry"));
-        const QRect kept(screen.topLeft() + QPoint(30, 40), QSize(900, 650));
+        const QRect kept(screen.topLeft() + QPoint(30, 0), QSize(700, screen.height()));
         profile.writeString(QStringLiteral("opendialog_muster_position"),
-                            QStringLiteral("%1,%2,900,650,0").arg(kept.x()).arg(kept.y()));
+                            QStringLiteral("%1,%2,%3,%4,0").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height()));
         profile.writeString(QStringLiteral("opendialog_position"), QStringLiteral("50000,50000,900,650,0"));
         QCOMPARE(open(PROGRAM_MODE::EST, 2)->geometry(), kept);
         OpenDialog* dialog = open(PROGRAM_MODE::EST, 0);
         QVERIFY(screen.contains(dialog->geometry().center()));
-        QCOMPARE(dialog->size(), dialog->sizeHint().expandedTo(dialog->minimumSize()));
+        QCOMPARE(dialog->size(), dialog->sizeHint().expandedTo(dialog->minimumSize()).boundedTo(screen.size()));
         dialog->resize(1000, 700);
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -146,7 +146,9 @@ void BescheidpruefungStepErgebnispruefung::buildPage()
     auto* scroll = new QScrollArea(left);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Narrower than its lines (a small screen, a wide side panel), the
+    // overview scrolls instead of cutting them.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->verticalScrollBar()->setProperty("DRAWHINT_NOPAINT_DISABLED", true);
     scroll->setWidget(content);

@@ -63,7 +63,7 @@ BankingOverview::BankingOverview(QWidget* mainWindow, QWidget* parent)
     connect(this, &Dialog::helpClicked, this, &BankingOverview::onHelpClicked);
     // The first time four fifths of the screen: room for the counterparts'
     // names and the categories beside the amounts.
-    QSize first = sizeHint().expandedTo(QSize(width(), 650));
+    QSize first = sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(width(), 650));
     if (const QScreen* screen = (parent ? parent->screen() : nullptr) ? parent->screen() : QGuiApplication::primaryScreen())
         first = first.expandedTo(screen->availableGeometry().size() * 4 / 5);
     vnProfileChangeAction::restoreWidgetGeometry(this, QLatin1String(GeometryKey),

@@ -10,6 +10,7 @@
 #include "gui/style/vnstyle.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/style/font.h"
+#include "core/text/stringhelper.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ void BookingOverviewTreeViewDelegate::paint(QPainter* painter, const QStyleOptio
     r = r.marginsRemoved(QMargins(m_margins.left(), 0, m_margins.right(), 0));
     const auto* layer = qobject_cast<const BookingOverviewCategoryLayer*>(index.model());
     const BookingOverviewFilterModel* proxy = layer ? layer->proxy() : nullptr;
-    const QString count = QString::number(proxy ? proxy->countBookings(layer->mapToSource(index)) : 0);
+    const QString count = StringHelper::getNumWithFlags(proxy ? proxy->countBookings(layer->mapToSource(index)) : 0, StringHelper::GermanForm);
     QRect badge = r;
     badge.setLeft(r.right() - option.fontMetrics.horizontalAdvance(count) - m_badgeGap);
     badge.adjust(0, 1, 0, -1);

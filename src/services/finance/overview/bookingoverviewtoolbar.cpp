@@ -103,6 +103,11 @@ BookingOverviewToolbar::BookingOverviewToolbar(QWidget* parent)
 
     m_filterInfo->setObjectName(QStringLiteral("FilterInfoWidget"));
     m_filterInfo->setFixedHeight(30);
+    // The line keeps its room when it goes, so the list below never moves
+    // under the pointer while a search or filter is set or cleared.
+    QSizePolicy keepRoom = m_filterInfo->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_filterInfo->setSizePolicy(keepRoom);
     auto* info = new QHBoxLayout(m_filterInfo);
     info->setContentsMargins(10, 0, 20, 0);
     m_filterInfoLabel->setObjectName(QStringLiteral("FilterInfoWidgetLabel"));

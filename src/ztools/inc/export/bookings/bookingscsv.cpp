@@ -13,6 +13,7 @@
 #include "kvoservices/interaction/userinteraction.h"
 #include "gui/message/vnmessagebox.h"
 #include "kvoservices/message/message.h"
+#include "core/text/stringhelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,7 @@ void exportBuchungenAsCSV(QWidget* parent, ProjektIndex slot)
                                     .withFileName(path));
     else
         kvoMessageHinweis(parent, KvoServices::MessageText(QStringLiteral("%1 Buchungszeilen wurden exportiert."))
-                                      .arg(QString::number(lines))
+                                      .arg(StringHelper::getNumWithFlags(lines, StringHelper::GermanForm))
                                       .withFileName(path));
 }
 
