@@ -94,6 +94,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QResizeEvent>
 #include <QShortcut>
