@@ -114,15 +114,21 @@ void readAhead(QWidget* window, const QString& path)
 
 } // namespace
 
+bool CaseLoad::refusedWhileReading()
+{
+    if (!readingAhead)
+        return false;
+    // Only what needs no input gets here meanwhile (another program's
+    // request): the case being read is not swapped under its load.
+    m_window.statusBar()->showMessage(
+        QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
+    return true;
+}
+
 int CaseLoad::loadProject(const QString& path, bool batch)
 {
-    if (readingAhead) {
-        // Only what needs no input gets here meanwhile (another program's
-        // request): the case being read is not swapped under its load.
-        m_window.statusBar()->showMessage(
-            QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
+    if (refusedWhileReading())
         return 0;
-    }
     const PasswordQueryScope passwordQuery;
     m_window.toggleFormViewer();
     const QString previousName = m_window.getFName();
@@ -166,9 +172,6 @@ int CaseLoad::loadProject(const QString& path, bool batch)
         // by the takeover load and taken over below.
     }
 
-    // A test run reads on: it has no user to keep waiting.
-    if (!batch && !vn_isTestRun() && info.readStatus() == CaseFileOk)
-        readAhead(&m_window, file);
     HortelProjectInfoInfoCollection infos;
     int result = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
     if (m_window.showIoError(result) < 0) {
@@ -299,6 +302,9 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
 int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                             int flags)
 {
+    // A test run reads on: it has no user to keep waiting.
+    if (!vn_isTestRun() && HortelProjectInfo(path).readStatus() == CaseFileOk)
+        readAhead(&m_window, path);
     int result = m_window.ladenDB(path, slot, importMode, infos, flags);
     if (result == CaseFileOtherMode && importMode == 1) {
         // The wage-tax reduction application and the income-tax forecast
