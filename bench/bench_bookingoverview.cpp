@@ -427,6 +427,7 @@ void openWindow(int count, const QString& shot)
     const qint64 withOverview = residentKilobytes();
     const qint64 typingLongest = longest;
     const QStringList typingStalls = stalls;
+    const int found = proxy->countBookings(QModelIndex());
 
     // The search field cleared: until the list shows every booking again,
     // then 500 ms more of the event loop watched.
@@ -491,7 +492,7 @@ void openWindow(int count, const QString& shot)
                .arg(word)
                .arg(typingLongest)
                .arg(rebuilt ? QString::number(followed) : QStringLiteral("never"))
-               .arg(proxy->countBookings(QModelIndex()))
+               .arg(found)
                .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Clearing the search: the list showed all %1 bookings %2 ms after (CPU %3 ms); longest "

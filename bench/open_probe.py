@@ -60,6 +60,7 @@ def run(command, options, env):
     # The case is in once the progress window of the read ahead, if it
     # shows (it does after 300 ms), is gone again.
     opened = None
+    at_opened = None
     if shown is not None:
         seen = False
         while time.time() - clicked < options.timeout:
@@ -67,6 +68,7 @@ def run(command, options, env):
             seen = seen or showing
             if not showing and (seen or time.time() - clicked > 0.5):
                 opened = time.time()
+                at_opened = main_thread_times(pid) if pid else None
                 break
             time.sleep(0.01)
     time.sleep(options.settle)
@@ -95,7 +97,9 @@ def run(command, options, env):
     if opened is not None:
         opened = max(opened - clicked, shown)
     cpu = at_shown[0] - before[0] if at_shown and before else None
-    return {"shown": shown, "opened": opened, "usable": usable, "cpu": cpu, "long": long_turns, "peak": peak / 1024.0,
+    cpu_in = at_opened[0] - before[0] if at_opened and before else None
+    process_in = at_opened[2] - before[2] if at_opened and before else None
+    return {"shown": shown, "opened": opened, "cpu_in": cpu_in, "process_in": process_in, "usable": usable, "cpu": cpu, "long": long_turns, "peak": peak / 1024.0,
             "longest": max([end - begin for begin, end in after] or [0.0])}
 
 
@@ -124,9 +128,10 @@ def main():
                 os.unlink(leftover)
         result = run(command, options, dict(os.environ))
         rows.append(result)
-        print("run %d: title shown %s s after the click (main thread's CPU %s s), case in %s s, usable %s s, longest "
-              "turn %.0f ms, turns over 100 ms: %s; peak %.0f MiB; load %s"
+        print("run %d: title shown %s s after the click (main thread's CPU %s s), case in %s s (main thread's CPU %s s, "
+              "process CPU %s s), usable %s s, longest turn %.0f ms, turns over 100 ms: %s; peak %.0f MiB; load %s"
               % (number + 1, seconds(result["shown"]), seconds(result["cpu"]), seconds(result["opened"]),
+                 seconds(result["cpu_in"]), seconds(result["process_in"]),
                  seconds(result["usable"]),
                  result["longest"] * 1000,
                  ", ".join("%.0f ms at %.2f s" % (length * 1000, at) for at, length in result["long"]) or "none",
