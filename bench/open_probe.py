@@ -20,14 +20,13 @@ later turn over 100 ms); the longest turn after the click; the turns over
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from start_probe import LONG_TURN, describe, load, main_thread_times, main_thread_waits, peak_kib, program_pid, \
-    seconds, window_shown
+from start_probe import LONG_TURN, describe, load, main_thread_times, program_pid, seconds, stop_traced, usable_at, \
+    window_shown
 
 
 def run(command, options, env):
@@ -72,34 +71,22 @@ def run(command, options, env):
                 break
             time.sleep(0.01)
     time.sleep(options.settle)
-    main, _ = main_thread_waits(trace)
-    peak = peak_kib(main) if main else 0
-    if main:
-        try:
-            os.kill(main, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-    traced.wait()
-    main, waits = main_thread_waits(trace)
-    os.unlink(trace)
+    waits, peak = stop_traced(traced, trace)
     shutil.rmtree(home, ignore_errors=True)
     turns = [(waits[i][1], waits[i + 1][0]) for i in range(len(waits) - 1)]
     after = [(begin, end) for begin, end in turns if end > clicked]
     long_turns = [(begin - clicked, end - begin) for begin, end in after if end - begin > LONG_TURN]
     usable = None
     if shown is not None:
-        usable = shown
-        for begin, end in after:
-            if end - begin > LONG_TURN and end > usable:
-                usable = end
-        usable -= clicked
+        usable = usable_at(shown, after) - clicked
         shown -= clicked
     if opened is not None:
         opened = max(opened - clicked, shown)
     cpu = at_shown[0] - before[0] if at_shown and before else None
     cpu_in = at_opened[0] - before[0] if at_opened and before else None
     process_in = at_opened[2] - before[2] if at_opened and before else None
-    return {"shown": shown, "opened": opened, "cpu_in": cpu_in, "process_in": process_in, "usable": usable, "cpu": cpu, "long": long_turns, "peak": peak / 1024.0,
+    return {"shown": shown, "opened": opened, "cpu_in": cpu_in, "process_in": process_in, "usable": usable,
+            "cpu": cpu, "long": long_turns, "peak": peak / 1024.0,
             "longest": max([end - begin for begin, end in after] or [0.0])}
 
 
