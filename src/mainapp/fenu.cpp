@@ -638,8 +638,7 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
 {
-    // A case being read is installed once the read is in: not quit under it.
-    if (d->batchTakeoverRunning || CaseLoad(*this).refusedWhileReading())
+    if (d->batchTakeoverRunning)
         return 1;
     return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
 }

@@ -7,11 +7,9 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casehandover.h"
-#include "core/case/casepreloader.h"
 #include "core/case/casepassword.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
-#include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
@@ -24,7 +22,6 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/viewer/viewcontrollerbase.h"
-#include "gui/widgets/backgroundread.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
@@ -39,7 +36,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStatusBar>
 
 namespace {
 
@@ -94,41 +90,10 @@ bool isNewerProgramFile(const HortelProjectInfo& info)
         && quint16(program->getFileBuildVersion()) >= quint16(file->getBuildVersion());
 }
 
-// True while a load waits for its case file to be read.
-bool readingAhead = false;
-
-// Reads the case file on a worker while the window answers; the load that
-// follows takes the read over and installs the whole case at once. The
-// progress window is modal: no open, save, mode switch or quit reaches the
-// program until the read is in.
-void readAhead(QWidget* window, const QString& path)
-{
-    CaseStore::preload(path);
-    if (!CasePreloader::isReading())
-        return;
-    readingAhead = true;
-    runInBackground(window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
-                    CasePreloader::waitForRead());
-    readingAhead = false;
-}
-
 } // namespace
-
-bool CaseLoad::refusedWhileReading()
-{
-    if (!readingAhead)
-        return false;
-    // Only what needs no input gets here meanwhile (another program's
-    // request): the case being read is not swapped under its load.
-    m_window.statusBar()->showMessage(
-        QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
-    return true;
-}
 
 int CaseLoad::loadProject(const QString& path, bool batch)
 {
-    if (refusedWhileReading())
-        return 0;
     const PasswordQueryScope passwordQuery;
     m_window.toggleFormViewer();
     const QString previousName = m_window.getFName();
@@ -302,9 +267,6 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
 int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                             int flags)
 {
-    // A test run reads on: it has no user to keep waiting.
-    if (!vn_isTestRun() && HortelProjectInfo(path).readStatus() == CaseFileOk)
-        readAhead(&m_window, path);
     int result = m_window.ladenDB(path, slot, importMode, infos, flags);
     if (result == CaseFileOtherMode && importMode == 1) {
         // The wage-tax reduction application and the income-tax forecast

@@ -94,7 +94,7 @@ private slots:
             tried = true;
         });
         qApp->installEventFilter(&watch);
-        runInBackground(nullptr, QStringLiteral("Titel"), QStringLiteral("lang"), [&tried] {
+        runInBackground(nullptr, QStringLiteral("lang"), [&tried] {
             while (!tried)
                 QThread::yieldCurrentThread();
         });

@@ -109,10 +109,5 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& label
 
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work)
 {
-    runInBackground(parent, kBackgroundTitle, label, work);
-}
-
-void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work)
-{
-    run(parent, title, label, [&work](const BackgroundProgress&) { work(); }, false);
+    run(parent, kBackgroundTitle, label, [&work](const BackgroundProgress&) { work(); }, false);
 }
