@@ -2,8 +2,9 @@
 // against a QSortFilterProxyModel doing the same work at once, the opening of
 // the window (first painted window, the longest stall of the event loop,
 // total load), a search typed letter by letter (the longest stall, the time
-// until the list follows) and the memory per booking of the store and of
-// the overview.
+// until the list follows), the search cleared (the longest stall, the time
+// until the list shows every booking again) and the memory per booking of
+// the store and of the overview.
 // Usage: bench_bookingoverview [bookings, default 100000] [--shot picture.png]
 // [--opening] (under a display, or QT_QPA_PLATFORM=offscreen; --shot saves
 // the opened window with its first booking open and a search typed;
@@ -426,6 +427,26 @@ void openWindow(int count, const QString& shot)
     const qint64 withOverview = residentKilobytes();
     const qint64 typingLongest = longest;
     const QStringList typingStalls = stalls;
+    const int found = proxy->countBookings(QModelIndex());
+
+    // The search field cleared: until the list shows every booking again,
+    // then 500 ms more of the event loop watched.
+    qint64 clearedAt = 0;
+    QObject::connect(list, &KVO::BookingOverviewListview::bookingsRebuilt, [&] {
+        if (proxy->searchText().isEmpty() && !proxy->isArranging() && clearedAt == 0)
+            clearedAt = clock.elapsed();
+    });
+    const qint64 clearStart = watchFromNow();
+    const double clearCpuStart = cpuMs();
+    field->clear();
+    while (clearedAt == 0 && clock.elapsed() < clearStart + 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double clearCpu = cpuMs() - clearCpuStart;
+    while (clock.elapsed() < clearedAt + 500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    beat.stop();
+    const qint64 clearLongest = longest;
+    const QStringList clearStalls = stalls;
 
     // The baseline: a bare dialog of the overview's size opened over the same
     // window, one label in it. Its first paint fills a new window's backing
@@ -471,9 +492,16 @@ void openWindow(int count, const QString& shot)
                .arg(word)
                .arg(typingLongest)
                .arg(rebuilt ? QString::number(followed) : QStringLiteral("never"))
-               .arg(proxy->countBookings(QModelIndex()))
+               .arg(found)
                .arg(typingCpu, 0, 'f', 0);
     out << QStringLiteral("Stalls over one frame while typing: %1\n").arg(typingStalls.join(QStringLiteral(", ")));
+    out << QStringLiteral("Clearing the search: the list showed all %1 bookings %2 ms after (CPU %3 ms); longest "
+                          "event-loop stall %4 ms (goal: at most 33 ms); stalls over one frame: %5\n")
+               .arg(proxy->countBookings(QModelIndex()))
+               .arg(clearedAt > 0 ? QString::number(clearedAt - clearStart) : QStringLiteral("never"))
+               .arg(clearCpu, 0, 'f', 0)
+               .arg(clearLongest)
+               .arg(clearStalls.join(QStringLiteral(", ")));
     out << QStringLiteral("Memory per booking: store %1 bytes (%2 bytes in the case file), overview %3 bytes "
                           "(resident growth / bookings); resident before the bookings %5 MB; peak of the process %4 MB (%6 MB until "
                           "the bookings were stored)\n")

@@ -100,6 +100,26 @@ def main_thread_waits(trace):
     return main, waits
 
 
+def stop_traced(traced, trace):
+    """Kills the traced program; its main thread's waits and its peak memory in KiB. Removes the trace."""
+    main, _ = main_thread_waits(trace)
+    peak = peak_kib(main) if main else 0
+    if main:
+        try:
+            os.kill(main, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    traced.wait()
+    _, waits = main_thread_waits(trace)
+    os.unlink(trace)
+    return waits, peak
+
+
+def usable_at(shown, turns):
+    """When the window was usable: when it was shown, or the end of a later turn over 100 ms."""
+    return max([shown] + [end for begin, end in turns if end - begin > LONG_TURN])
+
+
 def run(command, title, settle, timeout, env):
     handle, trace = tempfile.mkstemp(prefix="start_probe-", suffix=".trace")
     os.close(handle)
@@ -117,27 +137,14 @@ def run(command, title, settle, timeout, env):
             break
         time.sleep(0.01)
     time.sleep(settle)
-    main, waits = main_thread_waits(trace)
-    peak = peak_kib(main) if main else 0
-    if main:
-        try:
-            os.kill(main, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-    traced.wait()
-    main, waits = main_thread_waits(trace)
-    os.unlink(trace)
+    waits, peak = stop_traced(traced, trace)
     turns = [(waits[i][1], waits[i + 1][0]) for i in range(len(waits) - 1)]
     if waits:
         turns.insert(0, (started, waits[0][0]))
     long_turns = [(begin - started, end - begin) for begin, end in turns if end - begin > LONG_TURN]
     usable = None
     if shown is not None:
-        usable = shown
-        for begin, end in turns:
-            if end - begin > LONG_TURN and end > usable:
-                usable = end
-        usable -= started
+        usable = usable_at(shown, turns) - started
         shown -= started
     # The start's own first turn (libraries, the window made) is the
     # program's start-up, counted in the time to the window; the longest

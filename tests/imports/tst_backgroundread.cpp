@@ -1,5 +1,6 @@
 // Work on a worker thread behind a progress window: a short work shows no
-// window; a long one shows it, and "Abbrechen" stops the work.
+// window; a long one shows it, and "Abbrechen" stops the work; a work that
+// cannot stop keeps its window until it is done.
 #include "fenutest.h"
 
 #include "gui/widgets/backgroundread.h"
@@ -10,13 +11,15 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
-// Clicks "Abbrechen" of every progress window as it shows.
-class CancelWhenShown : public QObject
+// Runs a check on every progress window in the turn after it shows.
+class ShowWatch : public QObject
 {
 public:
+    explicit ShowWatch(std::function<void(QProgressDialog*)> check) : m_check(std::move(check)) {}
     QStringList shown;
 
 protected:
@@ -25,16 +28,23 @@ protected:
         auto* dialog = qobject_cast<QProgressDialog*>(watched);
         if (dialog && event->type() == QEvent::Show) {
             shown << dialog->labelText();
-            QTimer::singleShot(0, dialog, [dialog] {
-                const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
-                QCOMPARE(buttons.size(), 1);
-                QCOMPARE(buttons.first()->text(), QStringLiteral("Abbrechen"));
-                QTest::mouseClick(buttons.first(), Qt::LeftButton);
-            });
+            QTimer::singleShot(0, dialog, [this, dialog] { m_check(dialog); });
         }
         return false;
     }
+
+private:
+    std::function<void(QProgressDialog*)> m_check;
 };
+
+// Clicks "Abbrechen" of every progress window as it shows.
+void clickCancel(QProgressDialog* dialog)
+{
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("Abbrechen"));
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+}
 
 } // namespace
 
@@ -45,7 +55,7 @@ class BackgroundReadTest : public QObject
 private slots:
     void aShortWorkShowsNoWindow()
     {
-        CancelWhenShown watcher;
+        ShowWatch watcher(clickCancel);
         qApp->installEventFilter(&watcher);
         bool ran = false;
         QVERIFY(runInBackground(nullptr, QStringLiteral("kurz"), [&ran](const BackgroundProgress& progress) {
@@ -59,7 +69,7 @@ private slots:
     // The work runs until it is told to stop: only the button ends it.
     void cancelStopsTheWork()
     {
-        CancelWhenShown watcher;
+        ShowWatch watcher(clickCancel);
         qApp->installEventFilter(&watcher);
         std::atomic<qint64> reports{0};
         const bool finished = runInBackground(nullptr, QStringLiteral("lang"), [&reports](const BackgroundProgress& progress) {
@@ -69,6 +79,28 @@ private slots:
         qApp->removeEventFilter(&watcher);
         QVERIFY(!finished);
         QCOMPARE(watcher.shown, QStringList{QStringLiteral("lang")});
+    }
+
+    // A work that cannot stop keeps its window up until it is done: Escape
+    // and the window's close leave it, so that the windows below stay shut.
+    void aWorkThatCannotStopKeepsItsWindow()
+    {
+        std::atomic<bool> tried{false};
+        bool stayed = false;
+        ShowWatch watch([&](QProgressDialog* dialog) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->close();
+            stayed = dialog->isVisible();
+            tried = true;
+        });
+        qApp->installEventFilter(&watch);
+        runInBackground(nullptr, QStringLiteral("lang"), [&tried] {
+            while (!tried)
+                QThread::yieldCurrentThread();
+        });
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.shown, QStringList{QStringLiteral("lang")});
+        QVERIFY(stayed);
     }
 };
 

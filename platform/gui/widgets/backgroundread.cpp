@@ -3,6 +3,7 @@
 #include "gui/widgets/vnprogressdialog.h"
 
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -11,6 +12,27 @@
 #include <limits>
 
 namespace {
+
+// Keeps a progress window without "Abbrechen" up until its work is done:
+// Escape or the window's close would hide it and free the windows below
+// while the work still runs.
+class StaysUntilDone : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A work shorter than this shows no window.
 constexpr int kShowAfterMs = 300;
@@ -28,6 +50,7 @@ bool run(QWidget* parent, const QString& title, const QString& label,
     progress.setLabelText(label);
     // Shown by the loop below, never by the dialog's own estimate.
     progress.setMinimumDuration(std::numeric_limits<int>::max());
+    StaysUntilDone stays;
     if (cancellable) {
         progress.setRange(0, kSteps);
         progress.setCancelButtonText(QStringLiteral("Abbrechen"));
@@ -38,6 +61,7 @@ bool run(QWidget* parent, const QString& title, const QString& label,
     } else {
         progress.setRange(0, 0);
         progress.setCancelButton(nullptr);
+        progress.installEventFilter(&stays);
     }
     progress.hide();
     // The worker posts a step only when it changed: at most kSteps events.
