@@ -348,6 +348,22 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         record->setVisibleBookingAccountIds(accounts.toJSON(), true);
     }
 
+    // The bookings' use before and after the takeover, for its undo step.
+    QList<KVO::Booking> usedBefore;
+    QSet<QString> moved;
+    for (const QList<const Move*>& use : qAsConst(uses)) {
+        for (const Move* move : use) {
+            const QString key = bookingKey(move->inCase);
+            KVO::Booking before = held.value(key, move->inCase);
+            if (!held.contains(key)) {
+                before.setAssigned(false);
+                before.setUsage(QString(), QString());
+            }
+            usedBefore << before;
+            moved.insert(key);
+        }
+    }
+
     QMap<QString, int> shownOnly;
     for (const QList<const Move*>& use : qAsConst(uses)) {
         QList<KVO::Booking> inCase;
@@ -379,9 +395,39 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         result.informationOnly << QStringLiteral("%1: %2").arg(it.key()).arg(
                                       it.value() == 1 ? QStringLiteral("1 Buchung")
                                                       : QStringLiteral("%1 Buchungen").arg(it.value()));
-    // One takeover is one step, undone from any form it wrote.
+    QList<KVO::Booking> usedAfter;
+    for (const KVO::Booking& booking : record->getBookings(true)) {
+        if (moved.contains(bookingKey(booking)))
+            usedAfter << booking;
+    }
+    // The fields written that each booking's amount went into or left.
+    QHash<QString, QStringList> feeds;
+    for (const QList<const Move*>& use : qAsConst(uses)) {
+        for (const Move* move : use) {
+            QStringList& paths = feeds[bookingKey(move->inCase)];
+            for (const Target* touched : {&move->target, &move->from}) {
+                if (!touched->field.isEmpty() && sums.value(fieldPath(*touched)).cents != 0)
+                    paths << fieldPath(*touched);
+            }
+        }
+    }
+    // One takeover is one step, undone from any form it wrote; its undo
+    // offers the bookings again as they were. A booking whose field was
+    // changed since, and so kept its value, keeps its use.
+    const auto usage = [usedBefore, usedAfter, feeds](Steuer* onCase, bool undo, const QSet<QString>& applied) {
+        auto* bookings = dynamic_cast<Sks0001_*>(onCase->GetDB(Sks0001_::path(), false, true, false, false));
+        if (!bookings)
+            return false;
+        QList<KVO::Booking> wanted;
+        for (const KVO::Booking& booking : undo ? usedBefore : usedAfter) {
+            const QStringList paths = feeds.value(bookingKey(booking));
+            if (std::all_of(paths.cbegin(), paths.cend(), [&applied](const QString& path) { return applied.contains(path); }))
+                wanted << booking;
+        }
+        return bookings->changeUsage(undo ? usedAfter : usedBefore, wanted);
+    };
     if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
-        history->record(changesByForm);
+        history->record(changesByForm, usage);
     steuer->SetSichernNoetig();
     if (!changesByForm.isEmpty())
         steuer->UpdateAll();
