@@ -823,7 +823,8 @@ private slots:
     // A takeover that wrote two forms is one step: undo in either form takes
     // it back in both, with the bookings' use, leaves nothing to undo, and
     // the computation's pages are made anew as after an entry; redo writes
-    // both again. Bookings offered again after an undo count once.
+    // both again. Bookings offered again after an undo count once; one whose
+    // field was typed into since stays used.
     void takeoverOverTwoFormsIsOneUndoStep()
     {
         const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
@@ -888,6 +889,12 @@ private slots:
         QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
         QCOMPARE(steuer->getValue(tools).toDouble(), 49.9);
         QCOMPARE(assigned(), (QStringList{"2010100", "2060400"}));
+        // A field typed into since keeps its amount, and its booking its use.
+        steuer->setValue(donation, DatenTyp::amount(150.0));
+        window.slotUndo();
+        QCOMPARE(steuer->getValue(donation).toDouble(), 150.0);
+        QCOMPARE(steuer->getValue(tools).toDouble(), 0.0);
+        QCOMPARE(assigned(), QStringList{"2060400"});
     }
 
     // A booking of the case's own bank bookings is used as it is: no second
