@@ -2,6 +2,7 @@
 
 #include "core/case/formmarks.h"
 #include "core/case/steuer.h"
+#include "core/data/eurotype.h"
 #include "core/macro/macrotext.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
@@ -12,10 +13,14 @@
 #include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnavitree.h"
 #include "interview/casedatachecks.h"
+#include "interview/caseformcontent.h"
+#include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
+#include "taxobjects/tsteuer.h"
+#include "taxobjects/zeigesteuer.h"
 
 namespace {
 
@@ -140,8 +145,10 @@ void vnPlausiCollector::collectChecks(int filterMode, QList<vnPlausiInfo>& list)
     }
     if (!(filterMode & ElsterView))
         collectCaseDataChecks(classes, list);
-    if (classes & ClassFehler)
+    if (classes & ClassFehler) {
         collectRefusedEntries(list);
+        collectCappedSums(list);
+    }
 }
 
 void vnPlausiCollector::collectCaseDataChecks(int classes, QList<vnPlausiInfo>& list) const
@@ -162,6 +169,28 @@ void vnPlausiCollector::collectCaseDataChecks(int classes, QList<vnPlausiInfo>& 
         info.owner = finding.owner;
         list.append(info);
     }
+}
+
+void vnPlausiCollector::collectCappedSums(QList<vnPlausiInfo>& list) const
+{
+    ZeigeSteuer* computation = m_slot.getSteuerberechnungPtr();
+    const TSteuer* computed = computation ? computation->SteuerBerechnung(true) : nullptr;
+    if (!computed || computed->ergebnis().capped.isEmpty())
+        return;
+    // Opening it shows the computation's figures.
+    const FormBinding page = m_catalog.bind(QStringLiteral("STEUER[M]\\Y400"));
+    vnPlausiInfo info;
+    info.kind = ClassFehler;
+    info.klass = QStringLiteral("Fehler");
+    info.dlgPath = page.dlgPath;
+    info.name = CaseFormContent::title(page, false);
+    info.text = QStringLiteral("Die Beträge für %1 ergeben einzeln oder zusammen mehr, als die Steuerberechnung "
+                               "rechnen kann; sie hat dafür mit höchstens %2 gerechnet, ihr Ergebnis ist daher nicht "
+                               "genau. Bitte prüfen Sie die großen Beträge.")
+                    .arg(computed->ergebnis().capped.join(QStringLiteral(", ")),
+                         EuroType::fromCents(FieldCheck::maxAmountCents())
+                             .getText(2, EuroType::Grouped | EuroType::CurrencySign));
+    list.append(info);
 }
 
 void vnPlausiCollector::collectRefusedEntries(QList<vnPlausiInfo>& list) const

@@ -77,6 +77,9 @@ private:
     void collectChecks(int filterMode, QList<vnPlausiInfo>& list) const;
     void collectCaseDataChecks(int classes, QList<vnPlausiInfo>& list) const;
     void collectRefusedEntries(QList<vnPlausiInfo>& list) const;
+    // An error when the computation held an input at its bound (a sum of
+    // amounts each within it can pass it).
+    void collectCappedSums(QList<vnPlausiInfo>& list) const;
     void collectTopics(int filterMode, QList<vnPlausiInfo>& list) const;
     void collectReceiptHints(QList<vnPlausiInfo>& list) const;
     QStringList formsOfNavigation() const;

@@ -142,6 +142,12 @@ private slots:
             << QStringList{"N_[M]\\N0001_\\n1_Bruttoarbeitslohn=amount:1000000000000000"} << "Fehler" << "n1_Bruttoarbeitslohn"
             << "Der Betrag 1.000.000.000.000.000,00 im Feld \"Bruttoarbeitslohn (Zeile 3)\" ist größer, als die Steuerberechnung rechnen "
                "kann; sie rechnet mit höchstens 10.000.000.000,00 €. Bitte prüfen Sie den Betrag.";
+        QTest::newRow("amounts within the computation adding up beyond it")
+            << QStringList{"N_[M]\\N0002_\\n2_Arbeitsmittel=amount:9000000000", "N_[M]\\N0002_\\n2_Fortbildung=amount:9000000000"}
+            << "Fehler" << ""
+            << "Die Beträge für person0.otherWorkExpenses ergeben einzeln oder zusammen mehr, als die Steuerberechnung "
+               "rechnen kann; sie hat dafür mit höchstens 10.000.000.000,00 € gerechnet, ihr Ergebnis ist daher nicht "
+               "genau. Bitte prüfen Sie die großen Beträge.";
         QTest::newRow("missing tax office") << QStringList() << "Pflicht" << ""
                                             << "Das zuständige Finanzamt ist nicht angegeben; ohne es kann die Erklärung nicht abgegeben werden.";
         QTest::newRow("missing marital status") << QStringList() << "Pflicht" << "aa1_Familienstand"

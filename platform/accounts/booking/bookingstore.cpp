@@ -23,6 +23,12 @@ QHash<QString, int> indexByKey(const QList<Booking>& bookings)
     return index;
 }
 
+bool sameUsage(const Booking& a, const Booking& b)
+{
+    return a.isAssigned() == b.isAssigned() && a.getDatapath() == b.getDatapath() && a.getField() == b.getField()
+        && a.getCategory() == b.getCategory();
+}
+
 } // namespace
 
 BookingMergeCounts mergeBookings(QList<Booking>& held, const QList<Booking>& delivered, const QString& defaultSource)
@@ -183,6 +189,32 @@ bool BookingStore::assignBookings(const QList<Booking>& bookings, const QString&
         // back with that category's sign.
         if (!booking.getCategory().isEmpty())
             kept.setCategory(booking.getCategory(), booking.getCategoryName());
+        changed = true;
+    }
+    m_modified = m_modified || changed;
+    return changed;
+}
+
+bool BookingStore::changeUsage(const QList<Booking>& from, const QList<Booking>& to)
+{
+    const QHash<QString, int> heldAt = indexByKey(m_bookings);
+    const QHash<QString, int> fromAt = indexByKey(from);
+    bool changed = false;
+    for (const Booking& wanted : to) {
+        const auto at = heldAt.constFind(keyOf(wanted));
+        const auto was = fromAt.constFind(keyOf(wanted));
+        if (at == heldAt.cend() || was == fromAt.cend())
+            continue;
+        Booking& kept = m_bookings[*at];
+        if (!sameUsage(kept, from.at(*was))) {
+            vn_logWarning(QStringLiteral("Buchung %1 seither anders zugeordnet, bleibt so").arg(wanted.getID()));
+            continue;
+        }
+        if (sameUsage(kept, wanted))
+            continue;
+        kept.setAssigned(wanted.isAssigned());
+        kept.setUsage(wanted.getDatapath(), wanted.getField());
+        kept.setCategory(wanted.getCategory(), wanted.getCategoryName());
         changed = true;
     }
     m_modified = m_modified || changed;

@@ -69,6 +69,11 @@ public:
     // field, with the listed one's category (where it names one); true when
     // one of them changed.
     bool assignBookings(const QList<Booking>& bookings, const QString& datapath, const QString& field);
+    // Puts each held booking's use (assigned, data path, field, category)
+    // from the one it has in `from` to the one in `to` (bookings by source
+    // and id): the undo and redo of a takeover. A booking whose use is no
+    // longer the one in `from` stays as it is. True when one changed.
+    bool changeUsage(const QList<Booking>& from, const QList<Booking>& to);
     // Moves every booking used by oldPath to newPath; an empty newPath makes
     // them unused. True when one changed.
     bool reassignBookingsForDialog(const QString& oldPath, const QString& newPath);

@@ -200,6 +200,13 @@ bool Sks0001_::assignBookings(const QList<KVO::Booking>& bookings, const QString
     return changed;
 }
 
+bool Sks0001_::changeUsage(const QList<KVO::Booking>& from, const QList<KVO::Booking>& to)
+{
+    const bool changed = m_store.changeUsage(from, to);
+    noteChange();
+    return changed;
+}
+
 bool Sks0001_::reassignBookingsForDialog(const QString& oldPath, const QString& newPath)
 {
     const bool changed = m_store.reassignBookingsForDialog(oldPath, newPath);

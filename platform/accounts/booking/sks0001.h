@@ -62,6 +62,8 @@ public:
     // Marks the held ones among the bookings as used by the form (datapath)
     // and its field, with the given one's category; true when one changed.
     bool assignBookings(const QList<KVO::Booking>& bookings, const QString& datapath, const QString& field);
+    // BookingStore::changeUsage.
+    bool changeUsage(const QList<KVO::Booking>& from, const QList<KVO::Booking>& to);
     // Moves the bookings used by oldPath to newPath; an empty newPath makes
     // them unused. True when one changed.
     bool reassignBookingsForDialog(const QString& oldPath, const QString& newPath);

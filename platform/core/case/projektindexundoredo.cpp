@@ -86,9 +86,10 @@ void ProjektIndexUndoRedo::record(const QString& form, const QList<Change>& chan
     record(QMap<QString, QList<Change>>{{form, changes}});
 }
 
-void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm)
+void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside)
 {
     auto step = std::make_shared<Step>();
+    step->alongside = alongside;
     for (auto it = changesByForm.cbegin(); it != changesByForm.cend(); ++it) {
         const int before = step->changes.size();
         for (const Change& change : it.value()) {
@@ -145,6 +146,8 @@ bool ProjektIndexUndoRedo::apply(const QString& form, bool undo)
     Steuer* steuer = GetSteuerPtr(m_slot);
     auto done = std::make_shared<Step>();
     done->forms = step->forms;
+    done->alongside = step->alongside;
+    QSet<QString> applied;
     for (const Change& change : qAsConst(step->changes)) {
         const DatenTyp& expected = undo ? change.after : change.before;
         if (steuer->getValue(change.path) != expected) {
@@ -153,8 +156,10 @@ bool ProjektIndexUndoRedo::apply(const QString& form, bool undo)
         }
         steuer->setValue(change.path, undo ? change.before : change.after);
         done->changes.append(change);
+        applied.insert(change.path);
     }
-    if (!done->changes.isEmpty()) {
+    const bool alongside = step->alongside && step->alongside(steuer, undo, applied);
+    if (!done->changes.isEmpty() || alongside) {
         for (const QString& written : qAsConst(done->forms)) {
             Steps& own = all[written];
             (undo ? own.redo : own.undo).append(done);
@@ -163,7 +168,7 @@ bool ProjektIndexUndoRedo::apply(const QString& form, bool undo)
         steuer->UpdateAll();
     }
     tellListener();
-    return !done->changes.isEmpty();
+    return !done->changes.isEmpty() || alongside;
 }
 
 void ProjektIndexUndoRedo::clear()

@@ -5,11 +5,14 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+
+class Steuer;
 
 // The undo history of one case slot (GetUndoRedo): every user step that
 // changed values (a form's store, a takeover that wrote several forms) is one
@@ -26,6 +29,12 @@ public:
         DatenTyp after;
     };
 
+    // What a step changed besides values (a takeover's use of bookings):
+    // puts it back (undo) or does it again, for the values put back or done
+    // again now (`applied`, their paths: one changed since stays, and so
+    // does what belongs to it); true when it changed anything.
+    using Alongside = std::function<bool(Steuer* steuer, bool undo, const QSet<QString>& applied)>;
+
     explicit ProjektIndexUndoRedo(ProjektIndex slot) : m_slot(slot) {}
 
     // The option "Private"/"enableIndoRedo" is on and the slot holds a case.
@@ -35,11 +44,11 @@ public:
     // step without a change is not kept. A new step ends the redo of each
     // of its forms.
     void record(const QString& form, const QList<Change>& changes);
-    void record(const QMap<QString, QList<Change>>& changesByForm);
+    void record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside = {});
     bool canUndo(const QString& form) const;
     bool canRedo(const QString& form) const;
     // Puts the values of the form's last step back (redo: its values again),
-    // in every form of the step, marks the case changed and brings it up to
+    // in every form of the step, with what changed alongside them, marks the case changed and brings it up to
     // date. A value that changed since the step is left as it is (logged).
     // False when the form has no step or undo is off.
     bool undo(const QString& form);
@@ -54,6 +63,7 @@ private:
     {
         QStringList forms;  // upper-case dialog paths
         QList<Change> changes;
+        Alongside alongside;
     };
     using StepPtr = std::shared_ptr<Step>;
     struct Steps

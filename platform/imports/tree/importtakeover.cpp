@@ -135,6 +135,27 @@ ImportTakeover::Target takenInto(const KVO::Booking& held, Steuer* steuer)
     return from;
 }
 
+// What a takeover's undo step does besides the amounts: its undo offers the
+// bookings again as they were, its redo uses them again. A booking whose
+// field was changed since, and so kept its amount, keeps its use. feeds:
+// the written fields each booking's amount went into or left.
+ProjektIndexUndoRedo::Alongside usageStep(const QList<KVO::Booking>& before, const QList<KVO::Booking>& after,
+                                          const QHash<QString, QStringList>& feeds)
+{
+    return [before, after, feeds](Steuer* steuer, bool undo, const QSet<QString>& applied) {
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
+        if (!record)
+            return false;
+        QList<KVO::Booking> wanted;
+        for (const KVO::Booking& booking : undo ? before : after) {
+            const QStringList paths = feeds.value(bookingKey(booking));
+            if (std::all_of(paths.cbegin(), paths.cend(), [&applied](const QString& path) { return applied.contains(path); }))
+                wanted << booking;
+        }
+        return record->changeUsage(undo ? after : before, wanted);
+    };
+}
+
 } // namespace
 
 bool ImportTakeover::target(const QString& categoryId, const QString& form, Target* target, QString* reason)
@@ -349,6 +370,27 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         record->setVisibleBookingAccountIds(accounts.toJSON(), true);
     }
 
+    // The bookings' use before the takeover and the written fields each
+    // one's amount went into or left, for its undo step.
+    QList<KVO::Booking> usedBefore;
+    QHash<QString, QStringList> feeds;
+    for (const QList<const Move*>& use : qAsConst(uses)) {
+        for (const Move* move : use) {
+            const QString key = bookingKey(move->inCase);
+            KVO::Booking before = held.value(key, move->inCase);
+            if (!held.contains(key)) {
+                before.setAssigned(false);
+                before.setUsage(QString(), QString());
+            }
+            usedBefore << before;
+            QStringList& paths = feeds[key];
+            for (const Target* touched : {&move->target, &move->from}) {
+                if (!touched->field.isEmpty() && sums.value(fieldPath(*touched)).cents != 0)
+                    paths << fieldPath(*touched);
+            }
+        }
+    }
+
     QMap<QString, int> shownOnly;
     for (const QList<const Move*>& use : qAsConst(uses)) {
         QList<KVO::Booking> inCase;
@@ -380,9 +422,14 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         result.informationOnly << QStringLiteral("%1: %2").arg(it.key()).arg(
                                       it.value() == 1 ? QStringLiteral("1 Buchung")
                                                       : QStringLiteral("%1 Buchungen").arg(StringHelper::getNumWithFlags(it.value(), StringHelper::GermanForm)));
+    QList<KVO::Booking> usedAfter;
+    for (const KVO::Booking& booking : record->getBookings(true)) {
+        if (feeds.contains(bookingKey(booking)))
+            usedAfter << booking;
+    }
     // One takeover is one step, undone from any form it wrote.
     if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
-        history->record(changesByForm);
+        history->record(changesByForm, usageStep(usedBefore, usedAfter, feeds));
     steuer->SetSichernNoetig();
     if (!changesByForm.isEmpty())
         steuer->UpdateAll();

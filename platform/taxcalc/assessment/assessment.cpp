@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace TaxCalc {
 
@@ -752,18 +753,23 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
         vn_logWarning(QStringLiteral("Keine Steuerberechnung fuer das Jahr %1: kein Tarif hinterlegt.").arg(input.year));
         return invalidResult(input.year, kind);
     }
-    const CaseInput normalized = normalizedInput(input);
-    const WhatIf deltas = normalizedWhatIf(whatIf);
+    QStringList capped;
+    const CaseInput normalized = normalizedInput(input, &capped);
+    const WhatIf deltas = normalizedWhatIf(whatIf, &capped);
     const int who = qBound(0, person, 1);
     const bool favourableTest = AssessmentRun(*law, normalized, kind, who, deltas, false, false).capitalFavourableTestRequested();
     // § 32d Abs. 6 Satz 1: all capital income enters, at the tariff where
     // that gives the lower income tax with the surcharges.
-    const AssessmentResult flat = AssessmentRun(*law, normalized, kind, who, deltas, favourableTest, false).run();
-    if (!favourableTest)
-        return flat;
-    const AssessmentResult tariff = AssessmentRun(*law, normalized, kind, who, deltas, true, true).run();
-    const auto burden = [](const AssessmentResult& r) { return r.incomeTax + r.solidarity + r.churchTax; };
-    return burden(tariff) < burden(flat) ? tariff : flat;
+    AssessmentResult result = AssessmentRun(*law, normalized, kind, who, deltas, favourableTest, false).run();
+    if (favourableTest) {
+        AssessmentResult tariff = AssessmentRun(*law, normalized, kind, who, deltas, true, true).run();
+        const auto burden = [](const AssessmentResult& r) { return r.incomeTax + r.solidarity + r.churchTax; };
+        if (burden(tariff) < burden(result))
+            result = std::move(tariff);
+    }
+    capped.removeDuplicates();
+    result.capped = capped;
+    return result;
 }
 
 CaseResult computeCase(const CaseInput& input, const WhatIf& whatIf)

@@ -80,12 +80,14 @@ const NamedMember<PersonDeltas, Cents> kDeltaAmounts[] = {
     {"services", &PersonDeltas::services},
 };
 
-void clampAmountField(Cents& value, const QString& name)
+void clampAmountField(Cents& value, const QString& name, QStringList* capped)
 {
     const Cents clamped = clampAmount(value);
     if (clamped != value) {
         vn_logWarning(QStringLiteral("Betrag ausserhalb des Rechenbereichs begrenzt: %1").arg(name));
         value = clamped;
+        if (capped)
+            capped->append(name);
     }
 }
 
@@ -98,11 +100,11 @@ void clampCount(int& value, int low, int high, const QString& name)
     }
 }
 
-void normalizePerson(PersonInput& p, const QString& prefix)
+void normalizePerson(PersonInput& p, const QString& prefix, QStringList* capped)
 {
     for (const auto& field : kPersonAmounts)
-        clampAmountField(p.*(field.member), prefix + QLatin1String(field.name));
-    clampAmountField(p.commute.publicTransportCosts, prefix + QStringLiteral("commute.publicTransportCosts"));
+        clampAmountField(p.*(field.member), prefix + QLatin1String(field.name), capped);
+    clampAmountField(p.commute.publicTransportCosts, prefix + QStringLiteral("commute.publicTransportCosts"), capped);
     clampCount(p.commute.kilometres, 0, 10000, prefix + QStringLiteral("commute.kilometres"));
     clampCount(p.commute.days, 0, 366, prefix + QStringLiteral("commute.days"));
     clampCount(p.civilPensionMonths, 0, 12, prefix + QStringLiteral("civilPensionMonths"));
@@ -111,8 +113,8 @@ void normalizePerson(PersonInput& p, const QString& prefix)
     clampCount(p.nursingSharedWith, 0, 100, prefix + QStringLiteral("nursingSharedWith"));
     for (int i = 0; i < p.rentalObjects.size(); ++i) {
         const QString object = prefix + QStringLiteral("rentalObjects[%1].").arg(i);
-        clampAmountField(p.rentalObjects[i].receipts, object + QStringLiteral("receipts"));
-        clampAmountField(p.rentalObjects[i].expenses, object + QStringLiteral("expenses"));
+        clampAmountField(p.rentalObjects[i].receipts, object + QStringLiteral("receipts"), capped);
+        clampAmountField(p.rentalObjects[i].expenses, object + QStringLiteral("expenses"), capped);
     }
 }
 
@@ -125,16 +127,16 @@ QDate ageCompletedOn(const QDate& birth, int years)
     return birth.addDays(-1).addYears(years);
 }
 
-CaseInput normalizedInput(const CaseInput& input)
+CaseInput normalizedInput(const CaseInput& input, QStringList* capped)
 {
     CaseInput in = input;
     for (int p = 0; p < 2; ++p)
-        normalizePerson(in.persons[p], QStringLiteral("person%1.").arg(p));
+        normalizePerson(in.persons[p], QStringLiteral("person%1.").arg(p), capped);
     for (int c = 0; c < in.children.size(); ++c) {
         ChildInput& child = in.children[c];
         const QString prefix = QStringLiteral("children[%1].").arg(c);
-        clampAmountField(child.childcareCosts, prefix + QStringLiteral("childcareCosts"));
-        clampAmountField(child.schoolFees, prefix + QStringLiteral("schoolFees"));
+        clampAmountField(child.childcareCosts, prefix + QStringLiteral("childcareCosts"), capped);
+        clampAmountField(child.schoolFees, prefix + QStringLiteral("schoolFees"), capped);
         clampCount(child.months, 0, 12, prefix + QStringLiteral("months"));
         clampCount(child.singleParentMonths, 0, 12, prefix + QStringLiteral("singleParentMonths"));
         clampCount(child.educationMonths, 0, 12, prefix + QStringLiteral("educationMonths"));
@@ -144,28 +146,28 @@ CaseInput normalizedInput(const CaseInput& input)
     for (int s = 0; s < in.supported.size(); ++s) {
         SupportedPersonInput& person = in.supported[s];
         const QString prefix = QStringLiteral("supported[%1].").arg(s);
-        clampAmountField(person.costs, prefix + QStringLiteral("costs"));
-        clampAmountField(person.basicInsurance, prefix + QStringLiteral("basicInsurance"));
-        clampAmountField(person.ownIncome, prefix + QStringLiteral("ownIncome"));
+        clampAmountField(person.costs, prefix + QStringLiteral("costs"), capped);
+        clampAmountField(person.basicInsurance, prefix + QStringLiteral("basicInsurance"), capped);
+        clampAmountField(person.ownIncome, prefix + QStringLiteral("ownIncome"), capped);
         clampCount(person.months, 0, 12, prefix + QStringLiteral("months"));
     }
-    clampAmountField(in.burdensWithOwnShare, QStringLiteral("burdensWithOwnShare"));
-    clampAmountField(in.minijobCosts, QStringLiteral("minijobCosts"));
-    clampAmountField(in.householdServiceCosts, QStringLiteral("householdServiceCosts"));
-    clampAmountField(in.craftsmenCosts, QStringLiteral("craftsmenCosts"));
+    clampAmountField(in.burdensWithOwnShare, QStringLiteral("burdensWithOwnShare"), capped);
+    clampAmountField(in.minijobCosts, QStringLiteral("minijobCosts"), capped);
+    clampAmountField(in.householdServiceCosts, QStringLiteral("householdServiceCosts"), capped);
+    clampAmountField(in.craftsmenCosts, QStringLiteral("craftsmenCosts"), capped);
     return in;
 }
 
-WhatIf normalizedWhatIf(const WhatIf& whatIf)
+WhatIf normalizedWhatIf(const WhatIf& whatIf, QStringList* capped)
 {
     WhatIf w = whatIf;
     for (int p = 0; p < 2; ++p)
         for (const auto& field : kDeltaAmounts)
-            clampAmountField(w.person[p].*(field.member), QStringLiteral("delta.person%1.%2").arg(p).arg(QLatin1String(field.name)));
+            clampAmountField(w.person[p].*(field.member), QStringLiteral("delta.person%1.%2").arg(p).arg(QLatin1String(field.name)), capped);
     Cents* household[] = {&w.pensionContributions, &w.otherInsurance, &w.childcare, &w.donations, &w.partyDonations,
                           &w.burdensWithOwnShare, &w.minijobs, &w.householdServices, &w.craftsmen};
     for (Cents* amount : household)
-        clampAmountField(*amount, QStringLiteral("delta.household"));
+        clampAmountField(*amount, QStringLiteral("delta.household"), capped);
     return w;
 }
 

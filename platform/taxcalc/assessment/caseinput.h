@@ -4,6 +4,7 @@
 #include "taxcalc/money/cents.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QVector>
 
 // The inputs of one income-tax case, plain data. Missing data are zero, an
@@ -250,8 +251,10 @@ struct WhatIf
 QDate ageCompletedOn(const QDate& birth, int years);
 
 // Every amount held within ±kMaxInputCents, counts and months within their
-// ranges; out-of-range values are logged with their field name.
-CaseInput normalizedInput(const CaseInput& input);
-WhatIf normalizedWhatIf(const WhatIf& whatIf);
+// ranges; out-of-range values are logged with their field name. `capped`,
+// when given, receives the names of the amounts held at the bound (a sum of
+// several fields each within it can pass it).
+CaseInput normalizedInput(const CaseInput& input, QStringList* capped = nullptr);
+WhatIf normalizedWhatIf(const WhatIf& whatIf, QStringList* capped = nullptr);
 
 } // namespace TaxCalc

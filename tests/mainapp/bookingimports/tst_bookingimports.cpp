@@ -821,8 +821,10 @@ private slots:
     }
 
     // A takeover that wrote two forms is one step: undo in either form takes
-    // it back in both, leaves nothing to undo, and the computation's pages
-    // are made anew as after an entry; redo writes both again.
+    // it back in both, with the bookings' use, leaves nothing to undo, and
+    // the computation's pages are made anew as after an entry; redo writes
+    // both again. Bookings offered again after an undo count once; one whose
+    // field was typed into since stays used.
     void takeoverOverTwoFormsIsOneUndoStep()
     {
         const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
@@ -854,6 +856,17 @@ private slots:
                 QStringLiteral("Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt"))->toDouble();
         };
         QCOMPARE(computed(), 100.0);
+        // The categories of the bookings the case uses.
+        const auto assigned = [steuer] {
+            QStringList categories;
+            auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
+            for (const KVO::Booking& booking : record->getBookings(true)) {
+                if (booking.isAssigned())
+                    categories << booking.getCategory();
+            }
+            categories.sort();
+            return categories;
+        };
 
         for (const bool redo : {false, true}) {
             QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(redo ? QStringLiteral("SA[M]\\SA0001")
@@ -866,7 +879,22 @@ private slots:
             QCOMPARE(undoState.last().first().toBool(), redo);
             QCOMPARE(computed(), redo ? 100.0 : 0.0);
             QVERIFY(pages.expired());
+            QCOMPARE(assigned(), redo ? (QStringList{"2010100", "2060400"}) : QStringList());
         }
+
+        window.slotUndo();
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 2);
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QCOMPARE(steuer->getValue(tools).toDouble(), 49.9);
+        QCOMPARE(assigned(), (QStringList{"2010100", "2060400"}));
+        // A field typed into since keeps its amount, and its booking its use.
+        steuer->setValue(donation, DatenTyp::amount(150.0));
+        window.slotUndo();
+        QCOMPARE(steuer->getValue(donation).toDouble(), 150.0);
+        QCOMPARE(steuer->getValue(tools).toDouble(), 0.0);
+        QCOMPARE(assigned(), QStringList{"2060400"});
     }
 
     // A booking of the case's own bank bookings is used as it is: no second
