@@ -184,11 +184,12 @@ void vnPlausiCollector::collectCappedSums(QList<vnPlausiInfo>& list) const
     info.klass = QStringLiteral("Fehler");
     info.dlgPath = page.dlgPath;
     info.name = CaseFormContent::title(page, false);
-    info.text = QStringLiteral("Die Beträge für %1 ergeben einzeln oder zusammen mehr, als die Steuerberechnung "
-                               "rechnen kann; sie hat dafür mit höchstens %2 gerechnet, ihr Ergebnis ist daher nicht "
-                               "genau. Bitte prüfen Sie die großen Beträge.")
-                    .arg(computed->ergebnis().capped.join(QStringLiteral(", ")),
-                         EuroType::fromCents(FieldCheck::maxAmountCents())
+    // The computation's own names of the figures mean nothing to the user;
+    // the program's log names them.
+    info.text = QStringLiteral("Beträge des Falls ergeben zusammen mehr, als die Steuerberechnung rechnen kann; sie "
+                               "hat dafür mit höchstens %1 gerechnet, ihr Ergebnis ist daher nicht genau. Bitte prüfen "
+                               "Sie die großen Beträge (das Programmprotokoll nennt die betroffenen Posten).")
+                    .arg(EuroType::fromCents(FieldCheck::maxAmountCents())
                              .getText(2, EuroType::Grouped | EuroType::CurrencySign));
     list.append(info);
 }

@@ -145,9 +145,9 @@ private slots:
         QTest::newRow("amounts within the computation adding up beyond it")
             << QStringList{"N_[M]\\N0002_\\n2_Arbeitsmittel=amount:9000000000", "N_[M]\\N0002_\\n2_Fortbildung=amount:9000000000"}
             << "Fehler" << ""
-            << "Die Beträge für person0.otherWorkExpenses ergeben einzeln oder zusammen mehr, als die Steuerberechnung "
-               "rechnen kann; sie hat dafür mit höchstens 10.000.000.000,00 € gerechnet, ihr Ergebnis ist daher nicht "
-               "genau. Bitte prüfen Sie die großen Beträge.";
+            << "Beträge des Falls ergeben zusammen mehr, als die Steuerberechnung rechnen kann; sie hat dafür mit "
+               "höchstens 10.000.000.000,00 € gerechnet, ihr Ergebnis ist daher nicht genau. Bitte prüfen Sie die großen "
+               "Beträge (das Programmprotokoll nennt die betroffenen Posten).";
         QTest::newRow("missing tax office") << QStringList() << "Pflicht" << ""
                                             << "Das zuständige Finanzamt ist nicht angegeben; ohne es kann die Erklärung nicht abgegeben werden.";
         QTest::newRow("missing marital status") << QStringList() << "Pflicht" << "aa1_Familienstand"
