@@ -125,6 +125,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The tree's layer shows the category rows under the proxy's own indexes.
+    friend class BookingOverviewCategoryLayer;
+
     struct Settings
     {
         QString text;

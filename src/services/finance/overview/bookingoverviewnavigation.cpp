@@ -13,6 +13,7 @@
 #include "core/text/stringhelper.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,20 +41,99 @@ bool isCategory(const QModelIndex& index)
 // --- category layer
 
 BookingOverviewCategoryLayer::BookingOverviewCategoryLayer(BookingOverviewFilterModel* proxy, QObject* parent)
-    : QSortFilterProxyModel(parent), m_proxy(proxy)
+    : QAbstractProxyModel(parent), m_proxy(proxy)
 {
     setSourceModel(proxy);
+    connect(proxy, &QAbstractItemModel::modelAboutToBeReset, this, &BookingOverviewCategoryLayer::beginResetModel);
+    connect(proxy, &QAbstractItemModel::modelReset, this, &BookingOverviewCategoryLayer::endResetModel);
+    connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &BookingOverviewCategoryLayer::onLayoutAboutToBeChanged);
+    connect(proxy, &QAbstractItemModel::layoutChanged, this, &BookingOverviewCategoryLayer::onLayoutChanged);
+    connect(proxy, &QAbstractItemModel::dataChanged, this, &BookingOverviewCategoryLayer::onDataChanged);
 }
 
-void BookingOverviewCategoryLayer::sort(int column, Qt::SortOrder order)
+QModelIndex BookingOverviewCategoryLayer::index(int row, int column, const QModelIndex& parent) const
 {
-    if (m_proxy)
-        m_proxy->sort(column, order);
+    if (row < 0 || row >= rowCount(parent))
+        return QModelIndex();
+    const QModelIndex below = m_proxy->index(row, column, mapToSource(parent));
+    return below.isValid() ? createIndex(row, column, below.internalPointer()) : QModelIndex();
 }
 
-bool BookingOverviewCategoryLayer::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+QModelIndex BookingOverviewCategoryLayer::parent(const QModelIndex& child) const
 {
-    return m_proxy && m_proxy->isCategoryRow(sourceRow, sourceParent);
+    return mapFromSource(mapToSource(child).parent());
+}
+
+int BookingOverviewCategoryLayer::rowCount(const QModelIndex& parent) const
+{
+    if (!m_proxy || parent.column() > 0)
+        return 0;
+    const QModelIndex below = mapToSource(parent);
+    if (parent.isValid() && !below.isValid())
+        return 0;
+    int rows = 0;
+    while (m_proxy->isCategoryRow(rows, below))
+        ++rows;
+    return rows;
+}
+
+int BookingOverviewCategoryLayer::columnCount(const QModelIndex& parent) const
+{
+    return m_proxy ? m_proxy->columnCount(mapToSource(parent)) : 0;
+}
+
+bool BookingOverviewCategoryLayer::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QModelIndex BookingOverviewCategoryLayer::mapToSource(const QModelIndex& layerIndex) const
+{
+    if (!m_proxy || !layerIndex.isValid())
+        return QModelIndex();
+    return m_proxy->createIndex(layerIndex.row(), layerIndex.column(), layerIndex.internalPointer());
+}
+
+QModelIndex BookingOverviewCategoryLayer::mapFromSource(const QModelIndex& proxyIndex) const
+{
+    if (!m_proxy || !proxyIndex.isValid() || proxyIndex.model() != m_proxy
+        || !m_proxy->isCategoryRow(proxyIndex.row(), proxyIndex.parent()))
+        return QModelIndex();
+    return createIndex(proxyIndex.row(), proxyIndex.column(), proxyIndex.internalPointer());
+}
+
+void BookingOverviewCategoryLayer::onLayoutAboutToBeChanged()
+{
+    emit layoutAboutToBeChanged();
+    m_layoutFrom = persistentIndexList();
+    m_layoutTo.clear();
+    for (const QModelIndex& index : qAsConst(m_layoutFrom))
+        m_layoutTo.append(QPersistentModelIndex(mapToSource(index)));
+}
+
+void BookingOverviewCategoryLayer::onLayoutChanged()
+{
+    QModelIndexList to;
+    to.reserve(m_layoutTo.size());
+    for (const QPersistentModelIndex& index : qAsConst(m_layoutTo))
+        to.append(mapFromSource(index));
+    changePersistentIndexList(m_layoutFrom, to);
+    m_layoutFrom.clear();
+    m_layoutTo.clear();
+    emit layoutChanged();
+}
+
+void BookingOverviewCategoryLayer::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                                 const QVector<int>& roles)
+{
+    const QModelIndex parent = mapFromSource(topLeft.parent());
+    if (topLeft.parent().isValid() && !parent.isValid())
+        return;
+    const int last = std::min(bottomRight.row(), rowCount(parent) - 1);
+    if (topLeft.row() <= last)
+        emit dataChanged(index(topLeft.row(), topLeft.column(), parent), index(last, bottomRight.column(), parent),
+                         roles);
 }
 
 // --- delegate

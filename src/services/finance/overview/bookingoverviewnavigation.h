@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -15,21 +15,37 @@ class BookingOverviewFilterModel;
 // The category rows of the overview's proxy, for the tree. Hiding 100,000
 // booking rows one by one in the view would keep a persistent index per
 // row that every re-filter updates; this layer leaves them out instead.
-// Sorting goes to the proxy below, which orders the rows.
-class BookingOverviewCategoryLayer : public QSortFilterProxyModel
+// The proxy puts each parent's categories before its bookings and lets them
+// all through, so they are its first rows: the layer shows those rows under
+// the same numbers, with no mapping per row to build anew on each change of
+// the proxy's layout (200,000 rows after a search is cleared). Rows the
+// proxy inserts or removes are bookings and do not concern it. Sorting goes
+// to the proxy, which orders the rows.
+class BookingOverviewCategoryLayer : public QAbstractProxyModel
 {
     Q_OBJECT
 
 public:
     explicit BookingOverviewCategoryLayer(BookingOverviewFilterModel* proxy, QObject* parent = nullptr);
-    void sort(int column, Qt::SortOrder order) override;
     BookingOverviewFilterModel* proxy() const { return m_proxy; }
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex& layerIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& proxyIndex) const override;
 
 private:
+    void onLayoutAboutToBeChanged();
+    void onLayoutChanged();
+    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+
     QPointer<BookingOverviewFilterModel> m_proxy;
+    // The layer's persistent indexes across a layout change, as proxy indexes.
+    QModelIndexList m_layoutFrom;
+    QList<QPersistentModelIndex> m_layoutTo;
 };
 
 // Paints a category row: background, picture, name and the count badge.
