@@ -3,6 +3,7 @@
 #include "fenutest.h"
 
 #include "base/log/vnlog.h"
+#include "services/finance/overview/bookingoverviewnavigation.h"
 #include "services/finance/overview/bookingsearchpattern.h"
 
 #include <QAbstractItemModelTester>
@@ -36,11 +37,37 @@ private slots:
         BookingFixture f;
         QAbstractItemModelTester modelTester(f.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester proxyTester(f.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        KVO::BookingOverviewCategoryLayer layer(f.proxy);
+        QAbstractItemModelTester layerTester(&layer, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The tree's layer holds the proxy's category rows, and nothing else.
+        const auto categories = [&] {
+            QStringList proxyRows, layerRows;
+            const std::function<void(const QModelIndex&, QStringList&, QAbstractItemModel&)> walk =
+                [&](const QModelIndex& parent, QStringList& rows, QAbstractItemModel& model) {
+                    for (int row = 0; row < model.rowCount(parent); ++row) {
+                        const QModelIndex child = model.index(row, 0, parent);
+                        if (child.data(BookingOverviewModel::TypeRole).value<KVO::ItemData::Type>()
+                            != KVO::ItemData::CategoryData)
+                            continue;
+                        rows << child.data(BookingOverviewModel::CategoryIdRole).toString();
+                        walk(child, rows, model);
+                    }
+                };
+            walk(QModelIndex(), proxyRows, *f.proxy);
+            walk(QModelIndex(), layerRows, layer);
+            QVERIFY(!layerRows.isEmpty());
+            QCOMPARE(layerRows, proxyRows);
+        };
+        QPersistentModelIndex kept = layer.index(0, 0);
         f.proxy->updateSorting(BookingOverviewFilterModel::SortAmount, Qt::AscendingOrder);
+        categories();
         f.proxy->updateTextFilter(QStringLiteral("gehalt"));
         f.proxy->setFilterType(BookingOverviewFilterModel::OnlyNotUsed);
         f.model->setData(f.model->index(1, 0, f.model->index(0, 0)), true, BookingOverviewModel::AssignedRole);
+        categories();
         f.proxy->updateTextFilter(QString());
+        categories();
+        QCOMPARE(layer.mapToSource(kept), f.proxy->index(0, 0));
     }
 
     void treeHoldsEveryBookingTwice()
