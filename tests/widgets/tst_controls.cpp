@@ -10,6 +10,7 @@
 #include "widgets/scroll/scrollareawithbutton.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,6 +35,8 @@ class TestControls : public QObject
 
 private slots:
     void segmentedControlReportsTheCurrentTab();
+    void segmentedControlNeverCutsATabInTheMiddle_data();
+    void segmentedControlNeverCutsATabInTheMiddle();
     void overviewComboBoxActionItemIsNoChoice();
     void expandingOverviewButtonLeadsToItsPaths();
     void scrollButtonsShowWhereThereIsMore();
@@ -70,6 +73,48 @@ void TestControls::segmentedControlReportsTheCurrentTab()
     QCOMPARE(control.currentIndex(), 2);
     QCOMPARE(control.tabText(2), tabs.at(1));
     QCOMPARE(buttons.at(0)->property("segment").toString(), QStringLiteral("middle"));
+}
+
+void TestControls::segmentedControlNeverCutsATabInTheMiddle_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("room for all") << 2000 << false;
+    QTest::newRow("squeezed") << 240 << true;
+}
+
+// A control asks for every tab's whole text; squeezed below that, a tab
+// ends in "…" and tells its whole text in the tooltip.
+void TestControls::segmentedControlNeverCutsATabInTheMiddle()
+{
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    QWidget parent;
+    parent.setFixedWidth(width);
+    auto* layout = new QHBoxLayout(&parent);
+    auto* control = new KVO::SegmentedControl(&parent);
+    layout->addWidget(control);
+    for (const char* text : {"Relevante Abweichungen", "Ungeprüfte Abweichungen", "Alles"})
+        control->addTab(QString::fromUtf8(text));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    int wholeWidth = 0;
+    for (KVO::SegmentButton* button : control->findChildren<KVO::SegmentButton*>()) {
+        wholeWidth += button->sizeHint().width();
+        const QString shown = button->shownText();
+        if (!cut) {
+            QCOMPARE(shown, button->text());
+            QVERIFY(button->toolTip().isEmpty());
+        } else if (shown != button->text()) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(button->text().startsWith(shown.chopped(1)));
+            QCOMPARE(button->toolTip(), button->text());
+        }
+        QVERIFY(button->fontMetrics().horizontalAdvance(shown) <= button->width());
+    }
+    QVERIFY(control->minimumSizeHint().width() >= wholeWidth);
+    QCOMPARE(control->width() < wholeWidth, cut);
 }
 
 void TestControls::overviewComboBoxActionItemIsNoChoice()

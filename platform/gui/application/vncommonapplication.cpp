@@ -412,10 +412,14 @@ void vnCommonApplication::readSettings()
             return;
         }
     }
-    // First start: most of the screen, centred.
+    // First start: most of the screen, centred; a screen too small for the
+    // window's preferred size gets all of it, as the pages need every pixel.
     const QRect screen = widget->screen()->availableGeometry();
-    const QSize size = QSize(1200, 800).boundedTo(screen.size() * 0.9);
+    const QSize preferred(1200, 800);
+    const QSize size = preferred.boundedTo(screen.size() * 0.9);
     widget->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen));
+    if (size != preferred)
+        widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
 }
 
 void vnCommonApplication::saveSettings(bool onlyWhenVisible)

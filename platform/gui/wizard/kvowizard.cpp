@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace KVO {
@@ -26,6 +27,7 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
       m_stepListLayout(new QVBoxLayout(m_stepList)),
       m_leftColumn(new QWidget(this)),
       m_leftLayout(new QVBoxLayout(m_leftColumn)),
+      m_leftToggle(new QToolButton(this)),
       m_stack(new QStackedWidget(this)),
       m_back(new QPushButton(this)),
       m_fourth(new QPushButton(this)),
@@ -40,6 +42,9 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
     m_fourth->setObjectName(QStringLiteral("wizardFourth"));
     m_forward->setObjectName(QStringLiteral("wizardForward"));
     m_close->setObjectName(QStringLiteral("wizardClose"));
+    m_leftToggle->setObjectName(QStringLiteral("wizardLeftToggle"));
+    m_leftToggle->setAutoRaise(true);
+    m_leftToggle->hide();
     m_stepListLayout->setContentsMargins(10, 10, 10, 10);
     m_leftLayout->setContentsMargins(0, 0, 0, 0);
     m_leftLayout->addWidget(m_stepList);
@@ -56,6 +61,7 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_leftToggle, 0, Qt::AlignTop);
     layout->addWidget(m_leftColumn);
     layout->addLayout(right, 1);
 
@@ -63,6 +69,10 @@ Wizard::Wizard(const QString& navigationBasePath, QWidget* parent)
     connect(m_back, &QPushButton::clicked, this, &Wizard::showPreviousStep);
     connect(m_fourth, &QPushButton::clicked, this, &Wizard::fourthButton);
     connect(m_close, &QPushButton::clicked, this, &Wizard::cancel);
+    connect(m_leftToggle, &QToolButton::clicked, this, [this] {
+        m_leftWanted = !m_leftColumn->isVisibleTo(this);
+        fitLeftColumn();
+    });
     updateButtons();
 }
 
@@ -109,6 +119,25 @@ void Wizard::setSteps(const QList<WizardStep>& steps)
 void Wizard::setSpacerWidths(int width)
 {
     m_leftColumn->setMaximumWidth(width);
+}
+
+void Wizard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitLeftColumn();
+}
+
+void Wizard::fitLeftColumn()
+{
+    const QWidget* step = m_stack->currentWidget();
+    if (!step)
+        return;
+    const bool tight = width() < m_leftColumn->sizeHint().width() + step->sizeHint().width();
+    const bool shown = !tight || m_leftWanted;
+    m_leftColumn->setVisible(shown);
+    m_leftToggle->setVisible(tight);
+    m_leftToggle->setText(shown ? QStringLiteral("«") : QStringLiteral("»"));
+    m_leftToggle->setToolTip(shown ? QStringLiteral("Seitenleiste ausblenden") : QStringLiteral("Seitenleiste einblenden"));
 }
 
 void Wizard::setStepVisible(const QString& id, bool visible)
@@ -205,6 +234,7 @@ void Wizard::enter(int index)
     WizardDialogInterface* widget = m_steps.at(index).m_widget;
     widget->activateStep();
     m_stack->setCurrentWidget(widget);
+    fitLeftColumn();
     updateStepList();
     updateButtons();
     widget->afterShow();

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -163,7 +164,14 @@ signals:
     // The wizard ended with its result; it deletes itself afterwards.
     void finished(int result);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The left column gives way to the current step where both do not fit
+    // side by side (a small screen): the step keeps its whole width, and a
+    // button at the edge shows the column again on demand.
+    void fitLeftColumn();
     int neighbour(int from, int step) const;
     bool move(WizardStepDirections direction, int step);
     void enter(int index);
@@ -185,6 +193,8 @@ private:
     QWidget* m_leftColumn;
     QVBoxLayout* m_leftLayout;
     QWidget* m_leftSide = nullptr;
+    QToolButton* m_leftToggle;
+    bool m_leftWanted = false;
     QStackedWidget* m_stack;
     QPushButton* m_back;
     QPushButton* m_fourth;

@@ -4,14 +4,49 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace KVO {
+
+SegmentButton::SegmentButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    // A tab never shrinks below its whole text where the layout can help it.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+int SegmentButton::textRoom() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+}
+
+QString SegmentButton::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom());
+}
+
+void SegmentButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = shownText();
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void SegmentButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    setToolTip(shownText() == text() ? QString() : text());
+}
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent), m_layout(new QHBoxLayout(this)), m_group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("kvoSegmentedControl"));
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_group->setExclusive(true);
@@ -22,7 +57,7 @@ int SegmentedControl::insertTab(int index, const QString& text)
 {
     if (index < 0 || index > m_buttons.size())
         index = m_buttons.size();
-    auto* button = new QPushButton(text, this);
+    auto* button = new SegmentButton(text, this);
     button->setObjectName(QStringLiteral("kvoSegment"));
     button->setCheckable(true);
     button->setAutoDefault(false);
@@ -61,7 +96,7 @@ void SegmentedControl::setCurrentIndex(int index)
 void SegmentedControl::renumber()
 {
     for (int i = 0; i < m_buttons.size(); ++i) {
-        QPushButton* button = m_buttons.at(i);
+        SegmentButton* button = m_buttons.at(i);
         m_group->removeButton(button);
         m_group->addButton(button, i);
         const char* segment = m_buttons.size() == 1 ? "only" : i == 0 ? "first" : i == m_buttons.size() - 1 ? "last"

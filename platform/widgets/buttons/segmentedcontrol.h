@@ -1,19 +1,39 @@
 #pragma once
 
 #include <QList>
+#include <QPushButton>
 #include <QWidget>
 
 class QButtonGroup;
 class QHBoxLayout;
-class QPushButton;
 
 namespace KVO {
+
+// One tab of a SegmentedControl. It asks for the width of its whole text;
+// squeezed below that, it shows the text cut at the end with "…" and the
+// whole text as its tooltip, never a centred text cut on both sides.
+class SegmentButton : public QPushButton
+{
+public:
+    SegmentButton(const QString& text, QWidget* parent);
+
+    // The text as painted at the current width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int textRoom() const;
+};
 
 // A row of joined buttons of which exactly one is chosen, like tabs without
 // pages. The first tab inserted becomes the current one. currentChanged
 // follows every change of the current index, by click or by program. The
 // style sheet tells the buttons apart by the property "segment" ("first",
-// "middle", "last" or "only").
+// "middle", "last" or "only"). Its minimum width holds every tab's whole
+// text.
 class SegmentedControl : public QWidget
 {
     Q_OBJECT
@@ -40,7 +60,7 @@ private:
 
     QHBoxLayout* m_layout;
     QButtonGroup* m_group;
-    QList<QPushButton*> m_buttons;
+    QList<SegmentButton*> m_buttons;
     int m_current = -1;
 };
 

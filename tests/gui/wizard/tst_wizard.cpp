@@ -9,6 +9,7 @@
 #include "gui/wizard/wizarddialoginterface.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace KVO;
 
@@ -191,6 +193,38 @@ private slots:
         QCOMPARE(previous, first);
         QVERIFY(!previous->parent());
         delete previous;
+    }
+
+    // Where the left column and the step do not fit side by side, the column
+    // gives way to the step and a button at the edge brings it back.
+    void leftColumnGivesWayToTheStep()
+    {
+        Run run(1);
+        auto* content = new QWidget;
+        content->setFixedWidth(600);
+        (new QHBoxLayout(run.steps.at(0)))->addWidget(content);
+        auto* column = run.wizard->findChild<QWidget*>(QStringLiteral("wizardLeftColumn"));
+        auto* toggle = run.wizard->findChild<QToolButton*>(QStringLiteral("wizardLeftToggle"));
+        QVERIFY(column && toggle);
+        const int both = column->sizeHint().width() + run.steps.at(0)->sizeHint().width();
+        QWidget host;
+        run.wizard->setParent(&host);
+        run.wizard->resize(both + 50, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(column->isVisible());
+        QVERIFY(!toggle->isVisible());
+
+        run.wizard->resize(both - 50, 400);
+        QVERIFY(!column->isVisible());
+        QVERIFY(toggle->isVisible());
+        toggle->click();
+        QVERIFY(column->isVisible());
+        toggle->click();
+        QVERIFY(!column->isVisible());
+        run.wizard->resize(both + 50, 400);
+        QVERIFY(column->isVisible());
+        QVERIFY(!toggle->isVisible());
     }
 
     // The document viewer gives the room to the page: the titles narrow,
