@@ -7,9 +7,11 @@
 #include "core/case/casefileerror.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casehandover.h"
+#include "core/case/casepreloader.h"
 #include "core/case/casepassword.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
+#include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/files/vnfilepaths.h"
 #include "core/global/globalinst.h"
@@ -22,6 +24,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "gui/widgets/backgroundread.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/ribbon/vnribbontoolbarview.h"
@@ -37,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 
 namespace {
 
@@ -91,10 +95,35 @@ bool isNewerProgramFile(const HortelProjectInfo& info)
         && quint16(program->getFileBuildVersion()) >= quint16(file->getBuildVersion());
 }
 
+// True while a load waits for its case file to be read.
+bool readingAhead = false;
+
+// Reads the case file on a worker while the window answers; the load that
+// follows takes the read over and installs the whole case at once. The
+// progress window is modal: no open, save, mode switch or quit reaches the
+// program until the read is in.
+void readAhead(QWidget* window, const QString& path)
+{
+    CaseStore::preload(path);
+    if (!CasePreloader::isReading())
+        return;
+    readingAhead = true;
+    runInBackground(window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
+                    CasePreloader::waitForRead());
+    readingAhead = false;
+}
+
 } // namespace
 
 int CaseLoad::loadProject(const QString& path, bool batch)
 {
+    if (readingAhead) {
+        // Only what needs no input gets here meanwhile (another program's
+        // request): the case being read is not swapped under its load.
+        m_window.statusBar()->showMessage(
+            QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
+        return 0;
+    }
     const PasswordQueryScope passwordQuery;
     m_window.toggleFormViewer();
     const QString previousName = m_window.getFName();
@@ -138,6 +167,9 @@ int CaseLoad::loadProject(const QString& path, bool batch)
         // by the takeover load and taken over below.
     }
 
+    // A test run reads on: it has no user to keep waiting.
+    if (!batch && !vn_isTestRun() && info.readStatus() == CaseFileOk)
+        readAhead(&m_window, file);
     HortelProjectInfoInfoCollection infos;
     int result = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
     if (m_window.showIoError(result) < 0) {

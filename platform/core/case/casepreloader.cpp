@@ -23,6 +23,7 @@ struct PendingRead
     QString path;  // absolute
     FileIdentity identity;
     std::future<CaseFileRead> read;
+    std::shared_future<void> ended;
 };
 
 std::unique_ptr<PendingRead>& pending()
@@ -40,15 +41,24 @@ QString absolute(const QString& path)
 
 void CasePreloader::start(const QString& path, Reader reader)
 {
-    drop();
     auto read = std::make_unique<PendingRead>();
     read->path = absolute(path);
     // Taken before the read: a change while it runs shows at the take.
     read->identity = FileIdentity::of(read->path);
+    const std::unique_ptr<PendingRead>& started = pending();
+    if (started && started->path == read->path && started->identity.sameAs(read->identity))
+        return;
+    drop();
     if (!read->identity.valid)
         return;
+    auto ending = std::make_shared<std::promise<void>>();
+    read->ended = ending->get_future().share();
     try {
-        read->read = std::async(std::launch::async, std::move(reader), read->path);
+        read->read = std::async(std::launch::async, [reader = std::move(reader), ending](const QString& file) {
+            CaseFileRead done = reader(file);
+            ending->set_value();
+            return done;
+        }, read->path);
     } catch (const std::system_error&) {
         return;  // no thread to be had: the load reads the file itself
     }
@@ -83,4 +93,12 @@ bool CasePreloader::isReading()
 {
     const std::unique_ptr<PendingRead>& started = pending();
     return started && started->read.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+std::function<void()> CasePreloader::waitForRead()
+{
+    const std::unique_ptr<PendingRead>& started = pending();
+    if (!started)
+        return [] {};
+    return [ended = started->ended] { ended.wait(); };
 }

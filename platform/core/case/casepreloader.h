@@ -38,7 +38,8 @@ class CasePreloader
 public:
     using Reader = std::function<CaseFileRead(const QString& path)>;
 
-    // Starts reading the file; a read started before is dropped.
+    // Starts reading the file; a read of the same file, unchanged since, is
+    // kept as it is, any other read started before is dropped.
     static void start(const QString& path, Reader reader);
     // The read of the file at path when one was started for it and the file
     // has not changed since; waits for the read to end. Any read is gone
@@ -48,4 +49,8 @@ public:
     static void drop();
     // True while a started read has not ended: a take now would wait.
     static bool isReading();
+    // A wait for the end of the read started now (at once when none is),
+    // to be run on any thread: it keeps its own handle on the read, which
+    // stays for the take.
+    static std::function<void()> waitForRead();
 };

@@ -109,5 +109,10 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& label
 
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work)
 {
-    run(parent, kBackgroundTitle, label, [&work](const BackgroundProgress&) { work(); }, false);
+    runInBackground(parent, kBackgroundTitle, label, work);
+}
+
+void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work)
+{
+    run(parent, title, label, [&work](const BackgroundProgress&) { work(); }, false);
 }

@@ -22,3 +22,4 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& label
                      const std::function<void(const BackgroundProgress&)>& work);
 // The same for a work that cannot stop: a busy bar and no "Abbrechen".
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);
+void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work);

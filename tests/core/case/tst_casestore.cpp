@@ -324,6 +324,44 @@ private slots:
         DeleteSteuerPtr(work);
     }
 
+    // Started again for the file it reads, unchanged, the read ahead goes on
+    // (the case named at start reaches the load that reads ahead); for a
+    // file changed since, it reads anew.
+    void preloadOfTheSameFileIsKept_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("unchanged") << false << QStringLiteral("Erste");
+        QTest::newRow("changed") << true << QStringLiteral("Zweite");
+    }
+
+    void preloadOfTheSameFileIsKept()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QString, taken);
+        const QString path = filePath(QStringLiteral("zweimal.fenu"));
+        CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
+        const auto readAs = [](const QString& name) {
+            return [name](const QString& file) {
+                CaseFileRead read;
+                read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
+                read.steuer->setValue(CaseFileFixture::kLastName, DatenTyp(name));
+                read.stamp = CaseFileStamp::of(file);
+                return read;
+            };
+        };
+        CasePreloader::start(path, readAs(QStringLiteral("Erste")));
+        if (changed) {
+            CasePreloader::waitForRead()();
+            CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Neu")));
+        }
+        CasePreloader::start(path, readAs(QStringLiteral("Zweite")));
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString(), taken);
+        DeleteSteuerPtr(work);
+    }
+
     // The file holds the password's digest: the user's alone after a save,
     // even when it was open to others or the umask is.
     void saveMakesTheFilePrivate()

@@ -49,9 +49,12 @@
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSemaphore>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -89,6 +92,22 @@ QString lastNameOfActiveCase()
 std::unique_ptr<FenuTest::RecordingWindow> makeWindow()
 {
     return std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+}
+
+// Runs once in the next read of a case file's rows, on the thread that
+// reads them.
+std::function<void()>& duringNextRead()
+{
+    static std::function<void()> work;
+    static const bool hooked = (CaseStore::addRecordHook({[](Steuer&) {
+                                                              if (auto run = std::exchange(duringNextRead(), {}))
+                                                                  run();
+                                                              return true;
+                                                          },
+                                                          {}, {}}),
+                                true);
+    Q_UNUSED(hooked);
+    return work;
 }
 
 // Notes for every question whether the main window was darkened.
@@ -1173,6 +1192,51 @@ private slots:
 
     // The case file is locked while it is open; one that another program
     // holds opens write-protected, says who holds it and is saved elsewhere.
+    // A case the user opens is read on a worker while the window answers:
+    // meanwhile the open case stays whole and another open is refused with
+    // a line; then the case read comes in whole.
+    void openReadsTheCaseOnAWorker()
+    {
+        const QString open = filePath(QStringLiteral("offen.tolm2017"));
+        const QString next = filePath(QStringLiteral("naechster.tolm2017"));
+        CaseContents nextContents;
+        nextContents.last = QStringLiteral("Gelesen");
+        writeCase(open, CaseContents());
+        writeCase(next, nextContents);
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(open, 0, false), 1);
+
+        bool onWindowThread = false;
+        QString caseWhileRead;
+        int secondOpen = -1;
+        QString line;
+        QSemaphore answered;
+        duringNextRead() = [&] {
+            onWindowThread = QThread::currentThread() == qApp->thread();
+            if (onWindowThread)
+                return;
+            QMetaObject::invokeMethod(
+                m_window.get(),
+                [&] {
+                    caseWhileRead = lastNameOfActiveCase();
+                    secondOpen = m_window->LoadProject(open, 0, false);
+                    line = m_window->statusBar()->currentMessage();
+                    answered.release();
+                },
+                Qt::QueuedConnection);
+            answered.acquire();
+        };
+        QCOMPARE(m_window->LoadProject(next, 0, false), 1);
+        QVERIFY(!onWindowThread);
+        QCOMPARE(caseWhileRead, QStringLiteral("Muster"));
+        QCOMPARE(secondOpen, 0);
+        QCOMPARE(line, QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."));
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Gelesen"));
+        QCOMPARE(m_window->getFName(), next);
+        QCOMPARE(LockFile::lockedPath(), next);
+        QCOMPARE(script.transcript().size(), 0);
+    }
+
     void caseFileIsLockedWhileOpen()
     {
         const QString first = filePath(QStringLiteral("erste.tolm2017"));
