@@ -115,15 +115,21 @@ void readAhead(QWidget* window, const QString& path)
 
 } // namespace
 
+bool CaseLoad::refusedWhileReading()
+{
+    if (!readingAhead)
+        return false;
+    // Only what needs no input gets here meanwhile (another program's
+    // request): the case being read is not swapped under its load.
+    m_window.statusBar()->showMessage(
+        QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
+    return true;
+}
+
 int CaseLoad::loadProject(const QString& path, bool batch)
 {
-    if (readingAhead) {
-        // Only what needs no input gets here meanwhile (another program's
-        // request): the case being read is not swapped under its load.
-        m_window.statusBar()->showMessage(
-            QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
+    if (refusedWhileReading())
         return 0;
-    }
     const PasswordQueryScope passwordQuery;
     m_window.toggleFormViewer();
     const QString previousName = m_window.getFName();
@@ -167,9 +173,6 @@ int CaseLoad::loadProject(const QString& path, bool batch)
         // by the takeover load and taken over below.
     }
 
-    // A test run reads on: it has no user to keep waiting.
-    if (!batch && !vn_isTestRun() && info.readStatus() == CaseFileOk)
-        readAhead(&m_window, file);
     HortelProjectInfoInfoCollection infos;
     int result = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
     if (m_window.showIoError(result) < 0) {
@@ -300,6 +303,11 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
 int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                             int flags)
 {
+    // Read before the shown page is taken, so that a page built during the
+    // wait (a mode switch's queued work, of the empty case) is built again
+    // too. A test run reads on: it has no user to keep waiting.
+    if (!vn_isTestRun() && HortelProjectInfo(path).readStatus() == CaseFileOk)
+        readAhead(&m_window, path);
     // A page of the work area may hold the case it shows (the logbook's
     // tables hold its database): none outlives the case the load replaces.
     // The page is built again for the case there is afterwards.

@@ -17,6 +17,8 @@ public:
     explicit CaseLoad(vnFhoMainWindow& window) : m_window(window) {}
 
     int loadProject(const QString& path, bool batch);
+    // Reads the file on a worker behind a modal progress window, the window
+    // answering, before the case store's load takes the read over.
     int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos, int flags);
     void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
@@ -24,6 +26,9 @@ public:
     // The refresh of ribbon, toolbar and start centre after a load; the
     // takeover variant first closes the start centre.
     void refreshRibbonAfterLoad(bool afterTakeover);
+    // While a case file is read ahead, another open is refused with a line
+    // in the status bar: true then.
+    bool refusedWhileReading();
 
 private:
     // The load's earlier-year routes by the file's mode: 1 or 0 when the route

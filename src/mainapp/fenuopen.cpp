@@ -65,6 +65,8 @@ void refuseNewerVersion(vnFhoMainWindow& window, const QString& path)
 
 int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
 {
+    if (CaseLoad(m_window).refusedWhileReading())
+        return 1;
     if (m_window.checkPlanspielModus(false))
         return 1;
     m_window.toggleFormViewer();
