@@ -638,7 +638,8 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
 {
-    if (d->batchTakeoverRunning)
+    // A case being read is installed once the read is in: not quit under it.
+    if (d->batchTakeoverRunning || CaseLoad(*this).refusedWhileReading())
         return 1;
     return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
 }

@@ -26,8 +26,8 @@ public:
     // The refresh of ribbon, toolbar and start centre after a load; the
     // takeover variant first closes the start centre.
     void refreshRibbonAfterLoad(bool afterTakeover);
-    // While a case file is read ahead, another open is refused with a line
-    // in the status bar: true then.
+    // While a case file is read ahead, another open or quitting is refused
+    // with a line in the status bar: true then.
     bool refusedWhileReading();
 
 private:

@@ -1193,8 +1193,8 @@ private slots:
     // The case file is locked while it is open; one that another program
     // holds opens write-protected, says who holds it and is saved elsewhere.
     // A case the user opens is read on a worker while the window answers:
-    // meanwhile the open case stays whole and another open is refused with
-    // a line; then the case read comes in whole.
+    // meanwhile the open case stays whole, and another open and quitting
+    // are refused with a line; then the case read comes in whole.
     void openReadsTheCaseOnAWorker()
     {
         const QString open = filePath(QStringLiteral("offen.tolm2017"));
@@ -1209,6 +1209,7 @@ private slots:
         bool onWindowThread = false;
         QString caseWhileRead;
         int secondOpen = -1;
+        bool closed = true;
         QString line;
         QSemaphore answered;
         duringNextRead() = [&] {
@@ -1221,6 +1222,7 @@ private slots:
                     caseWhileRead = lastNameOfActiveCase();
                     secondOpen = m_window->LoadProject(open, 0, false);
                     line = m_window->statusBar()->currentMessage();
+                    closed = m_window->close();
                     answered.release();
                 },
                 Qt::QueuedConnection);
@@ -1230,6 +1232,7 @@ private slots:
         QVERIFY(!onWindowThread);
         QCOMPARE(caseWhileRead, QStringLiteral("Muster"));
         QCOMPARE(secondOpen, 0);
+        QVERIFY(!closed);
         QCOMPARE(line, QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."));
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Gelesen"));
         QCOMPARE(m_window->getFName(), next);
