@@ -28,6 +28,8 @@
 #include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
 #include "elster/history/prt.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/files/vnmusterfaelle.h"
 #include "gui/mainwindow/autosave.h"
 #include "logbook/fabudb.h"
@@ -47,6 +49,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSemaphore>
@@ -93,6 +96,13 @@ std::unique_ptr<FenuTest::RecordingWindow> makeWindow()
 {
     return std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
 }
+
+// A page of the work area, as a mode switch's queued work builds one.
+class PageWhileRead : public zWinDialog
+{
+public:
+    PageWhileRead() : zWinDialog(QStringLiteral("AA[M]\\AA0001"), 0) {}
+};
 
 // Runs once in the next read of a case file's rows, on the thread that
 // reads them.
@@ -1190,11 +1200,10 @@ private slots:
         QCOMPARE(HortelProjectInfo(path).getProgramInfoPtr()->getNachname(), QStringLiteral("Neu"));
     }
 
-    // The case file is locked while it is open; one that another program
-    // holds opens write-protected, says who holds it and is saved elsewhere.
     // A case the user opens is read on a worker while the window answers:
     // meanwhile the open case stays whole, and another open and quitting
-    // are refused with a line; then the case read comes in whole.
+    // are refused with a line; then the case read comes in whole, and a page
+    // built during the read (of the case there was) is built again.
     void openReadsTheCaseOnAWorker()
     {
         const QString open = filePath(QStringLiteral("offen.tolm2017"));
@@ -1210,6 +1219,7 @@ private slots:
         QString caseWhileRead;
         int secondOpen = -1;
         bool closed = true;
+        QPointer<zWinDialog> pageWhileRead;
         QString line;
         QSemaphore answered;
         duringNextRead() = [&] {
@@ -1223,6 +1233,8 @@ private slots:
                     secondOpen = m_window->LoadProject(open, 0, false);
                     line = m_window->statusBar()->currentMessage();
                     closed = m_window->close();
+                    pageWhileRead = new PageWhileRead;
+                    GetFensterStack(1)->push(pageWhileRead);
                     answered.release();
                 },
                 Qt::QueuedConnection);
@@ -1237,9 +1249,13 @@ private slots:
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Gelesen"));
         QCOMPARE(m_window->getFName(), next);
         QCOMPARE(LockFile::lockedPath(), next);
+        QVERIFY(!pageWhileRead);
         QCOMPARE(script.transcript().size(), 0);
+        GetFensterStack(1)->KillAll();
     }
 
+    // The case file is locked while it is open; one that another program
+    // holds opens write-protected, says who holds it and is saved elsewhere.
     void caseFileIsLockedWhileOpen()
     {
         const QString first = filePath(QStringLiteral("erste.tolm2017"));
