@@ -448,25 +448,6 @@ void openWindow(int count, const QString& shot)
     const qint64 clearLongest = longest;
     const QStringList clearStalls = stalls;
 
-    // The search field cleared: until the list shows every booking again,
-    // then 500 ms more of the event loop watched.
-    qint64 clearedAt = 0;
-    QObject::connect(list, &KVO::BookingOverviewListview::bookingsRebuilt, [&] {
-        if (proxy->searchText().isEmpty() && !proxy->isArranging() && clearedAt == 0)
-            clearedAt = clock.elapsed();
-    });
-    const qint64 clearStart = watchFromNow();
-    const double clearCpuStart = cpuMs();
-    field->clear();
-    while (clearedAt == 0 && clock.elapsed() < clearStart + 120000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double clearCpu = cpuMs() - clearCpuStart;
-    while (clock.elapsed() < clearedAt + 500)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    beat.stop();
-    const qint64 clearLongest = longest;
-    const QStringList clearStalls = stalls;
-
     // The baseline: a bare dialog of the overview's size opened over the same
     // window, one label in it. Its first paint fills a new window's backing
     // store, as the overview's does.
