@@ -569,6 +569,20 @@ private slots:
         const QString notices = folder().path(TaxOfficeFolder::Notices);
         QJsonObject foreign = jsonOf(QDir(notices).filePath(ticket + QStringLiteral(".json")));
         QFile::remove(QDir(notices).filePath(ticket + QStringLiteral(".json")));
+        // The case's filing and person, but another tax number.
+        QJsonObject otherNumber = foreign;
+        QJsonObject data = otherNumber.value(QStringLiteral("data")).toObject();
+        QJsonArray records = data.value(QStringLiteral("records")).toArray();
+        for (int i = 0; i < records.size(); ++i) {
+            QJsonObject record = records.at(i).toObject();
+            if (record.value(QStringLiteral("number")).toString() == ElsterAPI::SteuerbescheidData::kSteuernummer) {
+                record.insert(QStringLiteral("value"), QStringLiteral("9198012345678"));
+                records.replace(i, record);
+            }
+        }
+        data.insert(QStringLiteral("records"), records);
+        otherNumber.insert(QStringLiteral("data"), data);
+        writeJson(QDir(notices).filePath(QStringLiteral("steuernummer.json")), otherNumber);
         foreign.insert(QStringLiteral("meta"), QJsonObject{{QStringLiteral("idnr"), ElsterCase::kSpouseIdNr}});
         writeJson(QDir(notices).filePath(QStringLiteral("fremd.json")), foreign);
         QJsonObject otherFiling = foreign;
@@ -583,10 +597,13 @@ private slots:
 
         const NoticeFetch fetched = fetch();
         QCOMPARE(fetched.added, 0);
-        QCOMPARE(fetched.refused.size(), 2);
+        QCOMPARE(fetched.refused.size(), 3);
         QCOMPARE(fetched.refused.at(0).fileName, QStringLiteral("fremd.json"));
         QCOMPARE(fetched.refused.at(1).fileName, QStringLiteral("kaputt.json"));
-        QCOMPARE(QDir(notices).entryList(QDir::Files).size(), 3);
+        QCOMPARE(fetched.refused.at(2).fileName, QStringLiteral("steuernummer.json"));
+        QVERIFY2(fetched.refused.at(2).problem.contains(QStringLiteral("9198012345678")),
+                 qPrintable(fetched.refused.at(2).problem));
+        QCOMPARE(QDir(notices).entryList(QDir::Files).size(), 4);
     }
 
     // The inbox is taken whole or not at all: cancelled, or with more

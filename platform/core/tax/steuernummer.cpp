@@ -100,6 +100,17 @@ bool KVO_Steuernummer::getElsterSteuernummerFromPapierSteuernummer(const QString
     return false;
 }
 
+bool KVO_Steuernummer::isSameNumber(const QString& entered, const QString& elster)
+{
+    const QString number = entered.trimmed();
+    const QString wanted = elster.trimmed();
+    if (number == wanted)
+        return true;
+    QString converted;
+    return getElsterSteuernummerFromPapierSteuernummer(number, getBundeslandFromElsterSteuernummer(wanted), converted)
+           && converted == wanted;
+}
+
 int KVO_Steuernummer::getBundeslandFromElsterSteuernummer(const QString& elster)
 {
     QString digits;

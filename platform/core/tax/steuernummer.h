@@ -57,6 +57,10 @@ public:
     // untouched) for an unknown state or a number that does not fit the
     // state's paper pattern.
     static bool getElsterSteuernummerFromPapierSteuernummer(const QString& paper, int state, QString& elster);
+    // Whether a number as entered (the paper form, with or without its
+    // separators, or the 13 ELSTER digits) is the ELSTER number given; the
+    // paper form is read in the state the ELSTER number names.
+    static bool isSameNumber(const QString& entered, const QString& elster);
     // The state whose ELSTER pattern fits the number; 0 when none does.
     static int getBundeslandFromElsterSteuernummer(const QString& elster);
     // The tax office's four-digit number of an ELSTER number (the prefix and

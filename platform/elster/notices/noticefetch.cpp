@@ -1,12 +1,13 @@
 #include "elster/notices/noticefetch.h"
 
 #include "core/case/steuer.h"
+#include "core/tax/steuernummer.h"
 #include "elster/notices/elsterbds.h"
 #include "elster/notices/losst.h"
 #include "elster/taxoffice/taxofficereceipt.h"
 #include "interview/personenlist.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
@@ -36,10 +37,12 @@ NoticeFetch NoticeFetch::run(const TaxOfficeFolder& folder, const kvoElsterSteue
     Steuer* steuer = GetSteuerPtr(slot);
     if (!steuer)
         return fetch;
-    QSet<QString> tickets;
-    for (const kvoAbgabeDaten& filing : request.getAbgaben())
-        tickets.insert(filing.getElsterTelenummer());
-    tickets.remove(QString());
+    // The case's filings by their tickets, with the tax number each was filed under.
+    QHash<QString, QString> filedTaxNumbers;
+    for (const kvoAbgabeDaten& filing : request.getAbgaben()) {
+        if (!filing.getElsterTelenummer().isEmpty())
+            filedTaxNumbers.insert(filing.getElsterTelenummer(), filing.getElsterSteuernummer());
+    }
     const QString holder = holderIdNr(slot, request.getBesitzer());
     QList<TaxOfficeAnswer> notices;
     QList<TaxOfficeAnswer> rejections;
@@ -47,20 +50,27 @@ NoticeFetch NoticeFetch::run(const TaxOfficeFolder& folder, const kvoElsterSteue
     int kept = 0;
     qint64 keptBytes = 0;
     // Runs on the runner's thread: it touches nothing but these lists.
+    const auto refuse = [&refused](TaxOfficeAnswer& answer, const QString& problem) {
+        answer.notice = ElsterAPI::Steuerbescheid();
+        if (!problem.isEmpty())
+            answer.problem = problem;
+        refused.append(answer);
+        return true;
+    };
     const auto take = [&](TaxOfficeAnswer& answer) {
-        if (!answer.valid) {
-            answer.notice = ElsterAPI::Steuerbescheid();
-            refused.append(answer);
+        if (!answer.valid)
+            return refuse(answer, QString());
+        if (!filedTaxNumbers.contains(answer.ticket))
             return true;
-        }
-        if (!tickets.contains(answer.ticket))
-            return true;
-        if (holder.isEmpty() || TaxOfficeReceipt::normalizedIdNr(answer.idnr) != holder) {
-            answer.notice = ElsterAPI::Steuerbescheid();
-            answer.problem = QStringLiteral("Die Antwort gehört zu einer anderen Person als der des Falls.");
-            refused.append(answer);
-            return true;
-        }
+        if (holder.isEmpty() || TaxOfficeReceipt::normalizedIdNr(answer.idnr) != holder)
+            return refuse(answer, QStringLiteral("Die Antwort gehört zu einer anderen Person als der des Falls."));
+        const QString filedNumber = filedTaxNumbers.value(answer.ticket);
+        const QString noticeNumber = answer.notice.getData().getSteuerNr();
+        if (answer.kind == TaxOfficeAnswer::Notice && !filedNumber.isEmpty() && !noticeNumber.isEmpty()
+            && !KVO_Steuernummer::isSameNumber(filedNumber, noticeNumber))
+            return refuse(answer, QStringLiteral("Der Bescheid nennt die Steuernummer %1, die Erklärung wurde unter "
+                                                 "der Steuernummer %2 abgegeben.")
+                                      .arg(noticeNumber, filedNumber));
         keptBytes += answer.size;
         if (++kept > kMaxAnswers || keptBytes > kMaxAnswerBytes)
             return false;

@@ -8,8 +8,8 @@
 
 // Takes the local tax office's answers to the request's filings into the
 // case of the slot: a notice whose transfer ticket is one of the filings'
-// and whose identification number is the owner's (the spouse's for owner 2,
-// else the taxpayer's) joins the owner's list of notices, unless the list
+// whose identification number is the owner's (the spouse's for owner 2,
+// else the taxpayer's) and whose tax number is the one filed under joins the owner's list of notices, unless the list
 // holds it already or, with the query "only new", holds a later one. Answers
 // to other filings belong to other cases and are passed over. The inbox is
 // read one file at a time and only the answers to the filings are kept, at
@@ -30,7 +30,7 @@ struct NoticeFetch
     // Rejections of the filings, with their reasons.
     QList<TaxOfficeAnswer> rejections;
     // Files refused, with the reason: not readable as an answer, or an
-    // answer to one of the filings for another person.
+    // answer to one of the filings for another person or tax number.
     QList<TaxOfficeAnswer> refused;
     // The user cancelled the reading.
     bool cancelled = false;

@@ -37,6 +37,12 @@ private slots:
         QVERIFY(KVO_Steuernummer::getElsterSteuernummerFromPapierSteuernummer(
             QString(paper).remove(QLatin1Char('/')).remove(QLatin1Char(' ')), state, converted));
         QCOMPARE(converted, elster);
+        // A notice's number against the one filed under.
+        QVERIFY(KVO_Steuernummer::isSameNumber(paper, elster));
+        QVERIFY(KVO_Steuernummer::isSameNumber(elster, elster));
+        QString otherOffice = elster;
+        otherOffice[3] = otherOffice.at(3) == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+        QVERIFY(!KVO_Steuernummer::isSameNumber(paper, otherOffice));
     }
 
     void unknownTaxNumbersAreRefused_data()
