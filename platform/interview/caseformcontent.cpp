@@ -7,6 +7,8 @@
 #include "interview/recorddef.h"
 #include "interview/personenlist.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<BesitzerType> ownersOfForm(const FormDef& form, int besitzer)
@@ -81,7 +83,10 @@ QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, cons
         if (!value.isEmptyValue())
             fields.append({section, &item, field, value});
     }
-    return fields;
+    // What the computation derives belongs to entries: a record left with
+    // derived values alone (its entries undone) holds nothing of the return.
+    const bool entered = std::any_of(fields.cbegin(), fields.cend(), [](const StoredField& f) { return !f.field->derived; });
+    return entered ? fields : QList<StoredField>();
 }
 
 QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding)

@@ -886,6 +886,13 @@ private slots:
             QCOMPARE(computed(), redo ? 100.0 : 0.0);
             QVERIFY(pages.expired());
             QCOMPARE(assigned(), redo ? (QStringList{"2010100", "2060400"}) : QStringList());
+            // The printout lists the forms as for a case that never had the
+            // bookings: none for forms left with only computed zeros.
+            QStringList printed;
+            for (const FormularSeite* page : window.getViewControllerBase()->getFInhalt(false)->allPages())
+                printed << page->dlgPath();
+            QCOMPARE(printed.contains(QStringLiteral("N[M]\\N0002")), redo);
+            QCOMPARE(printed.contains(QStringLiteral("SA[M]\\SA0001")), redo);
         }
 
         window.slotUndo();
