@@ -248,7 +248,7 @@ bool zWinDialog::storeData()
     m_view->refresh();
     if (changed)
         reportStored();
-    FormUndo::report(this);
+    FormUndo::report();
     return true;
 }
 
