@@ -43,7 +43,9 @@ zWinDialog* Verwaltung::GetEditTop() const
 {
     prune();
     for (auto it = m_dialogs.crbegin(); it != m_dialogs.crend(); ++it) {
-        if (it->data()->GetEditDatenPtr())
+        // Found without making its record: telling the undo state must not
+        // add an empty record to the case.
+        if (it->data()->editsRecord())
             return it->data();
     }
     return nullptr;
