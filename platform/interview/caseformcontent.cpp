@@ -7,6 +7,8 @@
 #include "interview/recorddef.h"
 #include "interview/personenlist.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<BesitzerType> ownersOfForm(const FormDef& form, int besitzer)
@@ -81,7 +83,13 @@ QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, cons
         if (!value.isEmptyValue())
             fields.append({section, &item, field, value});
     }
-    return fields;
+    // A computed zero is no content (as the data model holds when it derives
+    // it): a record left with such zeros alone, its entries undone, holds
+    // nothing of the return.
+    const bool content = std::any_of(fields.cbegin(), fields.cend(), [](const StoredField& f) {
+        return !f.field->derived || !f.value.isArithmetisch() || f.value.toDouble() != 0;
+    });
+    return content ? fields : QList<StoredField>();
 }
 
 QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding)

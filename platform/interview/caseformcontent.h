@@ -30,7 +30,8 @@ struct StoredField
     const FieldDef* field;
     DatenTyp value;
 };
-// The form's fields that hold a value, in the form's order.
+// The form's fields that hold a value, in the form's order; none when only
+// computed zeros do (a record whose entries were taken back).
 QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);
 
 QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);

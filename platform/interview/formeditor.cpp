@@ -6,9 +6,8 @@
 #include "core/data/datentyp.h"
 #include "core/macro/macrotext.h"
 #include "core/model/datenbase.h"
-#include "core/script/checkergtype.h"
-#include "core/script/parserfunction.h"
 #include "core/script/parsestruct.h"
+#include "core/script/pendingvalues.h"
 #include "core/script/vnexecute.h"
 #include "interview/fieldcheck.h"
 #include "interview/postleitzahl.h"
@@ -16,41 +15,44 @@
 
 #include <algorithm>
 
-// Answers get() of an entered field with the entry, so that conditions
-// follow the user's entries before they are stored.
-class FormEditor::EntryFunctions : public vnParserfunction
+// The entries that pass their field's check, read by get() and $GET in
+// place of the stored values, so that conditions follow the user's entries
+// before they are stored. A summary reads only the accepted ones: an entry
+// whose field shows a hint (a rule refused it) leaves the stored value.
+class FormEditor::EntryValues : public PendingValues
 {
 public:
-    explicit EntryFunctions(const FormEditor* editor) : m_editor(editor) {}
+    EntryValues(const FormEditor* editor, bool acceptedOnly) : m_editor(editor), m_acceptedOnly(acceptedOnly) {}
 
-    int parse(const QString& name, const QString& args, QString& result, int& ergType, parseStruct*) override
+    bool pendingValue(const QString& path, DatenTyp& value) const override
     {
-        if (name != QLatin1String("get"))
-            return 0;
-        QString fieldName = args.trimmed();
+        QString fieldName = path.trimmed();
         const QString own = m_editor->binding().recordPath + QChar('\\');
         if (fieldName.startsWith(own))
             fieldName = fieldName.mid(own.size());
         const auto entry = m_editor->m_entries.constFind(fieldName);
         const FieldDef* field = m_editor->field(fieldName);
         if (entry == m_editor->m_entries.constEnd() || !field)
-            return 0;
+            return false;
+        if (m_acceptedOnly && m_editor->m_hints.contains(fieldName))
+            return false;
         const FieldCheck::Result checked = FieldCheck::check(*field, *entry);
         if (!checked.ok)
-            return 0;
-        result = checked.value.getTyp() == DatenTyp::Date ? checked.value.toQString() : checked.value.toStorageText();
-        ergType = checked.value.isEmptyValue() ? CheckErgType::erg_unbekannt : CheckErgType::get(result);
-        return 1;
+            return false;
+        value = checked.value;
+        return true;
     }
 
 private:
     const FormEditor* m_editor;
+    const bool m_acceptedOnly;
 };
 
 FormEditor::FormEditor(const FormBinding& binding, ProjektIndex slot, QObject* parent)
     : QObject(parent), m_binding(binding), m_slot(slot), m_caseTree(GetSteuerPtr(slot) ? GetSteuerPtr(slot)->treeId() : 0),
       m_recordDef(FormCatalog::instance().record(binding.recordPath)),
-      m_entryFunctions(std::make_unique<EntryFunctions>(this))
+      m_entryValues(std::make_unique<EntryValues>(this, false)),
+      m_acceptedValues(std::make_unique<EntryValues>(this, true))
 {
 }
 
@@ -183,7 +185,8 @@ bool FormEditor::hasChanged() const
 
 std::unique_ptr<parseStruct> FormEditor::makeContext(int deco, QObject* dialog) const
 {
-    auto context = std::make_unique<parseStruct>(m_binding.recordPath, record(false), m_entryFunctions.get(), deco, QString());
+    auto context = std::make_unique<parseStruct>(m_binding.recordPath, record(false), nullptr, deco, QString());
+    context->setPendingValues(m_entryValues.get());
     context->setBasePtr(root());
     context->setDialog(dialog);
     return context;
@@ -319,6 +322,7 @@ void FormEditor::revert()
 QString FormEditor::expandSummary(const QString& macroText, QObject* dialog) const
 {
     auto context = makeContext(parseStruct::DecoHtml, dialog);
+    context->setPendingValues(m_acceptedValues.get());
     const QString text = QString(macroText)
                              .replace(QLatin1String("{n}"), QString::number(m_binding.entry))
                              .replace(QLatin1String("{owner}"), QString::number(int(m_binding.owner)));

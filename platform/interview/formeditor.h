@@ -75,7 +75,8 @@ public:
     // A context for scripts and macros on the form's record.
     std::unique_ptr<parseStruct> makeContext(int deco, QObject* dialog) const;
     // A summary's macro text ("{n}" is the entry number, "{owner}" the
-    // person's number) expanded as HTML.
+    // person's number) expanded as HTML, with the entries the fields
+    // accepted (those without a hint) in place of the stored values.
     QString expandSummary(const QString& macroText, QObject* dialog) const;
     // Runs a script condition on the form's record (with the entries not
     // stored yet); true for an empty script.
@@ -90,7 +91,7 @@ signals:
 
 
 private:
-    class EntryFunctions;
+    class EntryValues;
     void proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode);
 
     // True while the slot holds the case the form was opened on.
@@ -105,5 +106,6 @@ private:
     const RecordDef* m_recordDef;
     QHash<QString, QString> m_entries;
     QHash<QString, QString> m_hints;
-    std::unique_ptr<EntryFunctions> m_entryFunctions;
+    std::unique_ptr<EntryValues> m_entryValues;
+    std::unique_ptr<EntryValues> m_acceptedValues;
 };

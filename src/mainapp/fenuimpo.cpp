@@ -187,7 +187,7 @@ int BookingImports::showImportTreeDialog(int)
             // the booking button show the amounts now in the fields.
             if (zWinDialog* form = GetFensterStack(1)->GetTop(); form && form->formView()) {
                 form->formView()->refresh();
-                FormUndo::report(form);
+                FormUndo::report();
             }
             window->updateSteuerData();
             window->updateNaviTree();

@@ -292,6 +292,47 @@ private slots:
         QVERIFY(childDisability.contains(QStringLiteral("href=\"vndlg://AA[M]\\KI0000\\KI0001{1}\">")));
     }
 
+    // While the form has entries not stored yet, its summary's condition and
+    // the amount it shows read the same value: an entry the field accepted,
+    // else the stored one; never a line with an empty amount.
+    void childSummaryFollowsAcceptedEntries_data()
+    {
+        QTest::addColumn<QString>("born");    // stored birth date
+        QTest::addColumn<QString>("stored");  // stored childcare costs; empty: none
+        QTest::addColumn<QString>("entry");   // typed, not stored
+        QTest::addColumn<QString>("shown");   // the amount shown; empty: the line without costs
+        QTest::newRow("accepted entry, nothing stored") << "1.7.2010" << "" << "1200" << "1200,00";
+        QTest::newRow("accepted entry over a stored value") << "1.7.2010" << "500" << "800" << "800,00";
+        QTest::newRow("refused by the age rule, nothing stored") << "1.7.2000" << "" << "1200" << "";
+        QTest::newRow("not an amount, value stored") << "1.7.2010" << "500" << "zwölf" << "500,00";
+    }
+    void childSummaryFollowsAcceptedEntries()
+    {
+        QFETCH(QString, born);
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        QFETCH(QString, shown);
+        CaseFixture fixture;
+        const QString costs = QStringLiteral("ki1_Kinderbetreuungskosten");
+        FormEditor editor(FormCatalog::instance().bind(QStringLiteral("AA[M]\\KI0000\\KI0001{1}")), ProjektIndex::activeIndex());
+        editor.setText(QStringLiteral("ki1_Vorname"), QStringLiteral("Paul"));
+        editor.setText(QStringLiteral("ki1_Geburtsdatum"), born);
+        if (!stored.isEmpty())
+            editor.setText(costs, stored);
+        QVERIFY(editor.store());
+        editor.setText(costs, entry);
+        editor.checkEntry(costs);
+        const QString html = editor.expandSummary(QStringLiteral("$HTMLKBKDIALOG({n})"), nullptr);
+        QString amountCell = html.section(QStringLiteral("width=\"15%\">"), 2, 2).section(QStringLiteral("</td>"), 0, 0).simplified();
+        if (shown.isEmpty()) {
+            QVERIFY2(html.contains(QStringLiteral("Es wurden keine zu berücksichtigenden Kinderbetreuungskosten erfasst.")), qPrintable(html));
+            QVERIFY2(amountCell.isEmpty(), qPrintable(html));
+        } else {
+            QVERIFY2(html.contains(QStringLiteral("Kinderbetreuungskosten betragen")), qPrintable(html));
+            QCOMPARE(amountCell, shown + QStringLiteral(" &euro;"));
+        }
+    }
+
     void truncateText_data()
     {
         QTest::addColumn<QString>("args");

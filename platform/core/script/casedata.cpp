@@ -6,6 +6,7 @@
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 #include "core/script/parsestruct.h"
+#include "core/script/pendingvalues.h"
 
 namespace CaseData {
 
@@ -65,6 +66,8 @@ ProjektIndex caseSlotOf(const DatenBase* data)
 
 bool read(const parseStruct* ps, const QString& path, DatenTyp& value, QString& error)
 {
+    if (ps && ps->getPendingValues() && ps->getPendingValues()->pendingValue(path, value))
+        return true;
     Target target;
     if (!locate(ps, path, false, target, error))
         return false;

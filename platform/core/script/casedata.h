@@ -16,6 +16,7 @@ class parseStruct;
 // "aa1_Geburtsdatum") is a value of the context's record (its data object, or
 // the record at its data path); a longer path ("Aa_[M]\Aa0001_\aa1_Vorname")
 // starts at the root of the case. A value nobody entered reads as empty.
+// The context's pending values (a form's entries) come before the case's.
 namespace CaseData {
 
 // The root of the case the context works on (null when there is none).

@@ -8,6 +8,7 @@
 #include <QString>
 
 class DatenBase;
+class PendingValues;
 class vnParserfunction;
 
 // The context a script runs or a macro text is expanded in: the data it works
@@ -51,6 +52,10 @@ public:
     int getDeco() const { return m_deco; }
     void setDeco(int deco) { m_deco = deco; }
 
+    // Values read before the case's (may be null; not owned).
+    const PendingValues* getPendingValues() const { return m_pending; }
+    void setPendingValues(const PendingValues* pending) { m_pending = pending; }
+
     // The form dialog the context belongs to (may be null).
     QObject* getDialog() const { return m_dialog; }
     void setDialog(QObject* dialog) { m_dialog = dialog; }
@@ -68,6 +73,7 @@ private:
     DatenBase* m_db;
     DatenBase* m_base;
     vnParserfunction* m_callback;
+    const PendingValues* m_pending = nullptr;
     int m_deco;
     QString m_text;
     int m_steuerKontext = -1;

@@ -4,15 +4,22 @@
 #include "gui/dialogs/formundo.h"
 #include "gui/dialogs/zwindialog.h"
 
+#include <QTimer>
+
 #include <map>
 #include <memory>
 
 void Verwaltung::push(zWinDialog* dialog)
 {
-    if (dialog)
+    if (dialog) {
         m_dialogs.append(dialog);
+        // A page over a form (an overview in its frame) leaves the form
+        // the one undo acts on again when it closes; told once the page is
+        // gone from the stack.
+        QObject::connect(dialog, &QObject::destroyed, [] { QTimer::singleShot(0, [] { FormUndo::report(); }); });
+    }
     // The title bar's undo and redo follow the form on screen.
-    FormUndo::report(dialog);
+    FormUndo::report();
 }
 
 void Verwaltung::prune() const
@@ -36,7 +43,9 @@ zWinDialog* Verwaltung::GetEditTop() const
 {
     prune();
     for (auto it = m_dialogs.crbegin(); it != m_dialogs.crend(); ++it) {
-        if (it->data()->GetEditDatenPtr())
+        // Found without making its record: telling the undo state must not
+        // add an empty record to the case.
+        if (it->data()->editsRecord())
             return it->data();
     }
     return nullptr;
@@ -81,7 +90,7 @@ void Verwaltung::KillAll(vnEvent*)
             delete dialog.data();
         }
     }
-    FormUndo::report(nullptr);
+    FormUndo::report();
 }
 
 DlgInfoFrame* Verwaltung::findDlgInfoFrame(int winMode) const

@@ -204,7 +204,12 @@ void zWinDialog::buildForm(const FormBinding& binding)
 
 DatenBase* zWinDialog::GetEditDatenPtr() const
 {
-    return m_editor && !m_editor->binding().recordPath.isEmpty() ? m_editor->record(true) : nullptr;
+    return editsRecord() ? m_editor->record(true) : nullptr;
+}
+
+bool zWinDialog::editsRecord() const
+{
+    return m_editor && !m_editor->binding().recordPath.isEmpty();
 }
 
 // Commands posted to the dialog (the context help's 903) reach command().
@@ -248,7 +253,7 @@ bool zWinDialog::storeData()
     m_view->refresh();
     if (changed)
         reportStored();
-    FormUndo::report(this);
+    FormUndo::report();
     return true;
 }
 

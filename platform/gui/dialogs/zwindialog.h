@@ -59,6 +59,8 @@ public:
     // The record the dialog edits (made when it does not exist yet); null
     // for pages and without a case.
     DatenBase* GetEditDatenPtr() const;
+    // Whether the dialog is a form with a record (which it does not make).
+    bool editsRecord() const;
     // The form's editing model; null for pages.
     FormEditor* editor() const { return m_editor; }
     vnFormView* formView() const { return m_view; }

@@ -56,7 +56,7 @@ const int redoAction = 4;
 // the status bar says so.
 void undoStoreOfFormOnScreen(QMainWindow& window, bool redo)
 {
-    if (FormUndo::undoStore(GetFensterStack(1)->GetEditTop(), redo))
+    if (FormUndo::undoStore(redo))
         return;
     const QString text = redo ? QStringLiteral("In diesem Formular gibt es nichts wiederherzustellen.")
                               : QStringLiteral("In diesem Formular gibt es nichts rückgängig zu machen.");

@@ -409,9 +409,15 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
             continue;
         const QString path = fieldPath(sum.target);
         const DatenTyp before = steuer->getValue(path);
-        const DatenTyp after = DatenTyp::amount(double(centsOf(before) + sum.cents) / 100.0);
+        const qint64 cents = centsOf(before) + sum.cents;
+        // A field left with nothing (its whole amount came from a booking
+        // that moved on) is empty again, as before that booking came.
+        const DatenTyp after = cents == 0 ? DatenTyp::ofType(DatenTyp::Amount) : DatenTyp::amount(double(cents) / 100.0);
         steuer->setValue(path, after);
-        steuer->setValueStatus(path, DatenBase::FromBookings);
+        if (cents == 0)
+            steuer->setValueStatus(path, 0, DatenBase::FromBookings);
+        else
+            steuer->setValueStatus(path, DatenBase::FromBookings);
         changesByForm[sum.target.dlgPath].append({path, before, after});
         result.written << QStringLiteral("%1: %2 %3 %4")
                               .arg(sum.target.formTitle, sum.target.fieldCaption,

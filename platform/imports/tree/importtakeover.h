@@ -17,7 +17,8 @@
 // its undo history. A booking already used with the same use is not added
 // twice; one taken over before with another category moves: its amount
 // leaves the field it went into (with the sign of the category the case
-// kept for it) and goes to the new one, so it counts once. An amount for an
+// kept for it) and goes to the new one, so it counts once; a field it
+// leaves with nothing is empty again. An amount for an
 // entry of a list (the first child) waits until the user made that entry.
 // No widget.
 namespace ImportTakeover {

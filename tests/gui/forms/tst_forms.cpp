@@ -15,6 +15,7 @@
 #include "gui/calculator/taschenrechner.h"
 #include "gui/calculator/vntitlebarcalculator.h"
 #include "gui/dialogs/dbdialog.h"
+#include "gui/dialogs/dlgframe.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnformlistview.h"
 #include "gui/dialogs/vnformview.h"
@@ -547,6 +548,40 @@ private slots:
         QVERIFY(history->canUndo(form));
         vn_neuesProjekt(ProjektIndex::activeIndex());
         QVERIFY(!history->canUndo(form));
+    }
+
+    // A page shown in its own frame over a form (an overview) leaves undo
+    // acting on the form: the window's undo button says so while the page
+    // is open and after it closed.
+    void undoButtonFollowsTheFormUnderAPage()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::EnableIndoRedo, OptionSection::Private);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QLineEdit* name = line(dialog, "aa1_Vorname");
+        QTest::keyClicks(name, QStringLiteral("Max"));
+        QVERIFY(dialog->storeData());
+        QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
+
+        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+        const int winMode = factory->getDefaultWinMode();
+        factory->setDefaultWinMode(WinModePrintFrame);
+        zWinDialog* page = factory->buildDialogFromNode(nullptr, vnNaviBaseNode::getTree()->childAt(0), 0);
+        factory->setDefaultWinMode(winMode);
+        QVERIFY(page);
+        QCOMPARE(top(), page);
+        QCOMPARE(undoState.last().first().toBool(), true);
+
+        // The page closed, the button is told again for the form.
+        undoState.clear();
+        delete page->parentDlgFrame()->infoFrame();
+        runQueued();
+        QCOMPARE(top(), dialog);
+        QVERIFY(!undoState.isEmpty());
+        QCOMPARE(undoState.last().first().toBool(), true);
+        m_window->window()->slotUndo();
+        QVERIFY(steuer->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Vorname")).isEmptyValue());
+        QCOMPARE(undoState.last().first().toBool(), false);
     }
 
     // The calculator's sums: exact decimals, operators in the order typed,

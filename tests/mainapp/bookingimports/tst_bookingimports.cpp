@@ -759,6 +759,8 @@ private slots:
                                        << "Spenden für steuerbegünstigte Zwecke - 20,00 €";
         QTest::newRow("to information only") << "1010100|N_[M]\\N0001_" << -1.0 << 0.0 << 0.0
                                              << "Lohnsteuerbescheinigung: 1 Buchung";
+        QTest::newRow("typed onto the booking's amount") << "2060500|Sa_[M]\\Sa0001_" << 30.0 << 10.0 << 20.0
+                                                         << "Spenden für steuerbegünstigte Zwecke - 20,00 €";
         QTest::newRow("first field lowered meanwhile") << "2060500|Sa_[M]\\Sa0001_" << 5.0 << 5.0 << 0.0
                                                        << "würde damit negativ";
     }
@@ -799,6 +801,8 @@ private slots:
         QVERIFY2(script.last().text.contains(told), qPrintable(script.last().text));
         QCOMPARE(steuer->getValue(donationField).toDouble(), donation);
         QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
+        // A field whose whole amount moved on is empty, not a typed 0.
+        QCOMPARE(steuer->getValue(donationField).isEmptyValue(), donation == 0.0);
         const TSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
         QCOMPARE(computation->findVar(QStringLiteral("Sonderausgaben.Aktuell.Spenden.Steuerbeguenstigt"))->toDouble(),
                  donation);
@@ -814,9 +818,11 @@ private slots:
         QCOMPARE(window.importTreeDialog()->takeOver(), 1);
         QCOMPARE(steuer->getValue(donationField).toDouble(), 20.0);
         QCOMPARE(steuer->getValue(churchTaxField).toDouble(), 0.0);
+        QVERIFY(steuer->getValue(churchTaxField).isEmptyValue());
+        QVERIFY(!steuer->valueStatus(churchTaxField).isFlag(DatenBase::FromBookings));
         // The form's undo takes that step back whole.
         QVERIFY(GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
-        QCOMPARE(steuer->getValue(donationField).toDouble(), 0.0);
+        QVERIFY(steuer->getValue(donationField).isEmptyValue());
         QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
     }
 
@@ -880,6 +886,13 @@ private slots:
             QCOMPARE(computed(), redo ? 100.0 : 0.0);
             QVERIFY(pages.expired());
             QCOMPARE(assigned(), redo ? (QStringList{"2010100", "2060400"}) : QStringList());
+            // The printout lists the forms as for a case that never had the
+            // bookings: none for forms left with only computed zeros.
+            QStringList printed;
+            for (const FormularSeite* page : window.getViewControllerBase()->getFInhalt(false)->allPages())
+                printed << page->dlgPath();
+            QCOMPARE(printed.contains(QStringLiteral("N[M]\\N0002")), redo);
+            QCOMPARE(printed.contains(QStringLiteral("SA[M]\\SA0001")), redo);
         }
 
         window.slotUndo();
