@@ -527,8 +527,9 @@ void openWindow(int count, const QString& shot)
     }
 
     // Closing: the overview's "Schließen" (it hides, then deletes itself in
-    // a later turn) and the booking button's count asked for as it goes, as
-    // the main window then does; the event loop watched for 500 ms after.
+    // a later turn) and the booking button's count asked for as its deletion
+    // begins, as the main window then does; the event loop watched for
+    // 500 ms after.
     qint32 open = -1;
     qint64 closed = -1;
     double closeCpu = 0;
@@ -548,9 +549,9 @@ void openWindow(int count, const QString& shot)
                        &QEventLoop::quit);
     afterClosing.exec();
     beat.stop();
-    out << QStringLiteral("Closing: the overview hidden in %1 ms, deleted and its %2 open bookings counted %3 ms "
-                          "after the click (CPU %4 ms); longest event-loop stall in the 500 ms after %5 ms (goal: at "
-                          "most 50 ms); stalls over one frame: %6\n")
+    out << QStringLiteral("Closing: the overview hidden in %1 ms; its deletion began and the booking button counted "
+                          "%2 open bookings %3 ms after the click (CPU %4 ms); longest event-loop stall in the 500 ms "
+                          "after %5 ms (goal: at most 50 ms); stalls over one frame: %6\n")
                .arg(hidden)
                .arg(open)
                .arg(closed)
