@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -525,24 +526,38 @@ void openWindow(int count, const QString& shot)
         out << "Picture: " << shot << "\n";
     }
 
-    // Closing: the overview deleted as its window's close does and the
-    // booking button's count asked for, as the main window then does; the
-    // event loop watched for 500 ms after.
+    // Closing: the overview's "Schließen" (it hides, then deletes itself in
+    // a later turn) and the booking button's count asked for as its deletion
+    // begins, as the main window then does; the event loop watched for
+    // 500 ms after.
+    qint32 open = -1;
+    qint64 closed = -1;
+    double closeCpu = 0;
     const qint64 closeStart = watchFromNow();
     const double closeCpuStart = cpuMs();
-    delete overview;
-    const qint32 open = plugin->store.countUnassignedBookings(QStringLiteral("KONTOLUPE"));
-    const qint64 closed = clock.elapsed() - closeStart;
-    const double closeCpu = cpuMs() - closeCpuStart;
-    while (clock.elapsed() < closeStart + 500)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::connect(overview, &QObject::destroyed, [&] {
+        open = plugin->store.countUnassignedBookings(QStringLiteral("KONTOLUPE"));
+        closed = clock.elapsed() - closeStart;
+        closeCpu = cpuMs() - closeCpuStart;
+    });
+    overview->reject();
+    const qint64 hidden = clock.elapsed() - closeStart;
+    // An event loop of its own: a deletion the overview put off waits for
+    // one, as it does in the program (processEvents alone never runs it).
+    QEventLoop afterClosing;
+    QTimer::singleShot(int(std::max<qint64>(0, closeStart + 500 - clock.elapsed())), &afterClosing,
+                       &QEventLoop::quit);
+    afterClosing.exec();
     beat.stop();
-    out << QStringLiteral("Closing: the overview deleted and its %1 open bookings counted in %2 ms (CPU %3 ms); "
-                          "longest event-loop stall in the 500 ms after %4 ms (goal: at most 50 ms)\n")
+    out << QStringLiteral("Closing: the overview hidden in %1 ms; its deletion began and the booking button counted "
+                          "%2 open bookings %3 ms after the click (CPU %4 ms); longest event-loop stall in the 500 ms "
+                          "after %5 ms (goal: at most 50 ms); stalls over one frame: %6\n")
+               .arg(hidden)
                .arg(open)
                .arg(closed)
                .arg(closeCpu, 0, 'f', 0)
-               .arg(longest);
+               .arg(longest)
+               .arg(stalls.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -23,6 +23,12 @@ QHash<QString, int> indexByKey(const QList<Booking>& bookings)
     return index;
 }
 
+// Counted as open: not used in the case and not for information only.
+bool isOpen(const Booking& booking)
+{
+    return !booking.isAssigned() && booking.getInfoBookingType() != BookingStore::kInfoBookingType;
+}
+
 bool sameUsage(const Booking& a, const Booking& b)
 {
     return a.isAssigned() == b.isAssigned() && a.getDatapath() == b.getDatapath() && a.getField() == b.getField()
@@ -118,7 +124,7 @@ int BookingStore::updateBookings(const QString& json, qint32& count)
         if (kept.isAssigned() == booking.isAssigned() && kept.getDatapath() == booking.getDatapath()
             && kept.getField() == booking.getField())
             continue;
-        kept.setAssigned(booking.isAssigned());
+        setAssigned(kept, booking.isAssigned());
         kept.setUsage(booking.getDatapath(), booking.getField());
         ++count;
     }
@@ -183,7 +189,7 @@ bool BookingStore::assignBookings(const QList<Booking>& bookings, const QString&
             continue;
         if (kept.isAssigned() && kept.getDatapath() == datapath && kept.getField() == field)
             continue;
-        kept.setAssigned(true);
+        setAssigned(kept, true);
         kept.setUsage(datapath, field);
         // The category it is used with now: a later move takes its amount
         // back with that category's sign.
@@ -212,7 +218,7 @@ bool BookingStore::changeUsage(const QList<Booking>& from, const QList<Booking>&
         }
         if (sameUsage(kept, wanted))
             continue;
-        kept.setAssigned(wanted.isAssigned());
+        setAssigned(kept, wanted.isAssigned());
         kept.setUsage(wanted.getDatapath(), wanted.getField());
         kept.setCategory(wanted.getCategory(), wanted.getCategoryName());
         changed = true;
@@ -231,29 +237,21 @@ bool BookingStore::reassignBookingsForDialog(const QString& oldPath, const QStri
             continue;
         booking.setUsage(newPath, booking.getField());
         if (newPath.isEmpty())
-            booking.setAssigned(false);
+            setAssigned(booking, false);
         changed = true;
     }
     m_modified = m_modified || changed;
     return changed;
 }
 
-// The counts walk the chosen rows kept for getBookings(false), without
-// looking up each booking's account: the main window counts after every
-// change.
 qint32 BookingStore::countBookingsForActiveAccounts(const QString& source) const
 {
-    return qint32(std::count_if(m_chosenNewestFirst.cbegin(), m_chosenNewestFirst.cend(),
-                                [&](int row) { return m_bookings.at(row).getSource() == source; }));
+    return m_counts.value(source).chosen;
 }
 
 qint32 BookingStore::countUnassignedBookings(const QString& source) const
 {
-    return qint32(std::count_if(m_chosenNewestFirst.cbegin(), m_chosenNewestFirst.cend(), [&](int row) {
-        const Booking& booking = m_bookings.at(row);
-        return booking.getSource() == source && !booking.isAssigned()
-            && booking.getInfoBookingType() != kInfoBookingType;
-    }));
+    return m_counts.value(source).unassigned;
 }
 
 void BookingStore::restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts)
@@ -280,6 +278,14 @@ bool BookingStore::isChosen(const Booking& booking) const
 {
     const auto accounts = m_chosenKeys.constFind(booking.getSource());
     return accounts != m_chosenKeys.cend() && accounts->contains(booking.getAccountID());
+}
+
+void BookingStore::setAssigned(Booking& kept, bool assigned)
+{
+    const bool wasOpen = isOpen(kept);
+    kept.setAssigned(assigned);
+    if (isOpen(kept) != wasOpen && isChosen(kept))
+        m_counts[kept.getSource()].unassigned += wasOpen ? -1 : 1;
 }
 
 void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
@@ -340,10 +346,19 @@ QList<Booking> BookingStore::bookingsAt(const QVector<int>& rows, int from, int 
 
 void BookingStore::renewOrder()
 {
-    // The choice is looked up in held order: the bookings lie in memory so.
+    // The choice is looked up and counted in held order: the bookings lie
+    // in memory so.
     QVector<bool> chosen(m_bookings.size());
-    for (int row = 0; row < m_bookings.size(); ++row)
-        chosen[row] = isChosen(m_bookings.at(row));
+    m_counts.clear();
+    for (int row = 0; row < m_bookings.size(); ++row) {
+        const Booking& booking = m_bookings.at(row);
+        chosen[row] = isChosen(booking);
+        if (chosen[row]) {
+            Counts& counts = m_counts[booking.getSource()];
+            ++counts.chosen;
+            counts.unassigned += isOpen(booking) ? 1 : 0;
+        }
+    }
     m_newestFirst = newestFirst([](const Booking&) { return true; });
     m_chosenNewestFirst.clear();
     for (const int row : qAsConst(m_newestFirst)) {

@@ -98,6 +98,8 @@ public:
 
 private:
     bool isChosen(const Booking& booking) const;
+    // Sets a held booking's assigned mark and keeps the counts.
+    void setAssigned(Booking& kept, bool assigned);
     void setVisibleAccounts(const BookingAccounts& accounts);
     // Rows of m_bookings that pass, newest first; equal times in held order.
     QVector<int> newestFirst(const std::function<bool(const Booking&)>& passes) const;
@@ -115,6 +117,14 @@ private:
     // The rows of getBookings(true) and getBookings(false), newest first.
     QVector<int> m_newestFirst;
     QVector<int> m_chosenNewestFirst;
+    // By source, of the chosen accounts: the main window asks after every
+    // change, and a walk over 100,000 bookings stalled the window.
+    struct Counts
+    {
+        qint32 chosen = 0;
+        qint32 unassigned = 0;
+    };
+    QHash<QString, Counts> m_counts;
 };
 
 } // namespace KVO

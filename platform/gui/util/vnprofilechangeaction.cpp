@@ -71,13 +71,17 @@ void vnProfileChangeAction::saveWidgetGeometry(const QWidget* widget, const QStr
     if (!widget || key.isEmpty())
         return;
     const QRect frame = widget->geometry();
-    FenuIni ini(kSection);
-    ini.writeString(key, QStringLiteral("%1,%2,%3,%4,%5")
+    const QString text = QStringLiteral("%1,%2,%3,%4,%5")
                              .arg(frame.x())
                              .arg(frame.y())
                              .arg(frame.width())
                              .arg(frame.height())
-                             .arg(int(widget->windowState())));
+                             .arg(int(widget->windowState()));
+    FenuIni ini(kSection);
+    // A window closed where it was opened writes nothing: each write waits
+    // for the disk, on the closing window's turn.
+    if (ini.getString(key) != text)
+        ini.writeString(key, text);
 }
 
 vnPlacement vnProfileChangeAction::getStoredWidgetGeometry(const QString& key)

@@ -50,6 +50,8 @@ public:
     // are dropped.
     void processAction();
 
+    // Stores the widget's place and size under key; an unchanged one is not
+    // written again.
     static void saveWidgetGeometry(const QWidget* widget, const QString& key);
     // Places the widget where it was stored, when that place lies on a
     // screen (its top-left corner and at least a strip of its title inside

@@ -295,6 +295,79 @@ private slots:
         QCOMPARE(store.getBookingsForDialog(QStringLiteral("F3"), true).first().getField(), QStringLiteral("g"));
     }
 
+    // The store keeps its counts; after every kind of change they must be
+    // what a walk over the chosen bookings finds.
+    void keptCountsFollowEveryChange()
+    {
+        const QString other = QStringLiteral("OTHER");
+        const auto walked = [&](const KVO::BookingStore& store) {
+            QStringList counts;
+            for (const QString& source : {Source, other}) {
+                int chosen = 0, open = 0;
+                for (const KVO::Booking& b : store.getBookings(false)) {
+                    if (b.getSource() != source)
+                        continue;
+                    ++chosen;
+                    open += !b.isAssigned() && b.getInfoBookingType() != KVO::BookingStore::kInfoBookingType;
+                }
+                counts << QStringLiteral("%1 %2/%3").arg(source).arg(open).arg(chosen);
+            }
+            return counts.join(QLatin1String(", "));
+        };
+        const auto kept = [&](const KVO::BookingStore& store) {
+            QStringList counts;
+            for (const QString& source : {Source, other})
+                counts << QStringLiteral("%1 %2/%3")
+                              .arg(source)
+                              .arg(store.countUnassignedBookings(source))
+                              .arg(store.countBookingsForActiveAccounts(source));
+            return counts.join(QLatin1String(", "));
+        };
+
+        KVO::BookingStore store;
+        const QList<KVO::Booking> held{booking(QStringLiteral("a:1")), booking(QStringLiteral("b:2!")),
+                                       booking(QStringLiteral("c:3#2")), booking(QStringLiteral("d:4"), QStringLiteral("acc2")),
+                                       booking(QStringLiteral("e:5@OTHER"))};
+        qint32 a = 0, b = 0, c = 0;
+        QCOMPARE(store.setBookings(KVO::Booking::toJSON(held), Source, a, b, c), 0);
+        KVO::BookingAccounts chosen;
+        chosen.appendAccount(account(QStringLiteral("acc1")));
+        chosen.appendAccount(account(QStringLiteral("acc1"), other));
+        QCOMPARE(store.setVisibleBookingAccountIds(chosen.toJSON(), false), 0);
+        QCOMPARE(kept(store), QStringLiteral("KONTOLUPE 1/3, OTHER 1/1"));
+        QCOMPARE(kept(store), walked(store));
+
+        const auto step = [&](const char* what, const std::function<void()>& change) {
+            change();
+            QVERIFY2(kept(store) == walked(store), qPrintable(QStringLiteral("%1: kept %2, walked %3")
+                                                                  .arg(QLatin1String(what), kept(store), walked(store))));
+        };
+        const QList<KVO::Booking> before = store.getBookings(true);
+        // d's account is not chosen: its use changes no count.
+        step("assigned", [&] { store.assignBookings({held.at(0), held.at(2), held.at(3), held.at(4)}, QStringLiteral("F1"), QStringLiteral("f")); });
+        const QList<KVO::Booking> after = store.getBookings(true);
+        step("undone", [&] { store.changeUsage(after, before); });
+        step("redone", [&] { store.changeUsage(before, after); });
+        step("unassigned by the overview", [&] {
+            KVO::Booking unused = held.at(0);
+            unused.setAssigned(false);
+            qint32 count = 0;
+            store.updateBookings(KVO::Booking::toJSON({unused}), count);
+        });
+        step("form removed", [&] { store.reassignBookingsForDialog(QStringLiteral("F1"), QString()); });
+        step("account added", [&] {
+            KVO::BookingAccounts added;
+            added.appendAccount(account(QStringLiteral("acc2")));
+            store.setVisibleBookingAccountIds(added.toJSON(), true);
+        });
+        step("delivered again as information", [&] {
+            store.setBookings(KVO::Booking::toJSON({booking(QStringLiteral("b:2#2"))}), Source, a, b, c);
+        });
+        step("restored", [&] { store.restore(held, chosen); });
+        QCOMPARE(kept(store), QStringLiteral("KONTOLUPE 1/3, OTHER 1/1"));
+        step("cleared", [&] { store.clear(); });
+    }
+
     void rangesGiveTheWholeReadInItsOrder()
     {
         // Equal times keep the held order; a booking without a time is the

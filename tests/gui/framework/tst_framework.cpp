@@ -7,6 +7,7 @@
 #include "base/log/vnlog.h"
 #include "base/window/kvologoframe.h"
 #include "core/commands/wmcommand.h"
+#include "core/ini/fenuini.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/verwaltung.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -437,6 +439,30 @@ private slots:
         QWidget placedWindow;
         vnPlacement(placed.topLeft(), placed.size(), Qt::WindowNoState, 0).place(&placedWindow);
         QCOMPARE(placedWindow.geometry(), shown);
+    }
+
+    // A window closed where it was opened leaves the settings file as it is
+    // (each write waits for the disk); a moved one is stored.
+    void geometryIsWrittenOnlyWhenChanged()
+    {
+        const QString key = QStringLiteral("framework_window");
+        QWidget window;
+        window.setGeometry(QRect(30, 40, 300, 200));
+        vnProfileChangeAction::saveWidgetGeometry(&window, key);
+        QFile file(FenuIni().fileName());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; kept unless the file is written again\n");
+        file.close();
+        const auto marked = [&] {
+            QFile read(file.fileName());
+            return read.open(QIODevice::ReadOnly) && read.readAll().contains("; kept unless");
+        };
+        vnProfileChangeAction::saveWidgetGeometry(&window, key);
+        QVERIFY(marked());
+        window.move(window.pos() + QPoint(15, 0));
+        vnProfileChangeAction::saveWidgetGeometry(&window, key);
+        QVERIFY(!marked());
+        QCOMPARE(vnProfileChangeAction::getStoredWidgetGeometry(key).position, window.geometry().topLeft());
     }
 
     void styleSheetResources()

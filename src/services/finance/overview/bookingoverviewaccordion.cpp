@@ -129,6 +129,7 @@ void BookingOverviewAccordion::build()
     m_documents->setToolTip(QStringLiteral("Dokument anzeigen"));
     m_actions = new QPushButton(m_header);
     m_actions->setToolTip(QStringLiteral("Weitere Aktionen"));
+    m_actions->setIcon(QIcon(kvo_getPixmap(QStringLiteral("ICON_KONTEXT"), 16, 0)));
     for (QPushButton* button : {m_documents, m_actions}) {
         button->setObjectName(QStringLiteral("BookingDocuments"));
         button->setFixedSize(25, 25);
@@ -281,10 +282,13 @@ void BookingOverviewAccordion::fillAccordion(const QModelIndex& proxyArgument, c
         repolish(m_content);
 
     m_documents->setEnabled(!documents.isEmpty());
-    m_documents->setIcon(documents.isEmpty() ? QIcon(kvo_getPixmap(QStringLiteral("ICON_LEER"), 16, 0))
-                                             : QIcon(kvo_getPixmap(QStringLiteral("ICON_BUCHUNGBELEG"), 16, 0)));
+    // Drawn only when it changes: a picture is drawn from its SVG each time.
+    if (m_shownDocuments != int(!documents.isEmpty())) {
+        m_shownDocuments = int(!documents.isEmpty());
+        m_documents->setIcon(documents.isEmpty() ? QIcon(kvo_getPixmap(QStringLiteral("ICON_LEER"), 16, 0))
+                                                 : QIcon(kvo_getPixmap(QStringLiteral("ICON_BUCHUNGBELEG"), 16, 0)));
+    }
     m_documents->setProperty("MODELINDEX_DOCUMENTSLIST", QVariant::fromValue(documents));
-    m_actions->setIcon(QIcon(kvo_getPixmap(QStringLiteral("ICON_KONTEXT"), 16, 0)));
     m_dialogs->setProperty("BOOKING_DATAPATH", role(BookingOverviewModel::DatapathRole).toString());
     m_dialogs->setProperty("BOOKING_CATEGORYID", categoryId);
 

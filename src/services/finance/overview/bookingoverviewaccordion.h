@@ -110,6 +110,8 @@ private:
     // shown again for a booking of the same mark keeps it, since polishing
     // again under the window's sheet costs a turn's worth for a page of rows.
     int m_styledUsed = -1;
+    // Whether the documents button's picture is the one for documents (-1: none yet).
+    int m_shownDocuments = -1;
 };
 
 } // namespace KVO
