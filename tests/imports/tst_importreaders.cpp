@@ -293,7 +293,7 @@ private slots:
         chosen.amount = 0;
         CsvMappingMemory::remember(header, chosen);
         QCOMPARE(CsvMappingMemory::recall(header), chosen);
-        QVERIFY(!CsvMappingMemory::recall({QStringLiteral("A"), QStringLiteral("B")}).isComplete());
+        QVERIFY(!CsvMappingMemory::recall(QStringList{QStringLiteral("A"), QStringLiteral("B")}).isComplete());
         const CsvFields two{{QStringLiteral("x"), QStringLiteral("X"), true, {}}, {QStringLiteral("y"), QStringLiteral("Y"), false, {}}};
         QVERIFY(!CsvColumnMemory::recall(QStringLiteral("andere"), two, header).isComplete(two));
         CsvColumnMemory::remember(QStringLiteral("andere"), header, CsvColumns({1, -1}));

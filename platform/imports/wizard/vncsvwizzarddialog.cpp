@@ -29,7 +29,8 @@ bool readCsv(vnImportWizzard& wizard, QWidget* page)
                                               table.rowLines.append(line);
                                           }
                                           return true;
-                                      });
+                                      },
+                                      {true, CsvPreviewModel::previewColumns()});
     if (!read)
         return false;
     csv.table = table;
@@ -81,11 +82,11 @@ int vnCSVWizzardDialog::start(QWidget* parent, int importType, HbsQifBuchungList
 }
 
 bool vnCSVWizzardDialog::readRecords(QWidget* parent, const QString& label, CsvTable& read,
-                                     const CsvReader::RecordSink& sink) const
+                                     const CsvReader::RecordSink& sink, const CsvKeep& keep) const
 {
     const QString file = path;
     return runInBackground(parent, label, [&](const BackgroundProgress& progress) {
-        CsvReader::stream(file, read, sink, progress);
+        CsvReader::stream(file, read, sink, progress, keep);
     });
 }
 
@@ -98,13 +99,15 @@ bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
         return true;
     }
     const QString file = path;
+    // The header is known: of a record only the chosen columns are made.
+    const CsvKeep keep{false, columns.columns()};
     return runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
         CsvTable read;
         const auto take = [&reader](const QStringList& fields, int line) {
             reader.take(fields, line);
             return true;
         };
-        if (CsvReader::stream(file, read, take, progress) && reader.finish(read.errors, bookings, errors))
+        if (CsvReader::stream(file, read, take, progress, keep) && reader.finish(read.errors, bookings, errors))
             setSummary(bookingsSummary(bookings));
     });
 }

@@ -31,9 +31,10 @@ public:
     // bad line in errors. False when the user cancelled the reading.
     virtual bool takeRows(const CsvColumns& columns);
     // Reads the file's records into the sink on a worker thread with a
-    // progress window (runInBackground); the rest of the file's reading
-    // goes into read. False when the user cancelled.
-    bool readRecords(QWidget* parent, const QString& label, CsvTable& read, const CsvReader::RecordSink& sink) const;
+    // progress window (runInBackground), keeping what keep says; the rest
+    // of the file's reading goes into read. False when the user cancelled.
+    bool readRecords(QWidget* parent, const QString& label, CsvTable& read, const CsvReader::RecordSink& sink,
+                     const CsvKeep& keep) const;
 
     // The file's header, its first rows (the preview) and the errors of its
     // form; the records themselves are read as they are taken.
