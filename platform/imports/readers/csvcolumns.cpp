@@ -19,20 +19,26 @@ QString headerKey(const QString& import, const CsvHeader& header)
 
 CsvColumns CsvColumns::guess(const CsvFields& fields, const CsvHeader& header)
 {
-    // One pass over the header, each name read once: a field keeps the
-    // first column of the earliest of its words met so far.
+    // One pass over the header, each name read and case-folded once: a field
+    // keeps the first column of the earliest of its words met so far.
+    QVector<QStringList> words;
     QVector<int> columns(fields.size(), -1);
-    QVector<int> words(fields.size());
-    for (int f = 0; f < fields.size(); ++f)
-        words[f] = fields.at(f).words.size();
+    QVector<int> best(fields.size());
+    for (int f = 0; f < fields.size(); ++f) {
+        QStringList folded;
+        for (const QString& word : fields.at(f).words)
+            folded << word.toCaseFolded();
+        words << folded;
+        best[f] = folded.size();
+    }
     for (int i = 0; i < header.size(); ++i) {
-        const QString name = header.at(i);
+        const QString name = header.at(i).toCaseFolded();
         const QStringView cell = QStringView(name).trimmed();
         for (int f = 0; f < fields.size(); ++f)
-            for (int w = 0; w < words.at(f); ++w)
-                if (cell.contains(fields.at(f).words.at(w), Qt::CaseInsensitive)) {
+            for (int w = 0; w < best.at(f); ++w)
+                if (cell.contains(words.at(f).at(w))) {
                     columns[f] = i;
-                    words[f] = w;
+                    best[f] = w;
                     break;
                 }
     }
