@@ -9,12 +9,17 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QListView>
 #include <QTableView>
 
 namespace {
 
 // The characters a column box shows.
 constexpr int kChoiceChars = 30;
+// Up to this many columns a box opens as the style shows a list; beyond, it
+// drops down a list of a few rows that it does not measure whole each time
+// it opens (a header of 200,000 columns: a second a click).
+constexpr int kMeasuredChoices = 1000;
 
 // The file's header, the first rows for the preview and every error of its
 // form; the records are taken once the columns are known (takeRows).
@@ -124,9 +129,11 @@ CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* par
         auto* combo = new QComboBox(box);
         combo->setObjectName(field.key);
         combo->setModel(m_choices);
-        // Sized by a name's usual length, not by measuring every column.
+        // Sized by a name's usual length, not by measuring every column; the
+        // open list lays its rows out as one height, not each name measured.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(kChoiceChars);
+        static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
         form->addRow(field.required ? field.label + QLatin1Char('*') : field.label, combo);
         m_columns.append(combo);
     }
@@ -142,6 +149,12 @@ void CsvMappingPage::initBeforeShow()
     const vnCSVWizzardDialog* wizard = csvWizard();
     const CsvTable& table = wizard->table;
     m_choices->setHeader(table.header);
+    const bool wide = table.header.size() > kMeasuredChoices;
+    for (QComboBox* combo : qAsConst(m_columns)) {
+        combo->setStyleSheet(wide ? QStringLiteral("combobox-popup: 0;") : QString());
+        // The style's list scrolls by arrows; the short one needs its bar.
+        combo->view()->setVerticalScrollBarPolicy(wide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
     m_preview->setTable(table);
     // The file's columns as wide as their texts; the view scrolls sideways.
     m_view->resizeColumnsToContents();
