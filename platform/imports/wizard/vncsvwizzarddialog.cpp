@@ -148,13 +148,16 @@ void CsvMappingPage::initBeforeShow()
 {
     const vnCSVWizzardDialog* wizard = csvWizard();
     const CsvTable& table = wizard->table;
-    m_choices->setHeader(table.header);
-    const bool wide = table.header.size() > kMeasuredChoices;
+    // The kind of list first: a style set over many choices lays them all out.
+    const QString sheet = table.header.size() > kMeasuredChoices ? QStringLiteral("combobox-popup: 0;") : QString();
     for (QComboBox* combo : qAsConst(m_columns)) {
-        combo->setStyleSheet(wide ? QStringLiteral("combobox-popup: 0;") : QString());
+        if (combo->styleSheet() == sheet)
+            continue;
+        combo->setStyleSheet(sheet);
         // The style's list scrolls by arrows; the short one needs its bar.
-        combo->view()->setVerticalScrollBarPolicy(wide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        combo->view()->setVerticalScrollBarPolicy(sheet.isEmpty() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
+    m_choices->setHeader(table.header);
     m_preview->setTable(table);
     // The file's columns as wide as their texts; the view scrolls sideways.
     m_view->resizeColumnsToContents();
