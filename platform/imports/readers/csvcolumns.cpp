@@ -87,9 +87,14 @@ CsvColumns CsvColumns::fromText(const QString& text, int fields, int headerColum
 
 CsvColumns CsvColumnMemory::recall(const QString& import, const CsvFields& fields, const CsvHeader& header)
 {
-    const QString kept = FenuIni(kSection).getString(headerKey(import, header));
-    const CsvColumns columns = CsvColumns::fromText(kept, fields.size(), header.size());
+    const CsvColumns columns = remembered(import, fields, header);
     return columns.isComplete(fields) ? columns : CsvColumns::guess(fields, header);
+}
+
+CsvColumns CsvColumnMemory::remembered(const QString& import, const CsvFields& fields, const CsvHeader& header)
+{
+    const QString kept = FenuIni(kSection).getString(headerKey(import, header));
+    return CsvColumns::fromText(kept, fields.size(), header.size());
 }
 
 void CsvColumnMemory::remember(const QString& import, const CsvHeader& header, const CsvColumns& columns)

@@ -50,6 +50,9 @@ private:
 // The columns the user confirmed for a header line, remembered in the
 // program's settings per import (name; empty for the bank bookings).
 namespace CsvColumnMemory {
+// The columns remembered for the header, or else those its words propose.
 CsvColumns recall(const QString& import, const CsvFields& fields, const CsvHeader& header);
+// The columns remembered for the header; not complete when none fit.
+CsvColumns remembered(const QString& import, const CsvFields& fields, const CsvHeader& header);
 void remember(const QString& import, const CsvHeader& header, const CsvColumns& columns);
 } // namespace CsvColumnMemory

@@ -26,19 +26,25 @@ constexpr int kMeasuredChoices = 1000;
 bool readCsv(vnImportWizzard& wizard, QWidget* page)
 {
     auto& csv = static_cast<vnCSVWizzardDialog&>(wizard);
+    const QString file = wizard.path;
+    const CsvFields& fields = csv.fields();
     CsvTable table;
-    const bool read = csv.readRecords(page, QStringLiteral("Die Datei wird gelesen …"), table,
-                                      [&table](const QStringList& fields, int line) {
-                                          if (table.rows.size() < CsvPreviewModel::kRows) {
-                                              table.rows.append(CsvPreviewModel::previewRow(fields));
-                                              table.rowLines.append(line);
-                                          }
-                                          return true;
-                                      },
-                                      {true, CsvPreviewModel::previewColumns()});
+    CsvColumns proposed;
+    const bool read = runInBackground(page, QStringLiteral("Die Datei wird gelesen …"), [&](const BackgroundProgress& progress) {
+        const auto preview = [&table](const QStringList& record, int line) {
+            if (table.rows.size() < CsvPreviewModel::kRows) {
+                table.rows.append(CsvPreviewModel::previewRow(record));
+                table.rowLines.append(line);
+            }
+            return true;
+        };
+        CsvReader::stream(file, table, preview, progress, {true, CsvPreviewModel::previewColumns()});
+        proposed = CsvColumns::guess(fields, table.header);
+    });
     if (!read)
         return false;
     csv.table = table;
+    csv.proposed = proposed;
     const QString path = wizard.path;
     if (table.header.isEmpty() || table.rows.isEmpty()) {
         const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(errorLines(table.errors));
@@ -161,7 +167,8 @@ void CsvMappingPage::initBeforeShow()
     m_preview->setTable(table);
     // The file's columns as wide as their texts; the view scrolls sideways.
     m_view->resizeColumnsToContents();
-    setColumns(CsvColumnMemory::recall(wizard->importName(), wizard->fields(), table.header));
+    const CsvColumns kept = CsvColumnMemory::remembered(wizard->importName(), wizard->fields(), table.header);
+    setColumns(kept.isComplete(wizard->fields()) ? kept : wizard->proposed);
 }
 
 CsvColumns CsvMappingPage::columns() const

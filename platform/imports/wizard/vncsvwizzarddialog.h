@@ -39,6 +39,9 @@ public:
     // The file's header, its first rows (the preview) and the errors of its
     // form; the records themselves are read as they are taken.
     CsvTable table;
+    // The columns the header's words propose (CsvColumns::guess), found as
+    // the file is read: a header of many columns takes a while.
+    CsvColumns proposed;
 
 protected:
     // The pages' ids: file, columns, result.

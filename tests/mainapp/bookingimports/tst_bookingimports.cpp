@@ -656,6 +656,35 @@ private slots:
                  qMin(payee, StringHelper::kShownChars + 1));
     }
 
+    // The columns the user confirmed come back for a file with the same
+    // header line, over what its words propose.
+    void confirmedColumnsComeBack()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, QStringLiteral("giro.csv"), "Buchungstag;Betrag;Umsatz;Auftraggeber\n01.03.2017;1,00;-2,50;A\n");
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        QList<int> shown;
+        for (const int chosen : {2, -1}) {
+            script.answerDialog([&](QDialog& dialog) {
+                auto& wizard = static_cast<vnCSVWizzardDialog&>(dialog);
+                wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+                wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+                auto* amount = wizard.findChild<QComboBox*>(QStringLiteral("betrag"));
+                shown << amount->currentData().toInt();
+                if (chosen >= 0)
+                    amount->setCurrentIndex(chosen + 1);
+                for (int page = 1; page < 3; ++page)
+                    wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+                return wizard.result();
+            });
+            window.runImportWizzard(25);
+        }
+        QCOMPARE(shown, (QList<int>{1, 2}));
+        QCOMPARE(window.getImportTree()->bookings().first().amount().cents(), qint64(-250));
+    }
+
     // Assigned bookings taken over are in the case's bookings, used by
     // their form, and leave the tree.
     void takeOverIntoTheCase()
