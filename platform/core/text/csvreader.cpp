@@ -307,6 +307,7 @@ bool streamDevice(QIODevice& device, qint64 total, CsvTable& table, const CsvRea
     while (!scanner.atEnd() && columns == 0) {
         const int line = scanner.line();
         if (!(keep.header ? scanner.next(names, reason) : scanner.next(count, reason))) {
+            table.header = CsvHeader();
             table.errors.append({line, reason});
             return !text.stopped();
         }

@@ -21,8 +21,9 @@ constexpr int kChoiceChars = 30;
 // it opens (a header of 200,000 columns: a second a click).
 constexpr int kMeasuredChoices = 1000;
 
-// The file's header, the first rows for the preview and every error of its
-// form; the records are taken once the columns are known (takeRows).
+// The file's header, the first rows for the preview, every error of its
+// form and the columns the header proposes, all on the worker; the records
+// are taken once the columns are known (takeRows).
 bool readCsv(vnImportWizzard& wizard, QWidget* page)
 {
     auto& csv = static_cast<vnCSVWizzardDialog&>(wizard);
