@@ -82,8 +82,11 @@ bool BookingRules::read(const QString& path, QString* error)
 BookingRuleMatch BookingRules::categorise(const EuroType& amount, const QString& person, const QStringList& purpose,
                                           const QString& bookingText) const
 {
-    const QString text = matchingForm(person + QLatin1Char(' ') + purpose.join(QLatin1Char(' ')) + QLatin1Char(' ')
-                                      + bookingText);
+    // Joined at once: a payee of megabytes is copied once, then changed in place.
+    QStringList parts = purpose;
+    parts.prepend(person);
+    parts.append(bookingText);
+    const QString text = matchingForm(parts.join(QLatin1Char(' ')));
     for (const BookingRule& rule : m_rules) {
         if ((rule.direction == BookingRule::Direction::Credit && amount.isNegative())
             || (rule.direction == BookingRule::Direction::Debit && !amount.isNegative()))
@@ -96,17 +99,17 @@ BookingRuleMatch BookingRules::categorise(const EuroType& amount, const QString&
     return BookingRuleMatch();
 }
 
-QString BookingRules::matchingForm(const QString& text)
+QString BookingRules::matchingForm(QString text)
 {
-    QString upper = text.toUpper();
-    upper.replace(QStringLiteral("Ä"), QStringLiteral("AE"));
-    upper.replace(QStringLiteral("Ö"), QStringLiteral("OE"));
-    upper.replace(QStringLiteral("Ü"), QStringLiteral("UE"));
-    upper.replace(QStringLiteral("ß"), QStringLiteral("SS"));
-    upper.replace(QStringLiteral("ẞ"), QStringLiteral("SS"));
-    QString form;
-    form.reserve(upper.size() + 2);
-    for (const QChar c : upper)
-        form += (c.isLetterOrNumber() || c == QLatin1Char('/') || c == QLatin1Char('-')) ? c : QLatin1Char(' ');
-    return form.simplified();
+    // Each step works on the one text where it can.
+    text = std::move(text).toUpper();
+    text.replace(QStringLiteral("Ä"), QStringLiteral("AE"));
+    text.replace(QStringLiteral("Ö"), QStringLiteral("OE"));
+    text.replace(QStringLiteral("Ü"), QStringLiteral("UE"));
+    text.replace(QStringLiteral("ß"), QStringLiteral("SS"));
+    text.replace(QStringLiteral("ẞ"), QStringLiteral("SS"));
+    for (QChar& c : text)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('/') && c != QLatin1Char('-'))
+            c = QLatin1Char(' ');
+    return std::move(text).simplified();
 }

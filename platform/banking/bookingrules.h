@@ -58,7 +58,7 @@ public:
 
     // Capitals, umlauts written out, everything but letters, digits, "/" and
     // "-" a blank, blanks single.
-    static QString matchingForm(const QString& text);
+    static QString matchingForm(QString text);
 
 private:
     QVector<BookingRule> m_rules;

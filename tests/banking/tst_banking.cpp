@@ -4,6 +4,7 @@
 #include "banking/bankingservicefolder.h"
 #include "banking/bankstatement.h"
 #include "banking/bookingcollector.h"
+#include "banking/bookingrules.h"
 #include "banking/folderbankingservice.h"
 #include "banking/iban.h"
 #include "banking/ibancalculation.h"
@@ -151,6 +152,26 @@ private slots:
     {
         QFETCH(QString, format);
         QTEST(EuroType::calcNachkommastellen(format), "decimals");
+    }
+
+    // The form booking rules compare: capitals, umlauts written out, every
+    // other sign a blank, blanks single.
+    void matchingForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("signs") << QStringLiteral("Müller-Straße 5/b, GmbH!") << QStringLiteral("MUELLER-STRASSE 5/B GMBH");
+        QTest::newRow("blanks") << QStringLiteral("  a\tb \n c ") << QStringLiteral("A B C");
+        QTest::newRow("umlauts") << QStringLiteral("ÄÖÜ äöü ß ẞ") << QStringLiteral("AEOEUE AEOEUE SS SS");
+        QTest::newRow("long") << QString(300000, QLatin1Char('x')) + QStringLiteral("; Miete")
+                              << QString(300000, QLatin1Char('X')) + QStringLiteral(" MIETE");
+    }
+
+    void matchingForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, form);
+        QCOMPARE(BookingRules::matchingForm(text), form);
     }
 
     void ibans()

@@ -2,6 +2,7 @@
 // A file is taken whole or not at all, and every bad line is named.
 #include "fenutest.h"
 
+#include "core/ini/fenuini.h"
 #include "core/text/bufferedtextwriter.h"
 #include "core/text/csvreader.h"
 #include "imports/readers/csvbookings.h"
@@ -10,6 +11,7 @@
 #include "imports/xml/importxml.h"
 #include "ztools/inc/export/gdp/gdpdutablefile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +168,58 @@ private slots:
         QCOMPARE(readImportFileXML(1344, state, path, 0, flag, fresh), -1);
     }
 
+    // The digest is the identity's SHA-1 in UTF-8, however long the payee
+    // and wherever a character of two halves falls.
+    void digestIsTheIdentitysHash_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("short") << QStringLiteral("Bäcker");
+        QTest::newRow("a pair across two slices") << QString(65535, QLatin1Char('x')) + face + QStringLiteral("y");
+        QTest::newRow("long") << QString(200000, QChar(0xe4)) + face;
+    }
+
+    void digestIsTheIdentitysHash()
+    {
+        QFETCH(QString, name);
+        HbsQifBuchung b = booking(QDate(2017, 3, 1), -4.2, name);
+        for (const int occurrence : {1, 2}) {
+            b.setOccurrence(occurrence);
+            QCOMPARE(b.digest(), QCryptographicHash::hash(b.identity().toUtf8(), QCryptographicHash::Sha1));
+        }
+    }
+
+    // A reading may make only the columns it needs of a record and skip the
+    // header's names; the header it keeps gives every name as written, and
+    // the columns remembered for it stay under the key they had.
+    void csvKeepsTheChosenColumnsAndTheHeaderAsWritten()
+    {
+        const QByteArray content = "\xEF\xBB\xBF" "Datum;\"Betrag; €\";Empfänger;\"A \"\"B\"\"\"\n01.03.2017;1,00;Müller;x\n";
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("spalten.csv"), content);
+        CsvTable table;
+        QStringList fields;
+        QVERIFY(CsvReader::stream(
+            path, table, [&fields](const QStringList& record, int) { return (fields = record, true); }, {},
+            CsvKeep{false, {2, 7}}));
+        QVERIFY(table.ok());
+        QVERIFY(table.header.isEmpty());
+        QCOMPARE(fields, (QStringList{QString(), QString(), QStringLiteral("Müller"), QString()}));
+
+        const QStringList names{QStringLiteral("Datum"), QStringLiteral("Betrag; €"), QStringLiteral("Empfänger"),
+                                QStringLiteral("A \"B\"")};
+        const CsvHeader header = CsvReader::read(path).header;
+        QCOMPARE(header.toList(), names);
+        QCOMPARE(header.at(4), QString());
+        CsvMapping chosen;
+        chosen.date = 0;
+        chosen.amount = 1;
+        CsvMappingMemory::remember(header, chosen);
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash(names.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex());
+        QCOMPARE(FenuIni(QStringLiteral("CsvZuordnung")).getString(key), chosen.toText());
+    }
+
     // A file of many pieces is read record by record as it was written:
     // quoted line breaks, doubled quotes, umlauts and CR LF fall on every
     // boundary between two pieces somewhere. Nothing is kept but the
@@ -293,7 +347,7 @@ private slots:
         chosen.amount = 0;
         CsvMappingMemory::remember(header, chosen);
         QCOMPARE(CsvMappingMemory::recall(header), chosen);
-        QVERIFY(!CsvMappingMemory::recall({QStringLiteral("A"), QStringLiteral("B")}).isComplete());
+        QVERIFY(!CsvMappingMemory::recall(QStringList{QStringLiteral("A"), QStringLiteral("B")}).isComplete());
         const CsvFields two{{QStringLiteral("x"), QStringLiteral("X"), true, {}}, {QStringLiteral("y"), QStringLiteral("Y"), false, {}}};
         QVERIFY(!CsvColumnMemory::recall(QStringLiteral("andere"), two, header).isComplete(two));
         CsvColumnMemory::remember(QStringLiteral("andere"), header, CsvColumns({1, -1}));

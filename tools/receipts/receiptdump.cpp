@@ -27,7 +27,7 @@ Receipts fromTable(const CsvTable& table)
     static const QStringList columns{QStringLiteral("Kategorie"), QStringLiteral("Datum"), QStringLiteral("Text"),
                                      QStringLiteral("Betrag")};
     QStringList header;
-    for (const QString& cell : table.header)
+    for (const QString& cell : table.header.toList())
         header << cell.trimmed();
     if (header.size() != columns.size() || header.join(QLatin1Char(';')).compare(columns.join(QLatin1Char(';')), Qt::CaseInsensitive) != 0) {
         receipts.errors.append({1, QStringLiteral("Die Kopfzeile muss \"%1\" lauten.").arg(columns.join(QLatin1Char(';')))});

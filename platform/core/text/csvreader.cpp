@@ -35,16 +35,16 @@ public:
     {
     }
 
-    // Whether there is a character that far ahead.
-    bool has(int ahead = 0)
+    // Whether there is a character at the position.
+    bool has()
     {
-        while (m_pos + ahead >= m_text.size()) {
+        while (m_pos >= m_text.size()) {
             if (!readPiece())
                 return false;
         }
         return true;
     }
-    QChar at(int ahead = 0) const { return m_text.at(m_pos + ahead); }
+    QChar at() const { return m_text.at(m_pos); }
     QChar take() { return m_text.at(m_pos++); }
     // The progress stopped the reading.
     bool stopped() const { return m_stopped; }
@@ -73,6 +73,116 @@ private:
     bool m_stopped = false;
 };
 
+// The candidate delimiters outside quotes of the first line, counted a
+// piece at a time: a header of megabytes is never held whole for it.
+class DelimiterCount
+{
+public:
+    // Counts the text up to the line's end; false once it is met.
+    bool add(QStringView text)
+    {
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n'))
+                return false;
+            if (c == QLatin1Char('"'))
+                m_quoted = !m_quoted;
+            else if (!m_quoted)
+                for (int i = 0; i < 3; ++i)
+                    m_counts[i] += c == kCandidates[i] ? 1 : 0;
+        }
+        return true;
+    }
+    // The most frequent; ";" when none occurs.
+    QChar best() const
+    {
+        int best = 0;
+        for (int i = 1; i < 3; ++i)
+            if (m_counts[i] > m_counts[best])
+                best = i;
+        return kCandidates[best];
+    }
+
+private:
+    static constexpr QChar kCandidates[3] = {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(',')};
+    int m_counts[3] = {0, 0, 0};
+    bool m_quoted = false;
+};
+
+// The delimiter of the device's first line; the device is back where it was.
+QChar firstLineDelimiter(QIODevice& device, QTextCodec* codec)
+{
+    const qint64 start = device.pos();
+    QTextDecoder decoder(codec);
+    DelimiterCount count;
+    while (!device.atEnd() && count.add(decoder.toUnicode(device.read(kPieceBytes)))) {
+    }
+    device.seek(start);
+    return count.best();
+}
+
+// Where the scanner puts a record's fields. A target may take a field's
+// text; what it leaves the scanner reuses for the next field.
+
+// The names of the header line, in one piece.
+struct HeaderNames
+{
+    CsvHeader& header;
+
+    void clear() { header = CsvHeader(); }
+    void add(int, QString& field)
+    {
+        header.append(field);
+        field.truncate(0);
+    }
+};
+
+// A header line read before: only its fields' number counts.
+struct HeaderCount
+{
+    void clear() {}
+    void add(int, QString& field) { field.truncate(0); }
+};
+
+// A record's fields as the sink gets them: the wanted columns with their
+// text, the others empty.
+class RecordFields
+{
+public:
+    RecordFields(const QVector<int>& columns, int headerSize) : m_all(columns.isEmpty()), m_size(headerSize)
+    {
+        for (const int column : columns)
+            if (column >= 0) {
+                if (column >= m_wanted.size())
+                    m_wanted.resize(column + 1);
+                m_wanted[column] = true;
+            }
+    }
+
+    void clear()
+    {
+        // A sink may keep the list: a new one, made large enough at once.
+        m_fields = QStringList();
+        m_fields.reserve(m_size);
+    }
+    void add(int column, QString& field)
+    {
+        if (m_all || m_wanted.value(column)) {
+            m_fields.append(field);
+            field.clear();
+        } else {
+            m_fields.append(QString());
+            field.truncate(0);
+        }
+    }
+    const QStringList& fields() const { return m_fields; }
+
+private:
+    bool m_all;
+    int m_size;
+    QVector<bool> m_wanted;
+    QStringList m_fields;
+};
+
 // Splits the text into records; quoted fields may hold delimiters, line
 // breaks and doubled quotes.
 class CsvScanner
@@ -85,13 +195,20 @@ public:
     // Whether a quote was met: a text of blanks between quotes is no empty
     // file.
     bool sawQuote() const { return m_sawQuote; }
+    // The number of fields of the record read last, and whether it was a
+    // line of blanks alone.
+    int fields() const { return m_fields; }
+    bool blank() const { return m_blank; }
 
-    // The next record; false with the reason when it is malformed (the
-    // scanner then stands at the next line).
-    bool next(QStringList& fields, QString& reason)
+    // The next record into the target; false with the reason when it is
+    // malformed (the scanner then stands at the next line).
+    template <typename Target>
+    bool next(Target& target, QString& reason)
     {
-        fields.clear();
-        QString field;
+        target.clear();
+        m_fields = 0;
+        m_blank = false;
+        m_field.truncate(0);
         bool quoted = false;
         bool afterQuote = false;
         const int startLine = m_line;
@@ -100,7 +217,7 @@ public:
             if (quoted) {
                 if (c == QLatin1Char('"')) {
                     if (m_text.has() && m_text.at() == QLatin1Char('"')) {
-                        field += c;
+                        m_field += c;
                         m_text.take();
                     } else {
                         quoted = false;
@@ -109,29 +226,28 @@ public:
                 } else {
                     if (c == QLatin1Char('\n'))
                         ++m_line;
-                    field += c;
+                    m_field += c;
                 }
                 continue;
             }
             if (c == m_delimiter) {
-                fields << field;
-                field.clear();
+                target.add(m_fields++, m_field);
                 afterQuote = false;
             } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
                 if (c == QLatin1Char('\r') && m_text.has() && m_text.at() == QLatin1Char('\n'))
                     m_text.take();
                 ++m_line;
-                fields << field;
+                addLast(target);
                 return true;
-            } else if (c == QLatin1Char('"') && field.isEmpty() && !afterQuote) {
+            } else if (c == QLatin1Char('"') && m_field.isEmpty() && !afterQuote) {
                 quoted = true;
                 m_sawQuote = true;
             } else if (afterQuote || c == QLatin1Char('"')) {
-                reason = QStringLiteral("Anführungszeichen mitten im Feld %1").arg(fields.size() + 1);
+                reason = QStringLiteral("Anführungszeichen mitten im Feld %1").arg(m_fields + 1);
                 skipLine();
                 return false;
             } else {
-                field += c;
+                m_field += c;
             }
         }
         if (quoted) {
@@ -139,11 +255,18 @@ public:
             reason = QStringLiteral("Anführungszeichen wird nicht geschlossen");
             return false;
         }
-        fields << field;
+        addLast(target);
         return true;
     }
 
 private:
+    template <typename Target>
+    void addLast(Target& target)
+    {
+        m_blank = m_fields == 0 && QStringView(m_field).trimmed().isEmpty();
+        target.add(m_fields++, m_field);
+    }
+
     void skipLine()
     {
         while (m_text.has()) {
@@ -156,70 +279,68 @@ private:
 
     TextPieces& m_text;
     QChar m_delimiter;
+    QString m_field;  // the field being read; reused where a target leaves it
+    int m_fields = 0;
+    bool m_blank = false;
     int m_line = 1;
     bool m_sawQuote = false;
 };
 
-bool isBlank(const QStringList& fields)
-{
-    return fields.size() == 1 && fields.first().trimmed().isEmpty();
-}
-
-// The first line of the text, looked at without moving on.
-QString firstLine(TextPieces& text)
-{
-    QString line;
-    for (int i = 0; text.has(i) && text.at(i) != QLatin1Char('\n'); ++i)
-        line += text.at(i);
-    return line;
-}
-
 // Reads the device (from its start, total bytes) into the table and the
 // sink; false when the sink or the progress stopped it.
 bool streamDevice(QIODevice& device, qint64 total, CsvTable& table, const CsvReader::RecordSink& sink,
-                  const CsvReader::Progress& progress)
+                  const CsvReader::Progress& progress, const CsvKeep& keep)
 {
     const bool utf8Text = isUtf8(device);
     device.seek(0);
     table.encoding = utf8Text ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
     if (utf8Text && device.peek(3) == "\xEF\xBB\xBF")
         device.seek(3);
-    TextPieces text(device, utf8Text ? utf8() : windows1252(), total, progress);
-    table.delimiter = CsvReader::detectDelimiter(firstLine(text));
+    QTextCodec* codec = utf8Text ? utf8() : windows1252();
+    table.delimiter = firstLineDelimiter(device, codec);
+    TextPieces text(device, codec, total, progress);
     CsvScanner scanner(text, table.delimiter);
-    QStringList fields;
     QString reason;
-    while (!scanner.atEnd() && table.header.isEmpty()) {
+    HeaderNames names{table.header};
+    HeaderCount count;
+    int columns = 0;
+    while (!scanner.atEnd() && columns == 0) {
         const int line = scanner.line();
-        if (!scanner.next(fields, reason)) {
+        if (!(keep.header ? scanner.next(names, reason) : scanner.next(count, reason))) {
+            table.header = CsvHeader();
             table.errors.append({line, reason});
             return !text.stopped();
         }
-        if (!isBlank(fields))
-            table.header = fields;
+        if (!scanner.blank())
+            columns = scanner.fields();
     }
-    if (table.header.isEmpty() && !text.stopped()) {
+    if (keep.header)
+        table.header.squeeze();
+    if (columns == 0) {
+        table.header = CsvHeader();
+        if (text.stopped())
+            return false;
         table.errors.append({1, scanner.sawQuote() ? QStringLiteral("Die Datei enthält nur die Kopfzeile")
                                                    : QStringLiteral("Die Datei ist leer")});
         return true;
     }
+    RecordFields record(keep.columns, columns);
     int records = 0;
     while (!scanner.atEnd()) {
         const int line = scanner.line();
-        if (!scanner.next(fields, reason)) {
+        if (!scanner.next(record, reason)) {
             table.errors.append({line, reason});
             continue;
         }
-        if (isBlank(fields))
+        if (scanner.blank())
             continue;
-        if (fields.size() != table.header.size()) {
-            table.errors.append({line, QStringLiteral("%1 Felder statt %2 wie in der Kopfzeile")
-                                           .arg(fields.size())
-                                           .arg(table.header.size())});
+        if (scanner.fields() != columns) {
+            table.errors.append(
+                {line, QStringLiteral("%1 Felder statt %2 wie in der Kopfzeile").arg(scanner.fields()).arg(columns)});
             continue;
         }
         ++records;
-        if (!sink(fields, line))
+        if (!sink(record.fields(), line))
             return false;
     }
     if (text.stopped())
@@ -240,6 +361,44 @@ CsvReader::RecordSink keepingRows(CsvTable& table)
 
 } // namespace
 
+CsvHeader::CsvHeader(const QStringList& names)
+{
+    for (const QString& name : names)
+        append(name);
+}
+
+void CsvHeader::append(QStringView name)
+{
+    if (!m_ends.isEmpty())
+        m_utf8 += char(0x1f);
+    m_utf8 += name.toUtf8();
+    m_ends.append(m_utf8.size());
+}
+
+void CsvHeader::squeeze()
+{
+    m_utf8.squeeze();
+    m_ends.squeeze();
+}
+
+QString CsvHeader::at(int column) const
+{
+    if (column < 0 || column >= m_ends.size())
+        return QString();
+    const int begin = column == 0 ? 0 : m_ends.at(column - 1) + 1;
+    return QString::fromUtf8(m_utf8.constData() + begin, m_ends.at(column) - begin);
+}
+
+QStringList CsvHeader::toList(int count) const
+{
+    QStringList names;
+    const int size = qMin(count, this->size());
+    names.reserve(size);
+    for (int i = 0; i < size; ++i)
+        names.append(at(i));
+    return names;
+}
+
 QString CsvReader::decode(const QByteArray& content, QString* encoding)
 {
     QByteArray bytes = content;
@@ -257,32 +416,13 @@ QString CsvReader::decode(const QByteArray& content, QString* encoding)
     return QTextCodec::codecForName("Windows-1252")->toUnicode(content);
 }
 
-QChar CsvReader::detectDelimiter(const QString& line)
-{
-    const QChar candidates[] = {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(',')};
-    int counts[3] = {0, 0, 0};
-    bool quoted = false;
-    for (const QChar c : line) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (!quoted)
-            for (int i = 0; i < 3; ++i)
-                counts[i] += c == candidates[i] ? 1 : 0;
-    }
-    int best = 0;
-    for (int i = 1; i < 3; ++i)
-        if (counts[i] > counts[best])
-            best = i;
-    return candidates[best];
-}
-
 CsvTable CsvReader::parse(const QByteArray& content)
 {
     CsvTable table;
     QBuffer buffer;
     buffer.setData(content);
     buffer.open(QIODevice::ReadOnly);
-    streamDevice(buffer, content.size(), table, keepingRows(table), Progress());
+    streamDevice(buffer, content.size(), table, keepingRows(table), Progress(), CsvKeep());
     return table;
 }
 
@@ -293,7 +433,8 @@ CsvTable CsvReader::read(const QString& path)
     return table;
 }
 
-bool CsvReader::stream(const QString& path, CsvTable& table, const RecordSink& sink, const Progress& progress)
+bool CsvReader::stream(const QString& path, CsvTable& table, const RecordSink& sink, const Progress& progress,
+                       const CsvKeep& keep)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -304,5 +445,5 @@ bool CsvReader::stream(const QString& path, CsvTable& table, const RecordSink& s
         table.errors.append({0, QStringLiteral("Die Datei ist größer als %1 MB").arg(kMaxFileBytes / (1024 * 1024))});
         return true;
     }
-    return streamDevice(file, file.size(), table, sink, progress);
+    return streamDevice(file, file.size(), table, sink, progress, keep);
 }

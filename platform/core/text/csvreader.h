@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 
 // One line of a text file that could not be read, with the reason; line
 // numbers count from 1 as an editor shows them.
@@ -18,6 +19,36 @@ struct TextLineError
     bool operator==(const TextLineError& o) const { return line == o.line && reason == o.reason; }
 };
 
+// The names of a header line in one piece of UTF-8, joined by the unit
+// separator (0x1f), and where each ends: a line of a hundred thousand columns
+// costs about its bytes rather than a string for each name.
+class CsvHeader
+{
+public:
+    CsvHeader() = default;
+    // A header of these names (tests and callers that hold a list).
+    CsvHeader(const QStringList& names);  // NOLINT(google-explicit-constructor)
+
+    void append(QStringView name);
+    // Gives back what append did not use.
+    void squeeze();
+
+    int size() const { return m_ends.size(); }
+    bool isEmpty() const { return m_ends.isEmpty(); }
+    // The name of the column; empty outside the header.
+    QString at(int column) const;
+    // The first names, at most count.
+    QStringList toList(int count = std::numeric_limits<int>::max()) const;
+    // The names joined as above: what tells one header line from another.
+    const QByteArray& utf8() const { return m_utf8; }
+
+    bool operator==(const CsvHeader& o) const { return m_ends == o.m_ends && m_utf8 == o.m_utf8; }
+
+private:
+    QByteArray m_utf8;
+    QVector<int> m_ends;
+};
+
 // A CSV file: its header line and records (RFC 4180 quoting with the
 // delimiter ";", "," or tab, found in the first line). The text is UTF-8
 // with or without byte-order mark, else Windows-1252. A file with an error
@@ -27,12 +58,22 @@ struct CsvTable
 {
     QChar delimiter;
     QString encoding;          // "UTF-8" or "Windows-1252"
-    QStringList header;
+    CsvHeader header;
     QVector<QStringList> rows; // each as many fields as the header
     QVector<int> rowLines;     // the line each row begins on
     QVector<TextLineError> errors;
 
     bool ok() const { return errors.isEmpty(); }
+};
+
+// What a streamed reading keeps: the header's names (or only their
+// number, for a file whose header was read before) and the columns whose
+// text a record hands on; the other fields come as empty texts, so that
+// a line of many columns costs no string for each. No columns: all.
+struct CsvKeep
+{
+    bool header = true;
+    QVector<int> columns;
 };
 
 class CsvReader
@@ -58,12 +99,9 @@ public:
     // record. The table gets everything but the rows. False when the sink
     // or the progress stopped it.
     static bool stream(const QString& path, CsvTable& table, const RecordSink& sink,
-                       const Progress& progress = Progress());
+                       const Progress& progress = Progress(), const CsvKeep& keep = CsvKeep());
 
     // The text of the bytes: UTF-8 (a byte-order mark dropped) when valid,
     // else Windows-1252.
     static QString decode(const QByteArray& content, QString* encoding = nullptr);
-    // The delimiter of the line: the most frequent of ";", tab and ","
-    // outside quotes; ";" when none occurs.
-    static QChar detectDelimiter(const QString& line);
 };

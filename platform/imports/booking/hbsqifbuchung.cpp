@@ -19,7 +19,26 @@ void HbsQifBuchung::setData(const QString& name, const QDate& date, const EuroTy
     m_number = number;
 }
 
-QString HbsQifBuchung::identity() const
+namespace {
+
+// Adds the text's UTF-8 to the hash a slice at a time: a payee of megabytes
+// is not copied whole once more. A slice never ends between the two halves
+// of a surrogate pair.
+void addUtf8(QCryptographicHash& hash, const QString& text)
+{
+    constexpr int kSlice = 64 * 1024;
+    for (int pos = 0; pos < text.size();) {
+        int size = qMin(kSlice, int(text.size()) - pos);
+        if (pos + size < text.size() && text.at(pos + size - 1).isHighSurrogate())
+            ++size;
+        hash.addData(QStringView(text).mid(pos, size).toUtf8());
+        pos += size;
+    }
+}
+
+} // namespace
+
+QStringList HbsQifBuchung::identityParts() const
 {
     QStringList parts = m_reference.isEmpty()
                             ? QStringList{m_account, m_date.toString(Qt::ISODate), QString::number(m_amount.cents()),
@@ -28,7 +47,12 @@ QString HbsQifBuchung::identity() const
     // The first keeps the identity it had before occurrences were counted.
     if (m_occurrence > 1)
         parts << QString::number(m_occurrence);
-    return parts.join(QChar(0x1f));
+    return parts;
+}
+
+QString HbsQifBuchung::identity() const
+{
+    return identityParts().join(QChar(0x1f));
 }
 
 QString HbsQifBuchung::key() const
@@ -38,7 +62,15 @@ QString HbsQifBuchung::key() const
 
 QByteArray HbsQifBuchung::digest() const
 {
-    return QCryptographicHash::hash(identity().toUtf8(), QCryptographicHash::Sha1);
+    // The hash of identity() in UTF-8, taken part by part.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QStringList parts = identityParts();
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            hash.addData("\x1f", 1);
+        addUtf8(hash, parts.at(i));
+    }
+    return hash.result();
 }
 
 void numberEqualBookings(HbsQifBuchungListe& bookings)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One imported bank booking, as the import readers give it and the import
 // tree keeps it. The account type is the import type it came by
@@ -64,6 +65,9 @@ public:
     QByteArray digest() const;
 
 private:
+    // The texts the identity joins with the unit separator.
+    QStringList identityParts() const;
+
     int m_accountType = 0;
     int m_currencyType = kEuro;
     QString m_name;

@@ -38,7 +38,7 @@ bool vnRebCsvWizzardDialog::takeRows(const CsvColumns& columns)
                all.rows.append(fields);
                all.rowLines.append(line);
                return true;
-           }))
+           }, {false, {}}))
         return false;
     m_import.lesen(table.errors.isEmpty() ? all : table, columns, errors);
     return true;

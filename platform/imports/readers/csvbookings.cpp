@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-CsvMapping CsvMapping::guess(const QStringList& header)
+CsvMapping CsvMapping::guess(const CsvHeader& header)
 {
     return fromColumns(CsvColumns::guess(fields(), header));
 }
@@ -51,12 +51,12 @@ CsvMapping CsvMapping::fromText(const QString& text, int columns)
     return fromColumns(CsvColumns::fromText(text, fields().size(), columns));
 }
 
-CsvMapping CsvMappingMemory::recall(const QStringList& header)
+CsvMapping CsvMappingMemory::recall(const CsvHeader& header)
 {
     return CsvMapping::fromColumns(CsvColumnMemory::recall(QString(), CsvMapping::fields(), header));
 }
 
-void CsvMappingMemory::remember(const QStringList& header, const CsvMapping& mapping)
+void CsvMappingMemory::remember(const CsvHeader& header, const CsvMapping& mapping)
 {
     CsvColumnMemory::remember(QString(), header, mapping.columns());
 }

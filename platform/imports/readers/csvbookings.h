@@ -26,7 +26,7 @@ struct CsvMapping
     static CsvMapping fromColumns(const CsvColumns& columns);
 
     // The mapping the header's words suggest (German bank exports).
-    static CsvMapping guess(const QStringList& header);
+    static CsvMapping guess(const CsvHeader& header);
     // The form kept in the settings ("0,3,1,2,-1") and back; an invalid
     // text or one that does not fit the header gives a mapping that is not
     // complete.
@@ -37,8 +37,8 @@ struct CsvMapping
 // The mapping the user confirmed for a header line, remembered in the
 // program's settings.
 namespace CsvMappingMemory {
-CsvMapping recall(const QStringList& header);
-void remember(const QStringList& header, const CsvMapping& mapping);
+CsvMapping recall(const CsvHeader& header);
+void remember(const CsvHeader& header, const CsvMapping& mapping);
 } // namespace CsvMappingMemory
 
 // The CSV records as bookings of the import type and account, one record at

@@ -8,25 +8,39 @@ namespace {
 
 const QString kSection = QStringLiteral("CsvZuordnung");
 
-QString headerKey(const QString& import, const QStringList& header)
+QString headerKey(const QString& import, const CsvHeader& header)
 {
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(header.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(header.utf8(), QCryptographicHash::Sha1).toHex());
     return import.isEmpty() ? hash : import + QLatin1Char('_') + hash;
 }
 
 } // namespace
 
-CsvColumns CsvColumns::guess(const CsvFields& fields, const QStringList& header)
+CsvColumns CsvColumns::guess(const CsvFields& fields, const CsvHeader& header)
 {
-    QVector<int> columns;
-    for (const CsvField& field : fields) {
-        int found = -1;
-        for (int w = 0; w < field.words.size() && found < 0; ++w)
-            for (int i = 0; i < header.size() && found < 0; ++i)
-                if (header.at(i).trimmed().contains(field.words.at(w), Qt::CaseInsensitive))
-                    found = i;
-        columns.append(found);
+    // One pass over the header, each name read and case-folded once: a field
+    // keeps the first column of the earliest of its words met so far.
+    QVector<QStringList> words;
+    QVector<int> columns(fields.size(), -1);
+    QVector<int> best(fields.size());
+    for (int f = 0; f < fields.size(); ++f) {
+        QStringList folded;
+        for (const QString& word : fields.at(f).words)
+            folded << word.toCaseFolded();
+        words << folded;
+        best[f] = folded.size();
+    }
+    for (int i = 0; i < header.size(); ++i) {
+        const QString name = header.at(i).toCaseFolded();
+        const QStringView cell = QStringView(name).trimmed();
+        for (int f = 0; f < fields.size(); ++f)
+            for (int w = 0; w < best.at(f); ++w)
+                if (cell.contains(words.at(f).at(w))) {
+                    columns[f] = i;
+                    best[f] = w;
+                    break;
+                }
     }
     return CsvColumns(columns);
 }
@@ -71,14 +85,19 @@ CsvColumns CsvColumns::fromText(const QString& text, int fields, int headerColum
     return CsvColumns(columns);
 }
 
-CsvColumns CsvColumnMemory::recall(const QString& import, const CsvFields& fields, const QStringList& header)
+CsvColumns CsvColumnMemory::recall(const QString& import, const CsvFields& fields, const CsvHeader& header)
 {
-    const QString kept = FenuIni(kSection).getString(headerKey(import, header));
-    const CsvColumns columns = CsvColumns::fromText(kept, fields.size(), header.size());
+    const CsvColumns columns = remembered(import, fields, header);
     return columns.isComplete(fields) ? columns : CsvColumns::guess(fields, header);
 }
 
-void CsvColumnMemory::remember(const QString& import, const QStringList& header, const CsvColumns& columns)
+CsvColumns CsvColumnMemory::remembered(const QString& import, const CsvFields& fields, const CsvHeader& header)
+{
+    const QString kept = FenuIni(kSection).getString(headerKey(import, header));
+    return CsvColumns::fromText(kept, fields.size(), header.size());
+}
+
+void CsvColumnMemory::remember(const QString& import, const CsvHeader& header, const CsvColumns& columns)
 {
     FenuIni(kSection).writeString(headerKey(import, header), columns.toText());
 }

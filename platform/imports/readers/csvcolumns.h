@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/csvreader.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,7 +27,7 @@ public:
 
     // The columns the header's words propose: for each field the first of
     // its words that a header cell contains.
-    static CsvColumns guess(const CsvFields& fields, const QStringList& header);
+    static CsvColumns guess(const CsvFields& fields, const CsvHeader& header);
 
     int column(int field) const { return m_columns.value(field, -1); }
     // The field's cell of the row, trimmed; empty without a column.
@@ -48,6 +50,9 @@ private:
 // The columns the user confirmed for a header line, remembered in the
 // program's settings per import (name; empty for the bank bookings).
 namespace CsvColumnMemory {
-CsvColumns recall(const QString& import, const CsvFields& fields, const QStringList& header);
-void remember(const QString& import, const QStringList& header, const CsvColumns& columns);
+// The columns remembered for the header, or else those its words propose.
+CsvColumns recall(const QString& import, const CsvFields& fields, const CsvHeader& header);
+// The columns remembered for the header; not complete when none fit.
+CsvColumns remembered(const QString& import, const CsvFields& fields, const CsvHeader& header);
+void remember(const QString& import, const CsvHeader& header, const CsvColumns& columns);
 } // namespace CsvColumnMemory

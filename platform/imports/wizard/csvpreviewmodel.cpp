@@ -2,6 +2,8 @@
 
 #include "core/text/stringhelper.h"
 
+#include <numeric>
+
 QStringList CsvPreviewModel::previewRow(const QStringList& fields)
 {
     QStringList row;
@@ -12,10 +14,17 @@ QStringList CsvPreviewModel::previewRow(const QStringList& fields)
     return row;
 }
 
+QVector<int> CsvPreviewModel::previewColumns()
+{
+    QVector<int> columns(kColumns);
+    std::iota(columns.begin(), columns.end(), 0);
+    return columns;
+}
+
 void CsvPreviewModel::setTable(const CsvTable& table)
 {
     beginResetModel();
-    m_header = previewRow(table.header);
+    m_header = previewRow(table.header.toList(kColumns));
     m_rows.clear();
     for (int i = 0; i < qMin(int(table.rows.size()), int(kRows)); ++i)
         m_rows.append(previewRow(table.rows.at(i)));
@@ -46,7 +55,7 @@ QVariant CsvPreviewModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void CsvColumnChoices::setHeader(const QStringList& header)
+void CsvColumnChoices::setHeader(const CsvHeader& header)
 {
     beginResetModel();
     m_header = header;
@@ -66,6 +75,6 @@ QVariant CsvColumnChoices::data(const QModelIndex& index, int role) const
     if (role == Qt::UserRole)
         return column;
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return column < 0 ? QStringLiteral("(keine)") : StringHelper::shownCut(m_header.value(column));
+        return column < 0 ? QStringLiteral("(keine)") : StringHelper::shownCut(m_header.at(column));
     return QVariant();
 }

@@ -20,6 +20,8 @@ public:
 
     // The fields as the preview keeps them: the first kColumns, each cut.
     static QStringList previewRow(const QStringList& fields);
+    // The columns a reading for the preview needs: the first kColumns.
+    static QVector<int> previewColumns();
 
     void setTable(const CsvTable& table);
 
@@ -36,7 +38,8 @@ private:
 // The choices of a field's column in the mapping: "(keine)", then every
 // column of the header by its name (cut as the preview cuts it), the column's
 // index as Qt::UserRole (-1 for none). One model serves every field's box,
-// so a header of many columns is held once.
+// so a header of many columns is held once, and a name is made when a box
+// asks for it.
 class CsvColumnChoices : public QAbstractListModel
 {
     Q_OBJECT
@@ -44,11 +47,11 @@ class CsvColumnChoices : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setHeader(const QStringList& header);
+    void setHeader(const CsvHeader& header);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QStringList m_header;
+    CsvHeader m_header;
 };

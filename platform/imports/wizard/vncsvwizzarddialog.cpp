@@ -9,30 +9,43 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QListView>
 #include <QTableView>
 
 namespace {
 
 // The characters a column box shows.
 constexpr int kChoiceChars = 30;
+// Up to this many columns a box opens as the style shows a list; beyond, it
+// drops down a list of a few rows that it does not measure whole each time
+// it opens (a header of 200,000 columns: a second a click).
+constexpr int kMeasuredChoices = 1000;
 
-// The file's header, the first rows for the preview and every error of its
-// form; the records are taken once the columns are known (takeRows).
+// The file's header, the first rows for the preview, every error of its
+// form and the columns the header proposes, all on the worker; the records
+// are taken once the columns are known (takeRows).
 bool readCsv(vnImportWizzard& wizard, QWidget* page)
 {
     auto& csv = static_cast<vnCSVWizzardDialog&>(wizard);
+    const QString file = wizard.path;
+    const CsvFields& fields = csv.fields();
     CsvTable table;
-    const bool read = csv.readRecords(page, QStringLiteral("Die Datei wird gelesen …"), table,
-                                      [&table](const QStringList& fields, int line) {
-                                          if (table.rows.size() < CsvPreviewModel::kRows) {
-                                              table.rows.append(CsvPreviewModel::previewRow(fields));
-                                              table.rowLines.append(line);
-                                          }
-                                          return true;
-                                      });
+    CsvColumns proposed;
+    const bool read = runInBackground(page, QStringLiteral("Die Datei wird gelesen …"), [&](const BackgroundProgress& progress) {
+        const auto preview = [&table](const QStringList& record, int line) {
+            if (table.rows.size() < CsvPreviewModel::kRows) {
+                table.rows.append(CsvPreviewModel::previewRow(record));
+                table.rowLines.append(line);
+            }
+            return true;
+        };
+        CsvReader::stream(file, table, preview, progress, {true, CsvPreviewModel::previewColumns()});
+        proposed = CsvColumns::guess(fields, table.header);
+    });
     if (!read)
         return false;
     csv.table = table;
+    csv.proposed = proposed;
     const QString path = wizard.path;
     if (table.header.isEmpty() || table.rows.isEmpty()) {
         const KvoServices::MessageList lines = KvoServices::MessageList::ofValues(errorLines(table.errors));
@@ -81,11 +94,11 @@ int vnCSVWizzardDialog::start(QWidget* parent, int importType, HbsQifBuchungList
 }
 
 bool vnCSVWizzardDialog::readRecords(QWidget* parent, const QString& label, CsvTable& read,
-                                     const CsvReader::RecordSink& sink) const
+                                     const CsvReader::RecordSink& sink, const CsvKeep& keep) const
 {
     const QString file = path;
     return runInBackground(parent, label, [&](const BackgroundProgress& progress) {
-        CsvReader::stream(file, read, sink, progress);
+        CsvReader::stream(file, read, sink, progress, keep);
     });
 }
 
@@ -98,13 +111,15 @@ bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
         return true;
     }
     const QString file = path;
+    // The header is known: of a record only the chosen columns are made.
+    const CsvKeep keep{false, columns.columns()};
     return runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
         CsvTable read;
         const auto take = [&reader](const QStringList& fields, int line) {
             reader.take(fields, line);
             return true;
         };
-        if (CsvReader::stream(file, read, take, progress) && reader.finish(read.errors, bookings, errors))
+        if (CsvReader::stream(file, read, take, progress, keep) && reader.finish(read.errors, bookings, errors))
             setSummary(bookingsSummary(bookings));
     });
 }
@@ -121,9 +136,11 @@ CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* par
         auto* combo = new QComboBox(box);
         combo->setObjectName(field.key);
         combo->setModel(m_choices);
-        // Sized by a name's usual length, not by measuring every column.
+        // Sized by a name's usual length, not by measuring every column; the
+        // open list lays its rows out as one height, not each name measured.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(kChoiceChars);
+        static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
         form->addRow(field.required ? field.label + QLatin1Char('*') : field.label, combo);
         m_columns.append(combo);
     }
@@ -138,11 +155,21 @@ void CsvMappingPage::initBeforeShow()
 {
     const vnCSVWizzardDialog* wizard = csvWizard();
     const CsvTable& table = wizard->table;
+    // The kind of list first: a style set over many choices lays them all out.
+    const QString sheet = table.header.size() > kMeasuredChoices ? QStringLiteral("combobox-popup: 0;") : QString();
+    for (QComboBox* combo : qAsConst(m_columns)) {
+        if (combo->styleSheet() == sheet)
+            continue;
+        combo->setStyleSheet(sheet);
+        // The style's list scrolls by arrows; the short one needs its bar.
+        combo->view()->setVerticalScrollBarPolicy(sheet.isEmpty() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
     m_choices->setHeader(table.header);
     m_preview->setTable(table);
     // The file's columns as wide as their texts; the view scrolls sideways.
     m_view->resizeColumnsToContents();
-    setColumns(CsvColumnMemory::recall(wizard->importName(), wizard->fields(), table.header));
+    const CsvColumns kept = CsvColumnMemory::remembered(wizard->importName(), wizard->fields(), table.header);
+    setColumns(kept.isComplete(wizard->fields()) ? kept : wizard->proposed);
 }
 
 CsvColumns CsvMappingPage::columns() const

@@ -31,13 +31,17 @@ public:
     // bad line in errors. False when the user cancelled the reading.
     virtual bool takeRows(const CsvColumns& columns);
     // Reads the file's records into the sink on a worker thread with a
-    // progress window (runInBackground); the rest of the file's reading
-    // goes into read. False when the user cancelled.
-    bool readRecords(QWidget* parent, const QString& label, CsvTable& read, const CsvReader::RecordSink& sink) const;
+    // progress window (runInBackground), keeping what keep says; the rest
+    // of the file's reading goes into read. False when the user cancelled.
+    bool readRecords(QWidget* parent, const QString& label, CsvTable& read, const CsvReader::RecordSink& sink,
+                     const CsvKeep& keep) const;
 
     // The file's header, its first rows (the preview) and the errors of its
     // form; the records themselves are read as they are taken.
     CsvTable table;
+    // The columns the header's words propose (CsvColumns::guess), found as
+    // the file is read: a header of many columns takes a while.
+    CsvColumns proposed;
 
 protected:
     // The pages' ids: file, columns, result.

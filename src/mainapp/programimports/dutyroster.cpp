@@ -53,8 +53,9 @@ DutyRoster DutyRoster::read(const QString& path, int taxYear)
     roster.errors = table.errors;
     if (!roster.errors.isEmpty())
         return roster;
-    if (table.header.size() != kHeader.size()
-        || !std::equal(kHeader.begin(), kHeader.end(), table.header.begin(),
+    const QStringList header = table.header.toList();
+    if (header.size() != kHeader.size()
+        || !std::equal(kHeader.begin(), kHeader.end(), header.begin(),
                        [](const QString& a, const QString& b) { return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0; })) {
         roster.errors.append({1, QStringLiteral("Die Kopfzeile muss \"%1\" lauten.").arg(kHeader.join(QLatin1Char(';')))});
         return roster;

@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(KundenCsv::write(*accounts(), path, &error), 2);
         const CsvTable table = CsvReader::read(path);
         QVERIFY(table.errors.isEmpty());
-        QCOMPARE(table.header.first(), QStringLiteral("Name"));
+        QCOMPARE(table.header.at(0), QStringLiteral("Name"));
         QCOMPARE(table.rows.size(), 2);
         QCOMPARE(table.rows.at(0).at(0), QStringLiteral("Zander; \"Söhne\""));
         QCOMPARE(table.rows.at(0).at(6), QStringLiteral("a@b.de"));

@@ -593,25 +593,32 @@ private slots:
 
     // The column page's preview shows a field cut and the first columns,
     // every column stays a choice, and the import takes the field whole; the
-    // dialog "Zuordnung der Buchungen" shows it cut too.
+    // dialog "Zuordnung der Buchungen" shows it cut too. Columns far right in
+    // a wide file are proposed by their names and read right.
     void thePreviewCutsTheImportTakesWhole_data()
     {
         QTest::addColumn<int>("payee");  // characters
         QTest::addColumn<int>("columns");
-        QTest::newRow("a long field") << 100000 << 4;
-        QTest::newRow("many columns") << 10 << CsvPreviewModel::kColumns + 250;
+        QTest::addColumn<bool>("right"); // the booking's columns last
+        QTest::newRow("a long field") << 100000 << 4 << false;
+        QTest::newRow("many columns") << 10 << CsvPreviewModel::kColumns + 250 << false;
+        QTest::newRow("a long field far right") << 600000 << 20000 << true;
     }
 
     void thePreviewCutsTheImportTakesWhole()
     {
         QFETCH(int, payee);
         QFETCH(int, columns);
-        QByteArray header = "Buchungstag;Betrag;Auftraggeber;Verwendungszweck";
-        for (int i = 4; i < columns; ++i)
-            header += ";Spalte " + QByteArray::number(i);
-        const QByteArray rest = QByteArray(";").repeated(columns - 4);
+        QFETCH(bool, right);
+        const int first = right ? columns - 4 : 0;  // the first of the booking's columns
         const QString name = QString(payee, QLatin1Char('x'));
-        const QByteArray content = header + "\n01.03.2017;-350,00;" + name.toUtf8() + ";Miete" + rest + "\n";
+        QByteArrayList header{"Buchungstag", "Betrag", "Empfänger", "Verwendungszweck"};
+        QByteArrayList row{"01.03.2017", "-350,00", name.toUtf8(), "Miete"};
+        for (int i = 0; i < columns - 4; ++i) {
+            header.insert(right ? i : header.size(), "Spalte " + QByteArray::number(i));
+            row.insert(right ? i : row.size(), QByteArray());
+        }
+        const QByteArray content = header.join(';') + "\n" + row.join(';') + "\n";
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("giro.csv"), content);
         RecordingWindow window;
@@ -623,21 +630,59 @@ private slots:
             const QAbstractItemModel* preview = wizard.findChild<QTableView*>(QStringLiteral("vorschau"))->model();
             [&] {
                 QCOMPARE(preview->columnCount(), qMin(columns, int(CsvPreviewModel::kColumns)));
-                QCOMPARE(preview->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Buchungstag"));
-                const QString shown = preview->index(0, 2).data().toString();
-                QCOMPARE(shown, payee > StringHelper::kShownChars ? name.left(StringHelper::kShownChars) + QChar(0x2026) : name);
+                QCOMPARE(preview->headerData(0, Qt::Horizontal).toString(),
+                         right ? QStringLiteral("Spalte 0") : QStringLiteral("Buchungstag"));
+                if (!right) {
+                    const QString shown = preview->index(0, 2).data().toString();
+                    QCOMPARE(shown, payee > StringHelper::kShownChars ? name.left(StringHelper::kShownChars) + QChar(0x2026) : name);
+                }
                 for (const QComboBox* box : wizard.findChildren<QComboBox*>())
                     QCOMPARE(box->count(), columns + 1);
+                const auto* payeeBox = wizard.findChild<QComboBox*>(QStringLiteral("name"));
+                QCOMPARE(payeeBox->currentText(), QStringLiteral("Empfänger"));
+                QCOMPARE(payeeBox->currentData().toInt(), first + 2);
             }();
             for (int page = 1; page < 3; ++page)
                 wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
             return wizard.result();
         });
         QCOMPARE(window.runImportWizzard(25), 1);
-        QCOMPARE(window.getImportTree()->bookings().first().name(), name);
+        const HbsQifBuchung taken = window.getImportTree()->bookings().first();
+        QCOMPARE(taken.name(), name);
+        QCOMPARE(taken.memo(), QStringLiteral("Miete"));
+        QCOMPARE(taken.amount().cents(), qint64(-35000));
         const vnImportTreeModel* assignment = window.importTreeDialog()->model();
         QCOMPARE(assignment->index(0, vnImportTreeModel::Name).data().toString().size(),
                  qMin(payee, StringHelper::kShownChars + 1));
+    }
+
+    // The columns the user confirmed come back for a file with the same
+    // header line, over what its words propose.
+    void confirmedColumnsComeBack()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, QStringLiteral("giro.csv"), "Buchungstag;Betrag;Umsatz;Auftraggeber\n01.03.2017;1,00;-2,50;A\n");
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        QList<int> shown;
+        for (const int chosen : {2, -1}) {
+            script.answerDialog([&](QDialog& dialog) {
+                auto& wizard = static_cast<vnCSVWizzardDialog&>(dialog);
+                wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+                wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+                auto* amount = wizard.findChild<QComboBox*>(QStringLiteral("betrag"));
+                shown << amount->currentData().toInt();
+                if (chosen >= 0)
+                    amount->setCurrentIndex(chosen + 1);
+                for (int page = 1; page < 3; ++page)
+                    wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+                return wizard.result();
+            });
+            window.runImportWizzard(25);
+        }
+        QCOMPARE(shown, (QList<int>{1, 2}));
+        QCOMPARE(window.getImportTree()->bookings().first().amount().cents(), qint64(-250));
     }
 
     // Assigned bookings taken over are in the case's bookings, used by
