@@ -872,6 +872,24 @@ private slots:
         QVERIFY(!FirstChanceCommands::runFile(address));
     }
 
+    // "ELSTER-Zertifikat beantragen" opens its help page; without the help
+    // it says why and gives the address to copy.
+    void certificatePage()
+    {
+        CommandWindow window;
+        ScriptedUserInteraction script;
+        vnCommonApplication::setMainWidget(&window);
+        QCOMPARE(send(window, CommandId::WorkshopElsterCertificate), 1l);
+        QVERIFY(script.transcript().isEmpty());
+        vnCommonApplication::setMainWidget(nullptr);
+        QCOMPARE(send(window, CommandId::WorkshopElsterCertificate), 1l);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY2(script.last().text.contains(QStringLiteral("Hilfe des Programms steht gerade nicht")),
+                 qPrintable(script.last().text));
+        QVERIFY2(script.last().text.contains(QStringLiteral("help:///tech/elster_signatur.html")),
+                 qPrintable(script.last().text));
+    }
+
     // Save and save as: not for a sample case, unless the test flag allows it;
     // a refused save says so.
     void saveGuard_data()
