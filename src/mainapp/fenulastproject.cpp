@@ -70,7 +70,7 @@ int ModeSelection::reloadLastProject(const QString& path)
     // asked.
     const QString open = m_window.isCaseOpen() ? QFileInfo(m_window.getFName(0)).canonicalFilePath() : QString();
     if (!open.isEmpty() && QFileInfo(path.isEmpty() ? CaseHandOver::lastCase() : path).canonicalFilePath() == open) {
-        vn_statusHint(&m_window, QStringLiteral("Der Fall \"%1\" ist bereits geöffnet.").arg(QFileInfo(open).fileName()));
+        m_window.tellAlreadyOpen(open);
         return 0;
     }
     // A save that did not happen (file dialog cancelled, write error) must

@@ -111,6 +111,17 @@ const SwitchRow switchRows[] = {
     {CommandId::SwitchRangeFirst, PROGRAM_MODE(0x40000)},
 };
 
+// The name of the mode a switch enters: its title, or for a mode without one
+// in this edition the name of the command that asks for it.
+QString switchedModeName(PROGRAM_MODE mode, unsigned short id)
+{
+    const QString title = vn_modi2ModiTitle_pur(mode);
+    if (!title.isEmpty())
+        return title;
+    const vnCommandDef* command = vnCommandDefinition::instance().commandOfId(id);
+    return command ? QString(command->text).remove(QLatin1Char('&')) : QString();
+}
+
 // The sibling programs are files next to this program, without the other
 // system's ending.
 const QLatin1String quenz("Quenz2018");
@@ -393,7 +404,7 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
             kvoMessageHinweis(&m_window,
                               KvoServices::MessageText(QStringLiteral("Der Programmteil „%1“ gehört nicht zu dieser "
                                                                       "Ausgabe des Programms."))
-                                  .arg(vn_modi2ModiTitle_pur(mode)),
+                                  .arg(switchedModeName(mode, evt->id())),
                               false, QStringLiteral("Programmteil wechseln"));
             return 1;
         }

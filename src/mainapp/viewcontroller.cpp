@@ -407,7 +407,7 @@ int ViewController::viewCommand(unsigned short id)
     if (!m_printDialogActive) {
         m_lastViewId = id;
         if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer)) {
-            vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
+            tellViewShown();
             return 1;
         }
         selectViewer(type, nullptr, nullptr, false, true);
@@ -420,6 +420,11 @@ int ViewController::viewCommand(unsigned short id)
     if (m_formView && m_formView->isActive())
         selectViewer(type, nullptr, nullptr, false, true);
     return handlePrintDialogMsg(false);
+}
+
+void ViewController::tellViewShown()
+{
+    vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
 }
 
 int ViewController::formViewerCommand(unsigned short id)
@@ -447,11 +452,16 @@ int ViewController::formViewerCommand(unsigned short id)
         if (window)
             window->updateSteuerData();
     }
-    m_currentViewId = id;
-    if (id == CommandId::FormEntry) {
-        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-            steuer->clearMainFilter();
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    // Every form in the form entry already shown: nothing would change.
+    if (id == CommandId::FormEntry && currentViewerType() == SecondFormEntryViewer && existViewer(SecondFormEntryViewer)
+        && (!steuer || steuer->getMainFilter() == Steuer::kNoFilter)) {
+        tellViewShown();
+        return 1;
     }
+    m_currentViewId = id;
+    if (id == CommandId::FormEntry && steuer)
+        steuer->clearMainFilter();
     selectViewer(id == CommandId::FormEntry ? SecondFormEntryViewer : FormViewer, nullptr, nullptr, false, true);
     if (m_printDialogActive)
         handlePrintDialogMsg(true);

@@ -32,6 +32,7 @@
 #include "mainapp/viewcontroller.h"
 #include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
+#include "gui/menu/vncommanddefinition.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QPointer>
@@ -332,6 +333,27 @@ private slots:
         QVERIFY(GetFensterStack(1)->GetTop());
         QVERIFY(window.calls.isEmpty());
         GetFensterStack(1)->KillAll();
+    }
+
+    // Every switch of the catalogue into a mode this edition lacks names the
+    // mode it refuses.
+    void refusedSwitchNamesTheMode()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        CommandWindow window;
+        int refused = 0;
+        for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
+            if (command.kind != vnCommandDef::Command || !CommandId::contains(CommandId::SwitchMode, command.id)
+                || command.id == CommandId::Quit)
+                continue;
+            ScriptedUserInteraction script;
+            send(window, command.id);
+            if (script.transcript().isEmpty() || script.last().title != QLatin1String("Programmteil wechseln"))
+                continue;
+            ++refused;
+            QVERIFY2(!script.last().text.contains(QStringLiteral("„“")), qPrintable(command.key));
+        }
+        QVERIFY(refused > 0);
     }
 
     // A mode the edition lacks is refused and the window stays in its mode.
@@ -848,6 +870,24 @@ private slots:
     {
         QFETCH(QString, address);
         QVERIFY(!FirstChanceCommands::runFile(address));
+    }
+
+    // "ELSTER-Zertifikat beantragen" opens its help page; without the help
+    // it says why and gives the address to copy.
+    void certificatePage()
+    {
+        CommandWindow window;
+        ScriptedUserInteraction script;
+        vnCommonApplication::setMainWidget(&window);
+        QCOMPARE(send(window, CommandId::WorkshopElsterCertificate), 1l);
+        QVERIFY(script.transcript().isEmpty());
+        vnCommonApplication::setMainWidget(nullptr);
+        QCOMPARE(send(window, CommandId::WorkshopElsterCertificate), 1l);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY2(script.last().text.contains(QStringLiteral("Hilfe des Programms steht gerade nicht")),
+                 qPrintable(script.last().text));
+        QVERIFY2(script.last().text.contains(QStringLiteral("help:///tech/elster_signatur.html")),
+                 qPrintable(script.last().text));
     }
 
     // Save and save as: not for a sample case, unless the test flag allows it;

@@ -228,6 +228,24 @@ private slots:
         QVERIFY2(found, qPrintable(row));
     }
 
+    // "Formularerfassung (alle Formulare)" once more while every form is
+    // shown says so; with a topic filter set it shows every form again.
+    void formEntryShownSaysSo()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Formularerfassung2);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        QCOMPARE(send(window, CommandId::FormEntry), 1);
+        QCOMPARE(window.getViewControllerBase()->currentViewerType(), SecondFormEntryViewer);
+        window.statusBar()->clearMessage();
+        QCOMPARE(send(window, CommandId::FormEntry), 1);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Diese Ansicht ist schon geöffnet."));
+        window.statusBar()->clearMessage();
+        ModeFixture::activeCase()->setMainFilter(1);
+        QCOMPARE(send(window, CommandId::FormEntry), 1);
+        QCOMPARE(ModeFixture::activeCase()->getMainFilter(), Steuer::kNoFilter);
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
+    }
+
     // The computation's pages on screen follow the case when its contents
     // are made anew (an entry stored, an undo, a takeover, the contents
     // dropped): a page chosen in the old tree before the event loop is back
