@@ -73,6 +73,9 @@ const unsigned long kNoFormViewerModes = PROGRAM_MODE::EUE | PROGRAM_MODE::EST_V
                                          | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::FAHRTENBUCH;
 // Computation modes that show the extra variants of the computation pages.
 const unsigned long kDetailedComputation = 0x10;
+// In the determination and planning modes nothing was remembered, and in
+// mode 0x800 the detailed flag stays: the flag is left as it is.
+const unsigned long kComputationFlagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::GEF_ONLY;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
@@ -729,10 +732,7 @@ int ViewController::computationPages(unsigned short id)
     } else if (m_formView && m_formView->isActive()) {
         deleteViewer(FormViewer);
     }
-    // In the determination and planning modes nothing was remembered, and in
-    // mode 0x800 the detailed flag stays: the flag is left as it is.
-    const unsigned long flagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::GEF_ONLY;
-    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(flagStays))
+    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(kComputationFlagStays))
         GetGlobal()->SetSteuerberechnungFlag(rememberedFlag);
     return 1;
 }
@@ -747,8 +747,17 @@ FormularTypeBase* ViewController::getFInhalt(bool refresh)
     if (!refresh)
         refresh = m_formView && m_formView->needsRefresh();
     const QList<FormularApp*> views = m_window ? m_window->findChildren<FormularApp*>() : QList<FormularApp*>();
+    // Made anew while the detailed computation shows (the case moved under
+    // it), the contents stay detailed.
+    const unsigned long flag = GetGlobal()->GetSteuerberechnungFlag();
+    const bool detailed = refresh && currentViewId() == CommandId::ComputationPagesDetailed && m_formView
+                          && m_formView->isActive() && !KVO::Project::isModiActive(kComputationFlagStays);
+    if (detailed)
+        GetGlobal()->SetSteuerberechnungFlag(flag | kDetailedComputation);
     // Refreshing the contents first: the views show them below.
     FormularTypeBase* result = ViewControllerBase::getFInhalt(refresh);
+    if (detailed)
+        GetGlobal()->SetSteuerberechnungFlag(flag);
     if (!refresh)
         return result;
     for (FormularApp* view : views) {

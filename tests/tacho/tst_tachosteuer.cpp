@@ -211,6 +211,36 @@ private slots:
         vn_deleteGemerkteSteuerberechnung(ProjektIndex::activeIndex());
     }
 
+    // A whole-euro line shows the computation's figure as its page does: the
+    // cents cut, never rounded up (the taxable income is cut to whole euros).
+    void wholeEurosAreCut_data()
+    {
+        QTest::addColumn<double>("wage");
+        QTest::addColumn<int>("cents");  // of the taxable income
+        QTest::newRow("cents above one half") << 31358.95 << 95;
+        QTest::newRow("cents below one half") << 31358.15 << 15;
+    }
+    void wholeEurosAreCut()
+    {
+        QFETCH(double, wage);
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        fixture.set(kWage, euro(wage));
+        const EuroType taxable = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true)
+                                     ->getVar(QStringLiteral("ZuVersteuerndesEinkommen"))->toEuro();
+        QFETCH(int, cents);
+        QCOMPARE(taxable.cents() % 100, qint64(cents));
+        const QString xml = page(block(line("zvE", "ZuVersteuerndesEinkommen")));
+        QString row;
+        for (const QString& entry : pageElements(xml)) {
+            if (entry.endsWith(QLatin1String("=zvE")))
+                row = entry.section(QLatin1Char('@'), 1).section(QLatin1Char(','), 0, 0);
+        }
+        const QString whole = EuroType(double(taxable.cents() / 100)).getText(0, EuroType::Grouped);
+        QCOMPARE(labelText(xml, QStringLiteral("label_aktuellval%1_text").arg(row)),
+                 QStringLiteral("<span style=\"whitespace-nowrap\">%1 €</span>").arg(whole));
+    }
+
     // A hidden block does not hide the next one; test flag 0x800 shows every
     // block and every row, also rows of zero.
     void hiddenBlocksAndTestFlag800()

@@ -6,6 +6,7 @@
 #include "core/model/recordclasses.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/caserevision.h"
 #include "core/case/steuer.h"
 #include "core/model/recordschema.h"
 
@@ -42,6 +43,7 @@ DatenPathSegment entrySegment(const QString& name, int number)
 quint64 nextStamp()
 {
     static std::atomic<quint64> last{0};
+    CaseRevision::announce();
     return ++last;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/caserevision.h"
 #include "core/data/datentyp.h"
 #include "core/global/fileversioninfo.h"
 #include "core/global/globalinst.h"
@@ -78,6 +79,11 @@ vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
             handleActivateApp(&evt);
         });
     }
+    // The count of open bookings follows the case.
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this, [this] {
+        if (m_bookingButton)
+            m_bookingButton->update(isCaseOpen());
+    });
     connect(this, &vnCommonMainWindow::steuerDataChanged, this, [] {
         Verwaltung* stack = GetFensterStack(1);
         if (zWinDialog* dialog = stack ? stack->GetTop() : nullptr)

@@ -1,5 +1,6 @@
 #include "gui/navigation/vnnavimodel.h"
 
+#include "core/case/caserevision.h"
 #include "core/model/datenbase.h"
 #include "gui/navigation/vnduestatus.h"
 #include "gui/navigation/vnnaviview.h"
@@ -54,7 +55,20 @@ struct vnNaviModel::Item
     }
 };
 
-vnNaviModel::vnNaviModel(QObject* parent) : QAbstractItemModel(parent), m_root(std::make_unique<Item>()) {}
+vnNaviModel::vnNaviModel(QObject* parent) : QAbstractItemModel(parent), m_root(std::make_unique<Item>())
+{
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this, [this] { marksChanged(QModelIndex()); });
+}
+
+void vnNaviModel::marksChanged(const QModelIndex& parent)
+{
+    const int rows = rowCount(parent);
+    if (rows == 0)
+        return;
+    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {Qt::DecorationRole});
+    for (int row = 0; row < rows; ++row)
+        marksChanged(index(row, 0, parent));
+}
 
 vnNaviModel::~vnNaviModel() = default;
 
