@@ -780,7 +780,7 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
         vn_logWarning(QStringLiteral("Keine Steuerberechnung fuer das Jahr %1: kein Tarif hinterlegt.").arg(input.year));
         return invalidResult(input.year, kind);
     }
-    QStringList capped;
+    QVector<CappedAmount> capped;
     const CaseInput normalized = normalizedInput(input, &capped);
     const WhatIf deltas = normalizedWhatIf(whatIf, &capped);
     const int who = qBound(0, person, 1);
@@ -794,8 +794,10 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
         if (burden(tariff) < burden(result))
             result = std::move(tariff);
     }
-    capped.removeDuplicates();
-    result.capped = capped;
+    for (const CappedAmount& amount : capped) {
+        if (!result.capped.contains(amount))
+            result.capped.append(amount);
+    }
     return result;
 }
 

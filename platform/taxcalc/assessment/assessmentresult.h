@@ -91,9 +91,9 @@ struct AssessmentResult
     int personCount = 0;
     PersonResult persons[2];         // in order of the assessment's persons
     int personIndex[2] = {0, 1};     // which input person each entry is
-    // The inputs the computation held at ±kMaxInputCents (normalizedInput's
-    // names): the result is not exact while one is listed.
-    QStringList capped;
+    // The inputs the computation held at ±kMaxInputCents: the result is not
+    // exact while one is listed.
+    QVector<CappedAmount> capped;
 
     Cents sumOfIncome = 0;
     Cents agricultureAllowance = 0;  // § 13 Abs. 3
