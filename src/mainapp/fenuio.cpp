@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace {
@@ -98,11 +99,14 @@ bool isNewerProgramFile(const HortelProjectInfo& info)
 // True while a load waits for its case file to be read.
 bool readingAhead = false;
 
+// The line an open refused meanwhile shows, until the case is in.
+const QString kStillReading = QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist.");
+
 // Reads the case file on a worker while the window answers; the load that
 // follows takes the read over and installs the whole case at once. The
 // progress window is modal: no open, save, mode switch or quit reaches the
 // program until the read is in.
-void readAhead(QWidget* window, const QString& path)
+void readAhead(QMainWindow* window, const QString& path)
 {
     CaseStore::preload(path);
     if (!CasePreloader::isReading())
@@ -111,6 +115,8 @@ void readAhead(QWidget* window, const QString& path)
     runInBackground(window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
                     CasePreloader::waitForRead());
     readingAhead = false;
+    if (window->statusBar()->currentMessage() == kStillReading)
+        window->statusBar()->clearMessage();
 }
 
 } // namespace
@@ -121,8 +127,7 @@ bool CaseLoad::refusedWhileReading()
         return false;
     // Only what needs no input gets here meanwhile (another program's
     // request): the case being read is not swapped under its load.
-    m_window.statusBar()->showMessage(
-        QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."), 5000);
+    m_window.statusBar()->showMessage(kStillReading, 5000);
     return true;
 }
 
