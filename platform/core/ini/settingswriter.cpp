@@ -1,24 +1,36 @@
 #include "core/ini/settingswriter.h"
 
+#include "base/files/userfile.h"
 #include "base/files/wholefilewriter.h"
 #include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QList>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-void saveNow(const std::shared_ptr<IniFile>& file)
+// A write of one settings file; None when it was written.
+struct Job
 {
-    KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::None;
-    if (!file->save(&error))
-        SettingsFileCheck::reportNotWritten(file->path(), error);
+    QString path;
+    std::function<KvoPlatformApi::WriteError()> work;
+};
+
+bool runNow(const Job& job)
+{
+    const KvoPlatformApi::WriteError error = job.work();
+    if (error != KvoPlatformApi::WriteError::None)
+        SettingsFileCheck::reportNotWritten(job.path, error);
+    return error == KvoPlatformApi::WriteError::None;
 }
 
 class Writer
@@ -42,13 +54,16 @@ public:
         m_thread.join();
     }
 
-    void save(const std::shared_ptr<IniFile>& file)
+    // A job of the same file still waiting is replaced: the later one
+    // writes what the file is to hold.
+    void post(Job job)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_queue.contains(file))
-                return;
-            m_queue.append(file);
+            m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                         [&job](const Job& waiting) { return waiting.path == job.path; }),
+                          m_queue.end());
+            m_queue.append(std::move(job));
         }
         m_wake.notify_all();
     }
@@ -67,15 +82,15 @@ private:
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.isEmpty(); });
             if (m_queue.isEmpty())
                 return;
-            const std::shared_ptr<IniFile> file = m_queue.takeFirst();
+            const Job job = m_queue.takeFirst();
             m_busy = true;
             lock.unlock();
-            KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::None;
-            if (!file->save(&error)) {
+            const KvoPlatformApi::WriteError error = job.work();
+            if (error != KvoPlatformApi::WriteError::None) {
                 // The report and its listener belong to the window's thread.
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
-                    [path = file->path(), error] { SettingsFileCheck::reportNotWritten(path, error); },
+                    [path = job.path, error] { SettingsFileCheck::reportNotWritten(path, error); },
                     Qt::QueuedConnection);
             }
             lock.lock();
@@ -88,7 +103,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    QList<std::shared_ptr<IniFile>> m_queue;
+    QList<Job> m_queue;
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread; // last: started once the rest is made
@@ -98,6 +113,15 @@ std::unique_ptr<Writer>& writer()
 {
     static std::unique_ptr<Writer> running;
     return running;
+}
+
+// To the writer's thread, or at once without one.
+bool post(Job job)
+{
+    if (!writer())
+        return runNow(job);
+    writer()->post(std::move(job));
+    return true;
 }
 
 } // namespace
@@ -121,8 +145,21 @@ void SettingsWriter::flush()
 
 void SettingsWriter::save(const std::shared_ptr<IniFile>& file)
 {
-    if (writer())
-        writer()->save(file);
-    else
-        saveNow(file);
+    post({file->path(), [file] {
+              KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::None;
+              file->save(&error);
+              return error;
+          }});
 }
+
+bool SettingsWriter::write(const QString& path, const QByteArray& bytes)
+{
+    return post({path, [path, bytes] {
+                     KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::None;
+                     if (KvoPlatformApi::UserFile::makeFolder(QFileInfo(path).absolutePath(), &error))
+                         KvoPlatformApi::UserFile::write(path, bytes, &error);
+                     return error;
+                 }});
+}
+
+

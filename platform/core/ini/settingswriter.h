@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -28,4 +29,8 @@ public:
     static void flush();
     // Saves the file (a no-op without changes).
     static void save(const std::shared_ptr<IniFile>& file);
+    // Writes the bytes as the whole file (its folder made first); a write of
+    // the file still waiting is dropped for this one. False only when
+    // written at once and that failed.
+    static bool write(const QString& path, const QByteArray& bytes);
 };

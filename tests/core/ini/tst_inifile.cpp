@@ -168,8 +168,9 @@ private slots:
 
     // Saves behind the window: the writer's thread sweeps the settings
     // folder's leftovers first, writes each file with every change made
-    // before its turn, and a failure is reported on the window's thread,
-    // once per file however often it is tried.
+    // before its turn (a whole file as last asked for), and a failure is
+    // reported on the window's thread, once per file however often it is
+    // tried.
     void theWriterSavesBehindTheWindow()
     {
         const QString folder = KvoPlatformApi::Directories::settingsDir();
@@ -190,6 +191,9 @@ private slots:
             ini->setValue(QStringLiteral("Liste/k%1").arg(i), i);
             SettingsWriter::save(ini);
         }
+        const QString list = QDir(folder).filePath(QStringLiteral("liste.xml"));
+        QVERIFY(SettingsWriter::write(list, "<erste/>"));
+        QVERIFY(SettingsWriter::write(list, "<zweite/>"));
         const std::shared_ptr<IniFile> refused = IniFile::of(QDir(missing).filePath(QStringLiteral("nie.ini")));
         for (int i = 0; i < 3; ++i) {
             refused->setValue(QStringLiteral("Wert"), i);
@@ -201,6 +205,9 @@ private slots:
         SettingsFileCheck::setProblemListener({});
 
         QVERIFY(!QFile::exists(leftover));
+        QFile written(list);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("<zweite/>"));
         QVERIFY(!ini->hasChanges());
         QCOMPARE(QSettings(ini->path(), QSettings::IniFormat).allKeys().size(), 50);
         const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
