@@ -93,7 +93,7 @@ bool hasProgramExtension(const QString& path, const QString& extension)
 
 int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
 {
-    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase())
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase(slot))
         return 0;
     GetFensterStack(1)->saveTop(false, false, false, false);
     if (m_window.isMVMode()) {
@@ -263,7 +263,7 @@ int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QStri
         return 0;
     // A sample case goes into a file of the user's own and is an ordinary
     // case there; the sample's file is never written over.
-    const bool sample = vn_isSampleCase();
+    const bool sample = vn_isSampleCase(slot);
     if (sample && !previous.isEmpty() && QFileInfo(name).absoluteFilePath() == QFileInfo(previous).absoluteFilePath()) {
         kvoMessageHinweis(&m_window, KvoServices::MessageText(QStringLiteral("Der Musterfall selbst wird nicht "
                                                                              "überschrieben. Bitte wählen Sie einen "
@@ -452,8 +452,18 @@ EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
 
 bool vn_isSampleCase()
 {
-    return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
-           && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
+    return vn_isSampleCase(ProjektIndex::activeIndex());
+}
+
+bool vn_isSampleCase(ProjektIndex slot)
+{
+    if ((vn_getTestFlags() & kSaveSampleCaseFlag) != 0)
+        return false;
+    // The open case's properties are edited as the file properties.
+    if (slot == ProjektIndex::activeIndex())
+        return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties);
+    const Steuer* steuer = GetSteuerPtr(slot);
+    return steuer && steuer->property(OptionKey::Musterfall).toBool();
 }
 
 bool sampleCaseSaveRefused(QWidget* window)

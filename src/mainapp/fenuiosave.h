@@ -19,6 +19,9 @@ EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
 // The open case is a sample case ("FileProperties"/"Musterfall"), unless the
 // developer test flag 4 lets it be saved like any case.
 bool vn_isSampleCase();
+// The same for the case in the slot (a copy in the work slot is one once
+// its mark is cleared for its own file).
+bool vn_isSampleCase(ProjektIndex slot);
 // A sample case is never saved over: the user is told that only "Speichern
 // unter" keeps the entries, and the answer is true.
 bool sampleCaseSaveRefused(QWidget* window);

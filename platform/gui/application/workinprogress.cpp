@@ -41,6 +41,28 @@ std::vector<Waiting>& waiting()
 
 const QString kDefaultLine = QStringLiteral("Eine Arbeit läuft noch: bitte warten Sie, bis sie beendet ist.");
 
+QMainWindow* shownMainWindow()
+{
+    auto* window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// The refusal line the status bar shows, taken back once no work runs: it
+// must not say "wait" about a work that has ended.
+QString& refusalShown()
+{
+    static QString line;
+    return line;
+}
+
+void takeBackRefusalLine()
+{
+    const QString line = std::exchange(refusalShown(), QString());
+    QMainWindow* window = shownMainWindow();
+    if (!line.isEmpty() && window && window->statusBar()->currentMessage() == line)
+        window->statusBar()->clearMessage();
+}
+
 void runWhenIdle(const Waiting& waiter)
 {
     QObject* context = waiter.context;
@@ -79,6 +101,7 @@ Scope::~Scope()
     }
     if (!list.empty())
         return;
+    takeBackRefusalLine();
     for (const Waiting& waiter : std::exchange(waiting(), {}))
         runWhenIdle(waiter);
 }
@@ -93,11 +116,11 @@ bool refused()
     if (!running())
         return false;
     const QString& line = works().front().line;
-    auto* window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
-    if (window && window->isVisible())
+    if (QMainWindow* window = shownMainWindow()) {
         window->statusBar()->showMessage(line, 5000);
-    else
-        kvoMessageHinweis(window, KvoServices::MessageText(QStringLiteral("%1")).arg(line));
+        refusalShown() = line;
+    } else
+        kvoMessageHinweis(vnCommonApplication::appMainWidget(), KvoServices::MessageText(QStringLiteral("%1")).arg(line));
     return true;
 }
 

@@ -113,15 +113,21 @@ bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
     const QString file = path;
     // The header is known: of a record only the chosen columns are made.
     const CsvKeep keep{false, columns.columns()};
-    return runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
-        CsvTable read;
-        const auto take = [&reader](const QStringList& fields, int line) {
-            reader.take(fields, line);
-            return true;
-        };
-        if (CsvReader::stream(file, read, take, progress, keep) && reader.finish(read.errors, bookings, errors))
-            setSummary(bookingsSummary(bookings));
-    });
+    // Made on the worker, handed to the dialog once the work has returned.
+    QString summary;
+    const bool done =
+        runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
+            CsvTable read;
+            const auto take = [&reader](const QStringList& fields, int line) {
+                reader.take(fields, line);
+                return true;
+            };
+            if (CsvReader::stream(file, read, take, progress, keep) && reader.finish(read.errors, bookings, errors))
+                summary = bookingsSummary(bookings);
+        });
+    if (!summary.isEmpty())
+        setSummary(summary);
+    return done;
 }
 
 CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent)

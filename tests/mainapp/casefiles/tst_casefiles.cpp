@@ -1246,6 +1246,8 @@ private slots:
         QCOMPARE(secondOpen, 0);
         QVERIFY(!closed);
         QCOMPARE(line, QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."));
+        // Once the case is in, the line no longer says so.
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Gelesen"));
         QCOMPARE(m_window->getFName(), next);
         QCOMPARE(LockFile::lockedPath(), next);
