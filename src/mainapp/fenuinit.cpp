@@ -1,4 +1,5 @@
 #include "mainapp/fenuinit.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
@@ -191,7 +192,7 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     // writes a copy against a crash, never the case itself, and a case the
     // user chose not to save is not written at the end either.
     if (changed && !sample) {
-        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+        const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
         stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
         if (!stop)
             steuer->ClearSichernNoetig();
