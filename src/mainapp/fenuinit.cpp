@@ -193,7 +193,7 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     // user chose not to save is not written at the end either.
     if (changed && !sample) {
         const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-        stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
+        stop = !CaseExitGate::opens(answer);
         if (!stop)
             steuer->ClearSichernNoetig();
     }

@@ -416,7 +416,7 @@ bool CaseSave::askForSave()
     if (answer == EnteredDataAnswer::NothingToSave)
         return true;
     QCoreApplication::processEvents();
-    return answer != EnteredDataAnswer::Cancelled && answer != EnteredDataAnswer::SaveFailed;
+    return CaseExitGate::opens(answer);
 }
 
 int CaseSave::updateLastProject(const QString& path)

@@ -77,7 +77,7 @@ int ModeSelection::reloadLastProject(const QString& path)
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.
     const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+    if (!CaseExitGate::opens(answer))
         return -1;
     if (vn_getTestFlags() & kFreshStartTestFlag) {
         GetFensterStack(1)->KillAll();

@@ -192,10 +192,8 @@ void StartPageDisplay::jumpToOpenNew()
 
 bool StartPageDisplay::saveBeforeLeaving()
 {
-    // The open dialog's input is taken over first.
-    GetFensterStack(1)->saveTop(false, false, false, false);
     const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+    if (!CaseExitGate::opens(answer))
         return false;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();

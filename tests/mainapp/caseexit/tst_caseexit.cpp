@@ -8,6 +8,8 @@
 
 #include "core/case/casehandover.h"
 #include "core/case/hortelprojectinfo.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
 #include "core/options/optionnames.h"
@@ -21,11 +23,15 @@
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/menu/vncommands.h"
+#include "core/commands/wmcommand.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "mainapp/mainwindowcommands.h"
+#include "services/tabellen/dateneditor.h"
+#include "steuer/tools/toolpages.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,16 +59,22 @@ public:
     ~LeavingUser() override { install(m_previous); }
 
     int saveAnswer = DialogButton::Cancel;
+    // The answer to an entry that fails its check: 0 correct, 1 give it up.
+    int failingEntryAnswer = 0;
     QStringList titles;
+    QStringList texts;
 
     UserAnswer ask(const UserRequest& request) override
     {
         titles.append(request.title);
+        texts.append(request.text);
+        if (request.title == QStringLiteral("Eingabe prüfen"))
+            return UserAnswer::choice(failingEntryAnswer);
         if (request.title == kSaveQuestion)
             return UserAnswer::choice(saveAnswer);
         if (request.title == kDiscardQuestion)
             return UserAnswer::choice(DialogButton::Cancel);
-        if (request.title == QLatin1String("Neue Datei anlegen?"))
+        if (request.title == QLatin1String("Neue Datei anlegen?") || request.title == QStringLiteral("Datei schließen?"))
             return UserAnswer::choice(DialogButton::Yes);
         if (request.kind == AskKind::OpenFile)
             return UserAnswer::withFiles({m_otherCase});
@@ -101,11 +113,53 @@ bool readPart(int* k, int* n)
     return ok && *n > 0 && *k >= 1 && *k <= *n;
 }
 
+// The tests of single windows run in the first part only.
+bool firstPart()
+{
+    int part = 0;
+    int parts = 0;
+    return readPart(&part, &parts) && part == 1;
+}
+
 void deliverPosted()
 {
     for (int round = 0; round < 3; ++round)
         QCoreApplication::sendPostedEvents();
 }
+
+// The input of a field in the window on top: a form's value, a calculator's
+// field by its number, a table's field.
+QWidget* entryOf(const QString& field)
+{
+    zWinDialog* top = GetFensterStack(1)->GetTop();
+    if (!top)
+        return nullptr;
+    if (auto* calculator = qobject_cast<CalculatorPage*>(top))
+        return calculator->field(field.toInt());
+    for (const DatenEditor* table : top->findChildren<DatenEditor*>()) {
+        if (QWidget* input = table->eingabe(field))
+            return input;
+    }
+    return top->formView() ? top->formView()->entryWidget(field) : nullptr;
+}
+
+// A fresh run of the edition with every mode, a window as the program
+// makes it and a new case of the mode.
+struct ModeRun
+{
+    explicit ModeRun(PROGRAM_MODE mode)
+    {
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        window = std::make_unique<TestWindow>(TestWindow::RunsAsTheProgram);
+        window->show();
+        window->doAfterShowMainWindow();
+        window->slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        deliverPosted();
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        window->setCaseOpen(true);
+    }
+    std::unique_ptr<TestWindow> window;
+};
 
 } // namespace
 
@@ -227,6 +281,126 @@ private slots:
         const HortelProjectInfo saved(own);
         QVERIFY(saved.valid());
         QCOMPARE(saved.getProgramInfoPtr()->getNachname(), entry);
+    }
+
+    // An entry that fails its check stops the way out of the case at its
+    // field, named with why; "Korrigieren" keeps the case and the entry,
+    // given up the case is left. In each kind of window.
+    void failingEntryIsNamed_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");   // where the entry is typed
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("caption"); // the field the question names
+        QTest::newRow("form") << quint32(PROGRAM_MODE::EST) << kPersonalForm << "aa1_Geburtsdatum" << "31.02.2017"
+                              << "Geburtsdatum";
+        QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "WERKZEUG[M]\\R9440" << "0" << "3000x"
+                                   << "Bruttoarbeitslohn im Monat";
+        QTest::newRow("logbook table") << quint32(PROGRAM_MODE::FAHRTENBUCH) << "FABU[M]\\FABU0001" << "Marke"
+                                       << "VW" << "Kennzeichen";
+    }
+
+    void failingEntryIsNamed()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, entry);
+        QFETCH(QString, caption);
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE(mode)};
+        const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE(mode));
+        run.window->setFName(own);
+        if (GetFensterStack(1)->topDlgPath().compare(page, Qt::CaseInsensitive) != 0)
+            QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(page));
+        QWidget* widget = entryOf(field);
+        auto* box = qobject_cast<QComboBox*>(widget);
+        QPointer<QLineEdit> input = box ? box->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        QVERIFY(input);
+        input->clear();
+        QTest::keyClicks(input, entry);
+
+        {
+            LeavingUser user{QString()};
+            SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+            deliverPosted();
+            QCOMPARE(user.titles.value(0), QStringLiteral("Eingabe prüfen"));
+            QVERIFY2(user.texts.value(0).contains(caption), qPrintable(user.texts.value(0)));
+            QCOMPARE(user.titles.size(), 1);
+            QCOMPARE(run.window->getFName(), own);
+            QVERIFY(input);
+            QCOMPARE(input->text(), entry);
+        }
+        LeavingUser user{QString()};
+        user.failingEntryAnswer = 1;
+        user.saveAnswer = DialogButton::Discard;
+        SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        deliverPosted();
+        QCOMPARE(user.titles.value(0), QStringLiteral("Eingabe prüfen"));
+        QVERIFY2(run.window->getFName().isEmpty(), qPrintable(user.titles.join('|')));
+    }
+
+    // A vehicle typed into the logbook's table and not stored yet is kept
+    // when the case is to be left, so the save question asks about it.
+    void typedVehicleIsKept()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::FAHRTENBUCH};
+        run.window->setFName(caseFileIn(QStringLiteral("fahrten"), PROGRAM_MODE::FAHRTENBUCH));
+        QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("FABU[M]\\FABU0001")));
+        ModeFixture::activeCase()->ClearSichernNoetig();
+        auto* plate = qobject_cast<QLineEdit*>(entryOf(QStringLiteral("Kennzeichen")));
+        QVERIFY(plate);
+        QTest::keyClicks(plate, QStringLiteral("B-XY 1"));
+        LeavingUser user{QString()};
+        SendQtWmCommand(*run.window, CommandId::Quit, 0);
+        deliverPosted();
+        QVERIFY2(user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        QVERIFY(run.window->isVisible());
+        QCOMPARE(GetFabuGlobalExternal(ProjektIndex::activeIndex().slot())
+                     ->database()
+                     ->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge"))
+                     .toString(),
+                 QStringLiteral("B-XY 1"));
+    }
+
+    // The gross-net mode keeps its values in its case file: saved, the case
+    // left and opened again, they are back; entered, leaving asks.
+    void grossNetKeepsItsEntries()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::BRUTTO_NETTO};
+        const QString own = caseFileIn(QStringLiteral("gehalt"), PROGRAM_MODE::BRUTTO_NETTO);
+        run.window->setFName(own);
+        auto* calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
+        QVERIFY(calculator);
+        auto* wage = qobject_cast<QLineEdit*>(calculator->field(0));
+        wage->clear();
+        QTest::keyClicks(wage, QStringLiteral("3000"));
+        QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+        QVector<qint64> entered;
+        QVERIFY(calculator->values(&entered));
+        QCOMPARE(entered.first(), qint64(300000));
+
+        SendQtWmCommand(*run.window, CommandId::SaveCase, 0);
+        QCOMPARE(ModeFixture::activeCase()->SichernNoetig(), 0);
+        {
+            LeavingUser user{QString()};
+            SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+            deliverPosted();
+            QVERIFY(!user.titles.contains(kSaveQuestion));
+        }
+        QCOMPARE(run.window->LoadProject(own, 0, false), 1);
+        deliverPosted();
+        calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
+        QVERIFY(calculator);
+        QVERIFY(calculator->values(&entered));
+        QCOMPARE(entered, (QVector<qint64>{300000, 0, 0, 0, 1}));
+        QVERIFY(!calculator->resultTexts().isEmpty());
     }
 };
 
