@@ -7,6 +7,7 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "kvoservices/message/message.h"
 #include "widgets/dialog/dialogbutton.h"
@@ -25,6 +26,9 @@ GivenUp lastGivenUp;
 
 EnteredDataAnswer CaseExitGate::pass(Kind kind, const KvoServices::MessageText& lead) const
 {
+    // Nothing is asked that a running work would refuse afterwards.
+    if (WorkInProgress::refused())
+        return EnteredDataAnswer::Cancelled;
     if (!GetFensterStack(1)->keepEntriesForLeaving())
         return EnteredDataAnswer::Cancelled;
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());

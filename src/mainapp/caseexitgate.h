@@ -13,6 +13,8 @@ enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cance
 // command catalogue marks "endscase" or "discardscase" (close, new, open,
 // reload, sample case, mode switch, quit ...) reaches the case only after
 // pass() let it. In order:
+//   0. while a work runs (WorkInProgress), the command is refused with its
+//      line;
 //   1. the open forms keep what the user entered (zWinDialog::
 //      keepEntriesForLeaving): an entry that fails its check stops the way
 //      at its field unless the user gives it up;

@@ -61,11 +61,11 @@
 // place in menus, toolbars or tabs.
 //
 // endscase marks a command that ends or replaces the open case (close,
-// new, open, reload, mode switch, quit ...): it goes through the one gate
-// before the case is left (CaseExitGate of the main window), which asks the
-// save question for unsaved changes; discardscase one whose name says it
-// discards the case, which asks for a confirmation instead. The tests run
-// every marked command in every mode that offers it.
+// new, open, reload, mode switch, quit ...): it passes the main window's one
+// gate before the case is left, which asks the save question for unsaved
+// changes; discardscase one whose name says it discards the case, which
+// asks for a confirmation instead. The tests run every marked command in
+// every mode that offers it.
 //
 // The reader checks that keys are unique and well-formed, every item names
 // a defined command that is not internal, every command says what it does

@@ -16,6 +16,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/modefacts.h"
 #include "core/project/project.h"
+#include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnformview.h"
 #include "gui/dialogs/zwindialog.h"
@@ -365,6 +366,25 @@ private slots:
                      ->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge"))
                      .toString(),
                  QStringLiteral("B-XY 1"));
+    }
+
+    // While a work runs, leaving the case is refused before anything is
+    // asked.
+    void runningWorkRefusesBeforeAsking()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::EST};
+        const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
+        run.window->setFName(own);
+        ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Gespeichert")));
+        const WorkInProgress::Scope work(QStringLiteral("Eine Arbeit läuft noch."));
+        LeavingUser user{QString()};
+        SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        deliverPosted();
+        QVERIFY2(!user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        QCOMPARE(run.window->getFName(), own);
+        QCOMPARE(lastName(), QStringLiteral("Gespeichert"));
     }
 
     // The gross-net mode keeps its values in its case file: saved, the case
