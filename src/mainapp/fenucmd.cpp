@@ -131,7 +131,8 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
         {{CommandId::RestartModeSelection},
          "restartModeSelection",
          [](Window& window, vnCommandEvt*) {
-             window.restartModeSelection(true, true);
+             if (window.askForSave())
+                 window.restartModeSelection(true, true);
              return 1;
          }},
         // The most recent case, or the file the mode selection handed over.

@@ -1,4 +1,5 @@
 #include "mainapp/fenuiosave.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
@@ -411,11 +412,11 @@ bool CaseSave::askForSave()
 {
     if (!caseIsOpen())
         return true;
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
     if (answer == EnteredDataAnswer::NothingToSave)
         return true;
     QCoreApplication::processEvents();
-    return answer != EnteredDataAnswer::Cancelled && answer != EnteredDataAnswer::SaveFailed;
+    return CaseExitGate::opens(answer);
 }
 
 int CaseSave::updateLastProject(const QString& path)
@@ -432,22 +433,6 @@ int CaseSave::updateLastProject(const QString& path)
         result = m_window.vnSteuerMainWindow::updateLastProject(path);
     m_window.setMainCaption();
     return result;
-}
-
-EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
-{
-    // Every way of leaving the case comes here first: the open forms keep
-    // what passes their checks, as when they close, and the question sees it.
-    GetFensterStack(1)->keepPassingEntries();
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (!steuer || steuer->SichernNoetig() == 0)
-        return EnteredDataAnswer::NothingToSave;
-    switch (SaveQuestion(window).ask()) {
-    case SaveQuestion::Cancel: return EnteredDataAnswer::Cancelled;
-    case SaveQuestion::DontSave: return EnteredDataAnswer::NotSaved;
-    case SaveQuestion::Save: break;
-    }
-    return saveAfterSaveQuestion(window) ? EnteredDataAnswer::Saved : EnteredDataAnswer::SaveFailed;
 }
 
 bool vn_isSampleCase()

@@ -1,6 +1,7 @@
 // Reopening a case, normally the last one: in its own program mode, after
 // its password, or handed to the next year's program instead.
 #include "core/data/datentyp.h"
+#include "mainapp/caseexitgate.h"
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
@@ -75,8 +76,8 @@ int ModeSelection::reloadLastProject(const QString& path)
     }
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+    if (!CaseExitGate::opens(answer))
         return -1;
     if (vn_getTestFlags() & kFreshStartTestFlag) {
         GetFensterStack(1)->KillAll();

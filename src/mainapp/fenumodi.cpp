@@ -1,4 +1,5 @@
 #include "mainapp/fenumodi.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
@@ -618,7 +619,7 @@ bool ModeSelection::saveBeforeModeStart()
 {
     if (noCaseYet())
         return true;
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
     if (answer == EnteredDataAnswer::Cancelled)
         return false;
     if (answer == EnteredDataAnswer::Saved || answer == EnteredDataAnswer::SaveFailed) {

@@ -1,4 +1,5 @@
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/caseexitgate.h"
 
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
@@ -42,7 +43,6 @@
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuiosave.h"
-#include "mainapp/savequestion.h"
 #include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -155,12 +155,6 @@ int MainWindowCommands::base(vnCommandEvt* evt)
     return m_window.vnSteuerMainWindow::command(evt);
 }
 
-bool MainWindowCommands::caseChanged() const
-{
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    return steuer && steuer->SichernNoetig() != 0;
-}
-
 // Appends the standard booking templates or deletes all of them.
 int MainWindowCommands::bookingTemplates(vnCommandEvt* evt)
 {
@@ -240,19 +234,12 @@ int MainWindowCommands::carryForwardBalances(vnCommandEvt* evt)
 
 int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 {
-    if (evt->id() == CommandId::NewEmptyCaseWithoutCheck) {
-        if (KvoServices::Message::yesNoQuestion(
-                &m_window, QStringLiteral("Neue Datei erzeugen?"),
-                QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu "
-                               "noch ungesichert sind, gelöscht werden?"),
-                KVO::DialogButton::Yes)
-            != KVO::DialogButton::Yes)
-            return base(evt);
-    } else if (evt->id() == CommandId::NewEmptyCaseChecked) {
-        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-        if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
-            return base(evt);
-    }
+    // "ohne Rückfrage" and "verwerfen" discard by their names: unsaved
+    // changes are confirmed rather than offered for saving.
+    const CaseExitGate::Kind kind = evt->id() == CommandId::NewEmptyCaseChecked ? CaseExitGate::Kind::AskToSave
+                                                                              : CaseExitGate::Kind::ConfirmDiscard;
+    if (!CaseExitGate::opens(CaseExitGate(m_window).pass(kind)))
+        return base(evt);
     QApplication::beep();
     m_window.restartModeSelection(false, false);
     return 1;
@@ -262,21 +249,19 @@ int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 // help association's platform (BackToPlatform).
 int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
 {
-    if (!dialogsGaveWay(evt))
-        return 1;
     const QString title = QStringLiteral("Neuer Mandant?");
     if (m_window.checkPlanspielModus(false))
         return 1;
-    const bool changed = caseChanged();
-    if (changed) {
-        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-        if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
-            return base(evt);
-    } else if (!m_window.isPLHConnectedOrMVMode()) {
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+    if (!CaseExitGate::opens(answer))
+        return base(evt);
+    if (answer == EnteredDataAnswer::NothingToSave && !m_window.isPLHConnectedOrMVMode()) {
         const vnError question(&m_window, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"), false, title, 4);
         if (!question.isYes())
             return base(evt);
     }
+    if (!dialogsGaveWay(evt))
+        return 1;
     const ulong mode = KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) ? 2 : 1;
     if (m_window.isMVMode()) {
         vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
@@ -413,21 +398,22 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
         m_window.d->importTreeDialog->close(false);
         m_window.d->importTreeDialog = nullptr;
     }
-    if (!dialogsGaveWay(evt))
-        return 1;
     m_window.checkPlanspielModus(true);
     if (m_window.isPlanspielModus())
         return 1;
     const bool quit = evt->id() == CommandId::Quit;
-    // The save question is asked for an open case only.
+    // The save question is asked for an open case only, while its forms are
+    // still open with what the user entered.
     bool asked = false;
-    if (caseChanged() && !m_window.isFlag(EndChosen)) {
+    if (!m_window.isFlag(EndChosen)) {
         if (!m_window.askForSave()) {
             guideOffWhenOn();
             return 1;
         }
         asked = m_window.isCaseOpen();
     }
+    if (!dialogsGaveWay(evt))
+        return 1;
     const bool hadFile = !m_window.getFName(0).isEmpty();
     if (quit && !m_window.isFlag(EndChosen)) {
         // The box comes before the case is closed: a box closed without an
@@ -540,7 +526,8 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         return 1;
     // With the ribbon the program selection is the start page.
     if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
-        m_window.showBackStage();
+        if (CaseExitGate::opens(CaseExitGate(m_window).pass()))
+            m_window.showBackStage();
         return 1;
     }
     const bool noCase = noCaseYet();
@@ -553,8 +540,6 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
 
     const bool closing = id == CloseCase;
     const QString title = closing ? QStringLiteral("Datei schließen?") : QStringLiteral("Neue Datei anlegen?");
-    GetFensterStack(1)->saveTop(false, false, true, false);
-    const bool changed = caseChanged();
     const bool nuv = GetGlobal()->isNUVVersion();
     if (m_window.checkPlanspielModus(false)) {
         kvoPlausilistenFlyout::kill();
@@ -571,21 +556,18 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         }
     }
 
-    if (!noCase && changed) {
-        const KvoServices::MessageText lead
-            = m_window.d->cloudLogoutPending
-                  ? KvoServices::MessageText(
-                        QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen."))
-                  : KvoServices::MessageText();
-        const SaveQuestion::Answer answer = SaveQuestion(m_window).ask(lead);
-        if (answer == SaveQuestion::Cancel) {
-            m_window.d->cloudLogoutPending = false;
-            return 1;
-        }
-        const bool save = answer == SaveQuestion::Save;
+    const KvoServices::MessageText lead
+        = m_window.d->cloudLogoutPending
+              ? KvoServices::MessageText(QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen."))
+              : KvoServices::MessageText();
+    const EnteredDataAnswer answer
+        = noCase ? EnteredDataAnswer::NothingToSave : CaseExitGate(m_window).pass(CaseExitGate::Kind::AskToSave, lead);
+    if (answer == EnteredDataAnswer::Cancelled)
+        m_window.d->cloudLogoutPending = false;
+    if (!CaseExitGate::opens(answer))
+        return 1;
+    if (answer != EnteredDataAnswer::NothingToSave) {
         killAllDialogs(evt);
-        if (save && !saveAfterSaveQuestion(m_window))
-            return 1;
     } else {
         if (!(id == LeaveCase && nuv) && !import) {
             const QWidget* mainWidget = vnCommonApplication::commonMainWidget();

@@ -273,27 +273,55 @@ bool zWinDialog::leave()
         return false;
     const QString first = m_editor->hintedFields().value(0);
     const FieldDef* field = m_editor->field(first);
-    enum { Correct, Discard };
-    KvoServices::UserRequest request;
-    request.kind = KvoServices::AskKind::Question;
-    request.parent = this;
-    request.title = QStringLiteral("Eingabe prüfen");
-    request.icon = KvoServices::MessageIcon::Warning;
-    request.text = QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>"
-                                  "<p>Möchten Sie sie korrigieren oder die noch nicht übernommenen Eingaben dieses "
-                                  "Formulars verwerfen?</p>")
-                       .arg(m_editor->text(first).toHtmlEscaped(), (field ? field->caption : first).toHtmlEscaped(),
-                            m_editor->hint(first).toHtmlEscaped());
-    request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
-                       KvoServices::UserChoice{Discard, QStringLiteral("Eingaben verwerfen"), QString(), QIcon(), false}};
-    request.defaultValue = Correct;
-    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
-    if (answer.given && answer.value == Discard) {
+    if (askToDiscardFailingEntry(this, m_editor->text(first), field ? field->caption : first, m_editor->hint(first),
+                                 QStringLiteral("Möchten Sie sie korrigieren oder die noch nicht übernommenen "
+                                                "Eingaben dieses Formulars verwerfen?"),
+                                 QStringLiteral("Eingaben verwerfen"))) {
         setControlsToDefault();
         return true;
     }
     focusField(first);
     return false;
+}
+
+bool zWinDialog::keepEntriesForLeaving()
+{
+    QString hint;
+    const QString failing = m_editor ? m_editor->failingEntry(&hint) : QString();
+    if (!failing.isEmpty()) {
+        const FieldDef* field = m_editor->field(failing);
+        if (!askToDiscardFailingEntry(this, m_editor->text(failing), field ? field->caption : failing, hint,
+                                      lostOnLeavingQuestion(), QStringLiteral("Eingabe verwerfen"))) {
+            m_editor->checkEntry(failing);
+            focusField(failing);
+            return false;
+        }
+    }
+    keepPassingEntries();
+    return true;
+}
+
+QString zWinDialog::lostOnLeavingQuestion()
+{
+    return QStringLiteral("Möchten Sie sie korrigieren? Sonst geht sie verloren, wenn der Fall verlassen wird.");
+}
+
+bool zWinDialog::askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,
+                                          const QString& hint, const QString& question, const QString& discardLabel)
+{
+    enum { Correct, Discard };
+    KvoServices::UserRequest request;
+    request.kind = KvoServices::AskKind::Question;
+    request.parent = parent;
+    request.title = QStringLiteral("Eingabe prüfen");
+    request.icon = KvoServices::MessageIcon::Warning;
+    request.text = QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p><p>%4</p>")
+                       .arg(text.toHtmlEscaped(), caption.toHtmlEscaped(), hint.toHtmlEscaped(), question.toHtmlEscaped());
+    request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
+                       KvoServices::UserChoice{Discard, discardLabel, QString(), QIcon(), false}};
+    request.defaultValue = Correct;
+    const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
+    return answer.given && answer.value == Discard;
 }
 
 void zWinDialog::slot_showFirstPlausi()

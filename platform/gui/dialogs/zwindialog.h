@@ -88,9 +88,22 @@ public:
     // Puts the focus on the field (a value name of the form's record) and
     // scrolls it into view; false when the form shows no such field.
     bool focusField(const QString& name);
-    // Before the form closes or its case is left: stores the entries that
-    // pass their checks and drops the others (FormEditor::storePassingEntries).
+    // Before the form closes: stores the entries that pass their checks and
+    // drops the others (FormEditor::storePassingEntries).
     void keepPassingEntries();
+    // Before its case is left: keeps the entries that pass their checks. An
+    // entry that fails its check stops the way: the user corrects it (the
+    // focus goes to its field; false) or gives it up (true). A dialog of
+    // its own entries (a table, a calculator) keeps them its way.
+    virtual bool keepEntriesForLeaving();
+    // Names an entry that fails its check ("the entry „text“ in the field
+    // „caption“ is not valid: hint") with the question given and asks
+    // whether to correct it (false, also when the box is closed) or to
+    // discard (true, the button's label).
+    static bool askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,
+                                         const QString& hint, const QString& question, const QString& discardLabel);
+    // The question of keepEntriesForLeaving after the entry is named.
+    static QString lostOnLeavingQuestion();
     // The form's values changed in the case (a store, an undo or redo of
     // one): the case's protocol notes the form, dataStored goes out and the
     // main window's checkAfterDataSaved brings the computation, the tax

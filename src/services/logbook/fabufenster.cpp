@@ -62,6 +62,17 @@ public:
         }
         return true;
     }
+    // The tab of an entry the user stays to correct comes to the front.
+    bool keepEntriesForLeaving() override
+    {
+        for (DatenTabellenPanel* panel : m_panels) {
+            if (!panel->behalteVorDemVerlassen()) {
+                m_tabs->setCurrentWidget(panel);
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     QTabWidget* m_tabs;

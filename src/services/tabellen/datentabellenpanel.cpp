@@ -152,17 +152,46 @@ void DatenTabellenPanel::neu()
 
 bool DatenTabellenPanel::speichern()
 {
+    return speichereFelder().isEmpty();
+}
+
+FeldFehler DatenTabellenPanel::speichereFelder()
+{
     if (!m_editor)
-        return true;
+        return {};
     qint64 id = m_id;
     const FeldFehler fehler = m_tabelle->speichern(id, m_editor->werte());
     if (!fehler.isEmpty()) {
         m_editor->zeigeFehler(fehler);
-        return false;
+        return fehler;
     }
     m_model->neuLesen();
     waehle(id);
     emit gespeichert();
+    return {};
+}
+
+bool DatenTabellenPanel::behalteVorDemVerlassen()
+{
+    if (!m_editor || !m_editor->hasChanged())
+        return true;
+    const FeldFehler fehler = speichereFelder();
+    if (fehler.isEmpty())
+        return true;
+    const QString feld = fehler.firstKey();
+    QString titel = feld;
+    for (const DatenTabelle::Feld& def : m_tabelle->felder()) {
+        if (def.name == feld)
+            titel = def.titel;
+    }
+    if (!zWinDialog::askToDiscardFailingEntry(this, m_editor->werte().value(feld), titel, fehler.first(),
+                                              zWinDialog::lostOnLeavingQuestion(),
+                                              QStringLiteral("Eingaben verwerfen"))) {
+        if (QWidget* eingabe = m_editor->eingabe(feld))
+            eingabe->setFocus();
+        return false;
+    }
+    waehle(m_id);
     return true;
 }
 

@@ -44,6 +44,10 @@ public:
     // when refused.
     bool speichernWennGeaendert();
     bool speichern();
+    // Before the case is left: stores the fields when they changed; a
+    // refusal names its first field, and the user corrects it (false) or
+    // gives the entries up (true; the chosen record shows again).
+    bool behalteVorDemVerlassen();
     void neu();
     void loeschen();
 
@@ -56,6 +60,8 @@ signals:
 
 private:
     void zeigeAuswahl();
+    // Stores the fields; the reasons of a refusal, shown at the fields.
+    FeldFehler speichereFelder();
 
     std::unique_ptr<DatenTabelle> m_tabelle;
     DatenTabellenModell* m_model;
@@ -80,6 +86,7 @@ public:
     DBDataSource* dataSource() const override { return m_panel; }
     void updateDataTable() override { m_panel->Requery(); }
     bool saveInput() override { return m_panel->speichernWennGeaendert(); }
+    bool keepEntriesForLeaving() override { return m_panel->behalteVorDemVerlassen(); }
 
 protected:
     DatenTabellenPanel* m_panel;

@@ -333,11 +333,10 @@ private slots:
         openPreviousCase();
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::No);
+        script.answerChoice(DialogButton::Cancel);
         QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 0, QString()), 16);
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
-        QVERIFY(script.last().text.startsWith(QStringLiteral("Das aktuelle Fahrtenbuch ist noch nicht gespeichert.")));
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
 
@@ -406,7 +405,7 @@ private slots:
         }
         openPreviousCase();
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::Yes);
+        script.answerChoice(DialogButton::Discard);
         QString proposed;
         script.answerDialog([&proposed](QDialog& dialog) {
             auto& wizard = static_cast<FabuDueassiDialog&>(dialog);
@@ -1121,9 +1120,13 @@ private slots:
         const QString previous = m_window->getFName();
         vnCommandEvt byPath(m_window.get(), CommandId::RecentProjectFirst);
         byPath.setStringValue(path);
+        // The changed case is asked about first; given up, it stays when the
+        // file fails.
         ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Discard);
         QCOMPARE(m_window->MenuLastProject(&byPath), 1);
-        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.transcript().first().title, QStringLiteral("Änderungen speichern"));
         QCOMPARE(script.last().title, QStringLiteral("Fehler"));
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));

@@ -543,15 +543,20 @@ private slots:
         QTest::addColumn<int>("answer"); // -1: no question expected
         QTest::addColumn<bool>("reset");
         using namespace CommandId;
-        QTest::newRow("without check, no: base") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::No) << false;
-        QTest::newRow("without check, yes") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Yes) << true;
+        // The two that discard by their names confirm unsaved changes.
+        QTest::newRow("without check, cancel: base") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Cancel)
+                                                     << false;
+        QTest::newRow("without check, discard") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Discard)
+                                                << true;
+        QTest::newRow("without check, nothing unsaved") << int(NewEmptyCaseWithoutCheck) << false << -1 << true;
+        QTest::newRow("at once, cancel: base") << int(NewEmptyCaseAtOnce) << true << int(DialogButton::Cancel) << false;
+        QTest::newRow("at once, discard") << int(NewEmptyCaseAtOnce) << true << int(DialogButton::Discard) << true;
         QTest::newRow("checked, nothing unsaved") << int(NewEmptyCaseChecked) << false << -1 << true;
         // The checked one asks the save question.
         QTest::newRow("checked, unsaved, cancel: base") << int(NewEmptyCaseChecked) << true << int(DialogButton::Cancel)
                                                         << false;
         QTest::newRow("checked, unsaved, not saved") << int(NewEmptyCaseChecked) << true << int(DialogButton::Discard)
                                                      << true;
-        QTest::newRow("at once") << int(NewEmptyCaseAtOnce) << true << -1 << true;
     }
 
     void newEmptyCase()
@@ -570,7 +575,7 @@ private slots:
         QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
         if (answer >= 0)
             QCOMPARE(script.last().title, id == CommandId::NewEmptyCaseChecked ? QStringLiteral("Änderungen speichern")
-                                                                               : QStringLiteral("Neue Datei erzeugen?"));
+                                                                               : QStringLiteral("Daten verwerfen"));
         QCOMPARE(window.calls, reset ? QStringList{"restartModeSelection(0,0)"} : QStringList{});
     }
 
