@@ -73,6 +73,10 @@ const unsigned long kNoFormViewerModes = PROGRAM_MODE::EUE | PROGRAM_MODE::EST_V
                                          | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::FAHRTENBUCH;
 // Computation modes that show the extra variants of the computation pages.
 const unsigned long kDetailedComputation = 0x10;
+// The computation's pages: the result, and the detailed one of the
+// income-tax modes.
+constexpr int kComputationPage = 2553;
+constexpr int kDetailedComputationPage = 2554;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
@@ -721,7 +725,12 @@ int ViewController::computationPages(unsigned short id)
                     computation->setModus(GetGlobal()->GetSteuerberechnungFlag());
             }
         }
-        list->append(new Identifikator(2553, 0, 3, 1, 0, 0));
+        // The detailed computation is a page of its own where the mode has
+        // it ("Steuerberechnung im Einzelnen").
+        const Identifikator detailed(kDetailedComputationPage, 0, 3, 1, 0, 0);
+        const FormularTypeBase* content = getPrintInfo()->getFInhalt(false);
+        const bool ownPage = id == CommandId::ComputationPagesDetailed && content && content->findPage(detailed);
+        list->append(new Identifikator(ownPage ? kDetailedComputationPage : kComputationPage, 0, 3, 1, 0, 0));
     }
     if (!list->isEmpty()) {
         if (window)
