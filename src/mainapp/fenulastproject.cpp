@@ -18,6 +18,7 @@
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -112,6 +113,11 @@ int ModeSelection::reloadLastProject(const QString& path)
 
     const PROGRAM_MODE loadMode = PROGRAM_MODE(CaseHandOver::header(file).getModiToLoadWithAbs());
     m_previousMode = loadMode;
+    // The pages of the mode left (the profit mode's "Betriebsdaten") leave
+    // with it.
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    if (factory && loadMode != KVO::Project::getCurrentModi())
+        factory->killAll();
     const bool switched = m_window.switchModeTo(loadMode, 0);
 
     int loaded = 0;
@@ -133,8 +139,11 @@ int ModeSelection::reloadLastProject(const QString& path)
     }
     m_window.updateLastProject(remembered);
 
-    if (switched)
+    if (switched) {
         m_window.setCaseOpen(true);
+        // The case loaded into the new mode shows that mode's navigation.
+        emit m_window.signal_rebuildNaviView();
+    }
     if (!remembered.isEmpty() && PROGRAM_MODE(CaseHandOver::header(remembered).getModiToLoadWithAbs()) == m_previousMode) {
         m_window.setFName(remembered);
         m_window.setMainCaption();

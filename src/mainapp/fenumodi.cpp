@@ -202,6 +202,9 @@ void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektInd
     m_mainFilter = -1;
     m_subFilter = -1;
     m_window.setFName(QString());
+    // The earlier case a takeover started from names only the case taken
+    // over, never the new one.
+    m_window.setProjectDueFilename(QString());
     if (m_window.m_viewController) {
         m_window.m_viewController->deleteViewer(CentralViewer);
         m_window.m_viewController->reset(true);
@@ -775,6 +778,7 @@ bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
         || !KVO::Project::isModiAvailible(mode) || !hasModeSetUp(mode))
         return false;
     emit m_window.modeAboutToChanged(mode);
+    m_window.setProjectDueFilename(QString());
     m_window.cleanUpStage(2, flag != 0);
     GetGlobal()->setRestartModi(mode);
     setUpProgramMode();

@@ -40,6 +40,7 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuiosave.h"
@@ -502,7 +503,7 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
     // Without a case file to load, the switch takes the start page's way of
     // "Neu": a new case of the mode with its own navigation and first page.
     if (evt->parameter() == 0 && mode != KVO::Project::getCurrentModi() && KVO::Project::isModiAvailible(mode)) {
-        m_window.slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        BackstageCommands(m_window).newCase(mode);
         return KVO::Project::getCurrentModi() == mode;
     }
     const bool switched = m_window.switchModeTo(mode, 0);

@@ -76,6 +76,10 @@ const unsigned long kDetailedComputation = 0x10;
 // In the determination and planning modes nothing was remembered, and in
 // mode 0x800 the detailed flag stays: the flag is left as it is.
 const unsigned long kComputationFlagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::GEF_ONLY;
+// The computation's pages: the result, and the detailed one of the
+// income-tax modes.
+constexpr int kComputationPage = 2553;
+constexpr int kDetailedComputationPage = 2554;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
@@ -724,7 +728,12 @@ int ViewController::computationPages(unsigned short id)
                     computation->setModus(GetGlobal()->GetSteuerberechnungFlag());
             }
         }
-        list->append(new Identifikator(2553, 0, 3, 1, 0, 0));
+        // The detailed computation is a page of its own where the mode has
+        // it ("Steuerberechnung im Einzelnen").
+        const Identifikator detailed(kDetailedComputationPage, 0, 3, 1, 0, 0);
+        const FormularTypeBase* content = getPrintInfo()->getFInhalt(false);
+        const bool ownPage = id == CommandId::ComputationPagesDetailed && content && content->findPage(detailed);
+        list->append(new Identifikator(ownPage ? kDetailedComputationPage : kComputationPage, 0, 3, 1, 0, 0));
     }
     if (!list->isEmpty()) {
         if (window)

@@ -301,21 +301,32 @@ private slots:
     }
 
     // Every calculator and overview opens from its command in a frame of
-    // its own; the notice data open as a page of the work area.
+    // its own (the spouse's gross-net calculator in a couple's case); the
+    // notice data open as a page of the work area.
+    void everyToolOpens_data()
+    {
+        QTest::addColumn<bool>("couple");
+        QTest::newRow("single") << false;
+        QTest::newRow("couple") << true;
+    }
     void everyToolOpens()
     {
+        QFETCH(bool, couple);
         CaseFixture fixture;
-        TaxCases::enter(fixture, TaxCases::single(5));
+        TaxCases::enter(fixture, couple ? TaxCases::couple(2) : TaxCases::single(5));
         FenuTest::RecordingWindow window(FenuTest::RecordingWindow::RunsAsTheProgram);
         QList<int> ids;
-        for (const Calculators::Calculator& calculator : Calculators::all())
-            ids.append(calculator.id);
-        for (const Overviews::Overview& overview : Overviews::all()) {
-            if (overview.id != 9112)
-                ids.append(overview.id);
+        if (couple) {
+            ids.append(9448);
+        } else {
+            for (const Calculators::Calculator& calculator : Calculators::all())
+                ids.append(calculator.id);
+            for (const Overviews::Overview& overview : Overviews::all()) {
+                if (overview.id != 9112)
+                    ids.append(overview.id);
+            }
+            ids.append(9632);
         }
-        ids.append(9632);
-        ids.append(9448);
         for (int id : ids) {
             KvoServices::ScriptedUserInteraction script;
             QString shown;
@@ -332,6 +343,8 @@ private slots:
             if (id == 9240)
                 QVERIFY2(shown.endsWith(QStringLiteral("1.320,00 €")), qPrintable(shown));
         }
+        if (couple)
+            return;
         KvoServices::ScriptedUserInteraction script;
         SendQtWmCommand(window, 9112, 0);
         QVERIFY(script.transcript().isEmpty());

@@ -4,6 +4,7 @@
 // takeover choice cancelled on an untouched case leaves it untouched.
 #include "fenutest.h"
 #include "modefixture.h"
+#include "programapplication.h"
 #include "recordingwindow.h"
 
 #include "core/case/steuer.h"
@@ -15,7 +16,6 @@
 #include "gui/menu/vncommands.h"
 #include "gui/style/vnstyle.h"
 #include "kvoservices/interaction/userinteraction.h"
-#include "mainapp/fenuapp.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -28,13 +28,6 @@
 using FenuTest::RecordingWindow;
 
 namespace {
-
-class TestApplication : public vnFenuApplication
-{
-public:
-    using vnFenuApplication::vnFenuApplication;
-    using vnFenuApplication::initAllLocal;
-};
 
 void deliverPosted()
 {
@@ -142,7 +135,7 @@ private slots:
     void fontAndColourAfterEachCancelledDialog()
     {
         ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
-        static_cast<TestApplication*>(qApp)->initAllLocal();
+        ProgramTestApplication::instance()->initAllLocal();
         constexpr unsigned long mode = (unsigned long)PROGRAM_MODE::EST;
         KVO::Project::setCurrentModi(mode);
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
@@ -206,14 +199,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    FenuTest::prepareEnvironment();
-    TestApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("fenu-test"));
-    CancelledDialogsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+FENU_PROGRAM_TEST_MAIN(CancelledDialogsTest)
 
 #include "tst_cancelleddialogs.moc"

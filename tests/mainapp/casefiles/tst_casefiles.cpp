@@ -932,6 +932,28 @@ private slots:
         QVERIFY(m_window->getProjectDueFilename().isEmpty());
     }
 
+    // A new case, in the mode or after a switch, is not named after the
+    // file an earlier takeover started from.
+    void newCaseForgetsTheTakeoverFile_data()
+    {
+        QTest::addColumn<quint32>("from");
+        QTest::newRow("new profit case") << quint32(PROGRAM_MODE::EUE);
+        QTest::newRow("switch into the profit mode") << quint32(PROGRAM_MODE::EST);
+    }
+    void newCaseForgetsTheTakeoverFile()
+    {
+        QFETCH(quint32, from);
+        KVO::Project::setCurrentModi(from);
+        m_window->setProjectDueFilename(QStringLiteral("/alt/familie-kruegers.tolm2016"));
+        m_window->slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::NewCase, QString());
+        // In the same mode "Neu" is posted.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+        QVERIFY(m_window->getProjectDueFilename().isEmpty());
+        QVERIFY2(!m_window->defaultSaveAsName(ProjektIndex::activeIndex()).contains(QStringLiteral("kruegers")),
+                 qPrintable(m_window->defaultSaveAsName(ProjektIndex::activeIndex())));
+    }
+
     // A business's case without a person is named by its entrepreneur or
     // its firm, from the master data of its mode.
     void businessNamesItsCase_data()

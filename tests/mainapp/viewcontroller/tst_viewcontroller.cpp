@@ -228,6 +228,36 @@ private slots:
         QVERIFY2(found, qPrintable(row));
     }
 
+    // "Steuerberechnung" shows the result, "Steuerberechnung ausführlich"
+    // the detailed page: one after the other, the page changes.
+    void computationAndItsDetails_data()
+    {
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<QString>("title");
+        using namespace CommandId;
+        QTest::newRow("result") << QList<int>{ComputationPages} << "Berechnung der Einkommensteuer";
+        QTest::newRow("details after the result")
+            << QList<int>{ComputationPages, ComputationPagesDetailed} << "Steuerberechnung im Einzelnen";
+        QTest::newRow("result after the details")
+            << QList<int>{ComputationPagesDetailed, ComputationPages} << "Berechnung der Einkommensteuer";
+    }
+
+    void computationAndItsDetails()
+    {
+        QFETCH(QList<int>, commands);
+        QFETCH(QString, title);
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        for (int id : commands)
+            QCOMPARE(send(window, unsigned(id)), 1);
+        FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
+        QVERIFY(form);
+        const FormularType contents(ProjektIndex::activeIndex());
+        const FormularSeite* page = contents.findPage(form->getLastPages().value(0));
+        QVERIFY(page);
+        QCOMPARE(page->content().title, title);
+    }
+
     // "Formularerfassung (alle Formulare)" once more while every form is
     // shown says so; with a topic filter set it shows every form again.
     void formEntryShownSaysSo()
