@@ -17,6 +17,8 @@
 #include "core/text/checkedreader.h"
 #include "core/text/stringhelper.h"
 #include "core/case/projektindexundoredo.h"
+#include "gui/dialogs/formundo.h"
+#include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "taxobjects/steuervariable.h"
 #include "taxobjects/tsteuer.h"
@@ -44,6 +46,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
@@ -872,6 +875,116 @@ private slots:
         QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
     }
 
+    // A booking moved from one form's field to another's is undone whole or
+    // not at all: when one of the two fields changed since, both stay, the
+    // booking keeps its new use and the user is told why.
+    void undoOfAMoveIsWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("edited");  // the field changed since the move; empty: none
+        QTest::addColumn<double>("donation");
+        QTest::addColumn<double>("tools");
+        QTest::addColumn<QString>("used");  // the category the case keeps for the booking
+        QTest::newRow("nothing changed since") << QString() << 20.0 << 0.0 << "2060400";
+        QTest::newRow("the field it went to") << "N_[M]\\N0002_\\n2_Arbeitsmittel" << 0.0 << 35.0 << "2010100";
+        QTest::newRow("the field it left") << "Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig" << 5.0 << 20.0 << "2010100";
+    }
+    void undoOfAMoveIsWholeOrNothing()
+    {
+        QFETCH(QString, edited);
+        QFETCH(double, donation);
+        QFETCH(double, tools);
+        QFETCH(QString, used);
+        const QString donationField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        const QString toolsField = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::EST);
+        steuer->setTaxYear(2017);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        HbsQifBuchung payment(12, 0);
+        payment.setData(QStringLiteral("Händler"), QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"),
+                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
+        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        const auto takeOver = [&window](const HbsQifBuchung& booking) {
+            window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{booking});
+            window.showImportTreeDialog(0);
+            return window.importTreeDialog()->takeOver();
+        };
+        QCOMPARE(takeOver(payment), 1);
+        payment.setCategory(QStringLiteral("2010100"));
+        payment.setForm(QStringLiteral("N_[M]\\N0002_"));
+        QCOMPARE(takeOver(payment), 1);
+        QVERIFY(steuer->getValue(donationField).isEmptyValue());
+        QCOMPARE(steuer->getValue(toolsField).toDouble(), 20.0);
+        if (edited == toolsField)
+            steuer->setValue(edited, DatenTyp::amount(35.0));
+        else if (!edited.isEmpty())
+            steuer->setValue(edited, DatenTyp::amount(5.0));
+
+        QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("SA[M]\\SA0001")));
+        script.clearTranscript();
+        window.slotUndo();
+        QCOMPARE(steuer->getValue(donationField).toDouble(), donation);
+        QCOMPARE(steuer->getValue(toolsField).toDouble(), tools);
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
+        const QList<KVO::Booking> held = record->getBookings(true);
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held.first().getCategory(), used);
+        QCOMPARE(script.transcript().size(), edited.isEmpty() ? 0 : 1);
+        if (!edited.isEmpty())
+            QVERIFY2(script.last().text.contains(QLatin1String("verschoben")), qPrintable(script.last().text));
+    }
+
+    // A file of the version with one record for the person supported: a
+    // support booking is used by the field the load puts its amount in, so
+    // taken over again as a donation it leaves the support and counts once.
+    void supportBookingOfAnOlderFileCountsOnce()
+    {
+        const QString support = QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{1}\\agb3_Unterhaltsaufwendungen");
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        HbsQifBuchung payment(12, 0);
+        payment.setData(QStringLiteral("Oma"), QDate(2017, 3, 1), EuroType(-100.0), QStringLiteral("Unterhalt"),
+                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
+        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("support.tolm2017"));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        {
+            Steuer* steuer = ModeFixture::activeCase();
+            steuer->setProgramMode(PROGRAM_MODE::EST);
+            steuer->setTaxYear(2017);
+            steuer->setValue(QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Name"), DatenTyp(QStringLiteral("Oma")));
+            steuer->setValue(QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), DatenTyp::amount(100.0));
+            Sks0001_::registerRecordClass();
+            auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false));
+            KVO::Booking held;
+            held.setID(payment.key());
+            held.setSource(ImportTakeover::source());
+            held.setAccountID(payment.account());
+            held.setDate(payment.date());
+            held.setAmount(payment.amount());
+            held.setPerson(payment.name());
+            held.setCategory(QStringLiteral("2090300"), QStringLiteral("Unterhalt"));
+            qint32 added = 0, changed = 0, unchanged = 0;
+            QCOMPARE(record->setBookings(KVO::Booking::toJSON({held}), held.getSource(), added, changed, unchanged), 0);
+            record->assignBookings({held}, QStringLiteral("Agb_[M]\\Agb0002_"), QStringLiteral("agb2_Unterhaltsaufwendungen"));
+            QCOMPARE(CaseStore::save(file, ProjektIndex::activeIndex()), 0);
+        }
+        QCOMPARE(CaseStore::load(file, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        QCOMPARE(steuer->getValue(support).toDouble(), 100.0);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 1);
+        QVERIFY(steuer->getValue(support).isEmptyValue());
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+    }
+
     // A takeover that wrote two forms is one step: undo in either form takes
     // it back in both, with the bookings' use, leaves nothing to undo, and
     // the computation's pages are made anew as after an entry; redo writes
@@ -954,6 +1067,60 @@ private slots:
         QCOMPARE(steuer->getValue(donation).toDouble(), 150.0);
         QCOMPARE(steuer->getValue(tools).toDouble(), 0.0);
         QCOMPARE(assigned(), QStringList{"2060400"});
+    }
+
+    // Right after a takeover, with no form on screen (the computation page),
+    // undo takes it back and the title bar's arrow offers what undo does;
+    // the bookings are offered again as they were taken over, redo takes them
+    // from the list again, and taken over once more they count once.
+    void takeoverUndoneWithoutAFormIsOfferedAgain()
+    {
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(PROGRAM_MODE::EST);
+        steuer->setTaxYear(2017);
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        HbsQifBuchungListe list;
+        for (const double euro : {-20.0, -80.0}) {
+            HbsQifBuchung booking(12, 0);
+            booking.setData(QStringLiteral("Empfänger %1").arg(list.size()), QDate(2017, 3, 1 + list.size()),
+                            EuroType(euro), QStringLiteral("Spende"), QStringLiteral("2060400"), QStringLiteral("Giro"),
+                            QString(), 0);
+            booking.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+            list.append(booking);
+        }
+        RecordingWindow window;
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        vnImportTreeDialog* dialog = window.importTreeDialog();
+        QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
+        QCOMPARE(dialog->takeOver(), 2);
+        QVERIFY(!FormUndo::formOnScreen());
+        QVERIFY(undoState.last().first().toBool());
+        QCOMPARE(dialog->model()->rowCount(), 0);
+
+        window.slotUndo();
+        QVERIFY(steuer->getValue(donation).isEmptyValue());
+        QVERIFY(!undoState.last().first().toBool());
+        QCOMPARE(window.getImportTree()->count(), 2);
+        QCOMPARE(dialog->model()->rowCount(), 2);
+        for (const HbsQifBuchung& offered : dialog->model()->bookings())
+            QCOMPARE(offered.form(), QStringLiteral("Sa_[M]\\Sa0001_"));
+
+        window.slotRedo();
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QVERIFY(window.getImportTree()->isEmpty());
+        QCOMPARE(dialog->model()->rowCount(), 0);
+
+        window.slotUndo();
+        QCOMPARE(dialog->takeOver(), 2);
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        // Nothing left to undo but that takeover, and then nothing.
+        window.slotUndo();
+        window.slotUndo();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Im Fall gibt es nichts rückgängig zu machen."));
     }
 
     // A booking of the case's own bank bookings is used as it is: no second
