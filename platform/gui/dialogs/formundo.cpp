@@ -51,7 +51,11 @@ bool possible(bool redo)
 
 zWinDialog* formOnScreen()
 {
-    return GetFensterStack(1)->GetEditTop();
+    zWinDialog* form = GetFensterStack(1)->GetEditTop();
+    // A viewer over the dialogs' area (the computation, the form pages)
+    // hides it with the form; an overview opened over the form does not.
+    const QWidget* area = form ? form->parentWidget() : nullptr;
+    return area && !area->isVisibleTo(area->window()) ? nullptr : form;
 }
 
 bool undoStore(bool redo, QStringList* kept)

@@ -12,7 +12,8 @@ namespace FormUndo {
 
 // The form the window's undo and redo act on: the topmost dialog of the
 // window stack that edits data, also under an overview or a tool opened
-// over it; null when there is none.
+// over it; null when there is none or a viewer (the computation) covers the
+// dialogs' area.
 zWinDialog* formOnScreen();
 // Undoes the last step of the form on screen (redo: does it again) in every
 // form it wrote, shows the values, lets the window bring the computation up

@@ -249,7 +249,7 @@ void vnCommonMainWindow::updateNaviTree()
 
 void vnCommonMainWindow::caseChangedOutsideForms()
 {
-    if (zWinDialog* form = FormUndo::formOnScreen(); form && form->formView())
+    if (zWinDialog* form = GetFensterStack(1)->GetEditTop(); form && form->formView())
         form->formView()->refresh();
     FormUndo::report();
     steuerData_has_changed();

@@ -33,6 +33,7 @@
 #include "imports/invoices/rechnungsimport.h"
 #include "imports/xml/importxml.h"
 #include "interview/formularinhalt.h"
+#include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "kvoservices/observer/coreobserver.h"
@@ -44,6 +45,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -1069,8 +1071,9 @@ private slots:
         QCOMPARE(assigned(), QStringList{"2060400"});
     }
 
-    // Right after a takeover, with no form on screen (the computation page),
-    // undo takes it back and the title bar's arrow offers what undo does;
+    // Right after a takeover, with no form on screen (the computation page
+    // over the form last open), undo takes it back and the title bar's arrow
+    // offers what undo does, for the form again once it is shown;
     // the bookings are offered again as they were taken over, redo takes them
     // from the list again, and taken over once more they count once.
     void takeoverUndoneWithoutAFormIsOfferedAgain()
@@ -1091,6 +1094,9 @@ private slots:
             list.append(booking);
         }
         RecordingWindow window;
+        QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("AA[M]\\AA0001")));
+        vnCentralWidget* area = window.mainWidgetFactory()->getCentralWidget();
+        area->showViewer(new QLabel(area));
         window.getImportTree()->create(QStringLiteral("Bank"), list);
         ScriptedUserInteraction script;
         window.showImportTreeDialog(0);
@@ -1098,6 +1104,11 @@ private slots:
         QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
         QCOMPARE(dialog->takeOver(), 2);
         QVERIFY(!FormUndo::formOnScreen());
+        QVERIFY(undoState.last().first().toBool());
+        area->showDialogs();
+        QVERIFY(FormUndo::formOnScreen());
+        QVERIFY(!undoState.last().first().toBool());
+        area->showViewer(new QLabel(area));
         QVERIFY(undoState.last().first().toBool());
         QCOMPARE(dialog->model()->rowCount(), 0);
 
