@@ -136,6 +136,27 @@ const QByteArray kInvoiceHeader =
     "Rechnungsnummer;Kunde;Rechnungsdatum;Betrag;Rechnungsart;Erlöskonto;Steuerschlüssel;Fällig;Leistung;Bezahlt am;"
     "Zahlungskonto\n";
 
+// An income-tax case of 2017 whose steps can be undone.
+Steuer* incomeTaxCaseWithUndo()
+{
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+    Steuer* steuer = ModeFixture::activeCase();
+    steuer->setProgramMode(PROGRAM_MODE::EST);
+    steuer->setTaxYear(2017);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+    return steuer;
+}
+
+// 20 € paid from the giro account, assigned to the donations.
+HbsQifBuchung donationPayment(const QString& to)
+{
+    HbsQifBuchung payment(12, 0);
+    payment.setData(to, QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"), QStringLiteral("2060400"),
+                    QStringLiteral("Giro"), QString(), 0);
+    payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+    return payment;
+}
+
 void startProfitCase()
 {
     ModeFixture::startWith();
@@ -750,14 +771,10 @@ private slots:
         QFETCH(int, taken);
         QFETCH(QString, told);
         const QString field = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
+        Steuer* steuer = incomeTaxCaseWithUndo();
         if (before != 0)
             steuer->setValue(field, DatenTyp::amount(before));
         steuer->ClearSichernNoetig();
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
         HbsQifBuchungListe list;
         for (const QString& row : bookings) {
             const QStringList cells = row.split(QLatin1Char('|'));
@@ -824,15 +841,8 @@ private slots:
         QFETCH(QString, told);
         const QString donationField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
         const QString churchTaxField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_KirchensteuerGezahlt");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
-        HbsQifBuchung payment(12, 0);
-        payment.setData(QStringLiteral("Kirche"), QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"),
-                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
-        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        Steuer* steuer = incomeTaxCaseWithUndo();
+        HbsQifBuchung payment = donationPayment(QStringLiteral("Kirche"));
         RecordingWindow window;
         ScriptedUserInteraction script;
         window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
@@ -898,15 +908,8 @@ private slots:
         QFETCH(QString, used);
         const QString donationField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
         const QString toolsField = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
-        HbsQifBuchung payment(12, 0);
-        payment.setData(QStringLiteral("Händler"), QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"),
-                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
-        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        Steuer* steuer = incomeTaxCaseWithUndo();
+        HbsQifBuchung payment = donationPayment(QStringLiteral("Händler"));
         RecordingWindow window;
         ScriptedUserInteraction script;
         const auto takeOver = [&window](const HbsQifBuchung& booking) {
@@ -952,11 +955,8 @@ private slots:
         payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("support.tolm2017"));
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
         {
-            Steuer* steuer = ModeFixture::activeCase();
-            steuer->setProgramMode(PROGRAM_MODE::EST);
-            steuer->setTaxYear(2017);
+            Steuer* steuer = incomeTaxCaseWithUndo();
             steuer->setValue(QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Name"), DatenTyp(QStringLiteral("Oma")));
             steuer->setValue(QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), DatenTyp::amount(100.0));
             Sks0001_::registerRecordClass();
@@ -977,7 +977,6 @@ private slots:
         QCOMPARE(CaseStore::load(file, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
         Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
         QCOMPARE(steuer->getValue(support).toDouble(), 100.0);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
         RecordingWindow window;
         ScriptedUserInteraction script;
         window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
@@ -996,11 +995,7 @@ private slots:
     {
         const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
         const QString tools = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        Steuer* steuer = incomeTaxCaseWithUndo();
         HbsQifBuchungListe list;
         for (const auto& row : {std::make_tuple("2060400", "Sa_[M]\\Sa0001_", -100.0),
                                 std::make_tuple("2010100", "N_[M]\\N0002_", -49.9)}) {
@@ -1079,11 +1074,7 @@ private slots:
     void takeoverUndoneWithoutAFormIsOfferedAgain()
     {
         const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        Steuer* steuer = incomeTaxCaseWithUndo();
         HbsQifBuchungListe list;
         for (const double euro : {-20.0, -80.0}) {
             HbsQifBuchung booking(12, 0);
