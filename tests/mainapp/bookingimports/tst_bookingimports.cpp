@@ -1126,11 +1126,13 @@ private slots:
     }
 
     // A booking of the case's own bank bookings is used as it is: no second
-    // copy, and the button's count of unused bookings goes down.
+    // copy, and the button's count of unused bookings goes down; the
+    // takeover undone, it is unused and offered again.
     void ownBankBookingIsUsedAsItIs()
     {
+        Steuer* steuer = incomeTaxCaseWithUndo();
         Sks0001_::registerRecordClass();
-        auto* record = dynamic_cast<Sks0001_*>(ModeFixture::activeCase()->GetDB(Sks0001_::path(), true, true, false, false));
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false));
         QVERIFY(record);
         KVO::Booking own;
         own.setID(QStringLiteral("b1"));
@@ -1141,6 +1143,14 @@ private slots:
         own.setPerson(QStringLiteral("UNICEF Deutschland"));
         qint32 added = 0, changed = 0, unchanged = 0;
         QCOMPARE(record->setBookings(KVO::Booking::toJSON({own}), own.getSource(), added, changed, unchanged), 0);
+        KVO::BookingAccount account;
+        account.setSource(own.getSource());
+        account.setAccountID(own.getAccountID());
+        account.setActive(true);
+        KVO::BookingAccounts chosen;
+        chosen.appendAccount(account);
+        record->setVisibleBookingAccountIds(chosen.toJSON(), true);
+        QCOMPARE(record->countUnassignedBookings(own.getSource()), 1);
         HbsQifBuchung imported(12, 0);
         imported.setData(own.getPerson(), own.getDate(), own.getAmount(), QStringLiteral("Spende"), QStringLiteral("2060400"),
                          own.getAccountID(), QStringLiteral("kontolupe/b1"), 0);
@@ -1153,8 +1163,15 @@ private slots:
         QCOMPARE(held.size(), 1);
         QVERIFY(held.first().isAssigned());
         QCOMPARE(held.first().getField(), QStringLiteral("sa1_SpendenGemeinnuetzig"));
-        QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig")).toDouble(),
-                 100.0);
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QCOMPARE(record->countUnassignedBookings(own.getSource()), 0);
+
+        window.slotUndo();
+        QVERIFY(steuer->getValue(donation).isEmptyValue());
+        QCOMPARE(record->getBookings(true).size(), 1);
+        QCOMPARE(record->countUnassignedBookings(own.getSource()), 1);
+        QCOMPARE(window.importTreeDialog()->model()->rowCount(), 1);
     }
 
     // The Formular column names the form and its field, never a data path.
