@@ -264,55 +264,35 @@ void zWinDialog::reportStored()
     callWindowHook("checkAfterDataSaved");
 }
 
-bool zWinDialog::refusedEntry(RefusedEntry* refused)
-{
-    if (!m_editor || !m_editor->hasHints())
-        return false;
-    const QString first = m_editor->hintedFields().value(0);
-    const FieldDef* field = m_editor->field(first);
-    *refused = {m_editor->text(first), field ? field->caption : first, m_editor->hint(first),
-                [this, first] { focusField(first); }};
-    return true;
-}
-
-void zWinDialog::discardEntries()
-{
-    setControlsToDefault();
-}
-
 bool zWinDialog::leave()
 {
     if (saveInput())
         return true;
-    RefusedEntry refused;
-    if (!refusedEntry(&refused))
+    // Only a form's failed entries can be corrected or discarded.
+    if (!m_editor || !m_editor->hasHints())
         return false;
+    const QString first = m_editor->hintedFields().value(0);
+    const FieldDef* field = m_editor->field(first);
     enum { Correct, Discard };
     KvoServices::UserRequest request;
     request.kind = KvoServices::AskKind::Question;
     request.parent = this;
     request.title = QStringLiteral("Eingabe prüfen");
     request.icon = KvoServices::MessageIcon::Warning;
-    const QString what =
-        refused.caption.isEmpty()
-            ? QStringLiteral("<p>Die Eingaben lassen sich nicht speichern:<br>%1</p>").arg(refused.why.toHtmlEscaped())
-        : refused.text.isEmpty()
-            ? QStringLiteral("<p>Das Feld „%1“ ist leer:<br>%2</p>")
-                  .arg(refused.caption.toHtmlEscaped(), refused.why.toHtmlEscaped())
-            : QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>")
-                  .arg(refused.text.toHtmlEscaped(), refused.caption.toHtmlEscaped(), refused.why.toHtmlEscaped());
-    request.text = what + QStringLiteral("<p>Möchten Sie sie korrigieren oder die noch nicht übernommenen Eingaben "
-                                         "dieses Formulars verwerfen?</p>");
+    request.text = QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>"
+                                  "<p>Möchten Sie sie korrigieren oder die noch nicht übernommenen Eingaben dieses "
+                                  "Formulars verwerfen?</p>")
+                       .arg(m_editor->text(first).toHtmlEscaped(), (field ? field->caption : first).toHtmlEscaped(),
+                            m_editor->hint(first).toHtmlEscaped());
     request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
                        KvoServices::UserChoice{Discard, QStringLiteral("Eingaben verwerfen"), QString(), QIcon(), false}};
     request.defaultValue = Correct;
     const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
     if (answer.given && answer.value == Discard) {
-        discardEntries();
+        setControlsToDefault();
         return true;
     }
-    if (refused.focus)
-        refused.focus();
+    focusField(first);
     return false;
 }
 

@@ -44,8 +44,6 @@ public:
     // when refused.
     bool speichernWennGeaendert();
     bool speichern();
-    // Shows the chosen record's stored values again (the entries dropped).
-    void verwerfen() { zeigeAuswahl(); }
     void neu();
     void loeschen();
 
@@ -68,10 +66,6 @@ private:
     qint64 m_id = 0;
 };
 
-// The entry the panel refused to store, as leaving the window asks about it
-// (zWinDialog::refusedEntry); false when it refused none.
-bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused);
-
 // A window that shows one table; its kind (child id) is
 // that of the page of the catalogue it was opened for.
 class DatenTabellenDialog : public DBDialog
@@ -86,8 +80,6 @@ public:
     DBDataSource* dataSource() const override { return m_panel; }
     void updateDataTable() override { m_panel->Requery(); }
     bool saveInput() override { return m_panel->speichernWennGeaendert(); }
-    bool refusedEntry(RefusedEntry* refused) override { return abgelehnteEingabe(*m_panel, refused); }
-    void discardEntries() override { m_panel->verwerfen(); }
 
 protected:
     DatenTabellenPanel* m_panel;
