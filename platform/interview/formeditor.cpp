@@ -268,12 +268,12 @@ bool FormEditor::store()
     return true;
 }
 
-bool FormEditor::undoStore(bool redo)
+bool FormEditor::undoStore(bool redo, QStringList* kept)
 {
     ProjektIndexUndoRedo* history = GetUndoRedo(m_slot);
     if (!history || !onOwnCase())
         return false;
-    const bool done = redo ? history->redo(m_binding.dlgPath) : history->undo(m_binding.dlgPath);
+    const bool done = redo ? history->redo(m_binding.dlgPath, kept) : history->undo(m_binding.dlgPath, kept);
     if (done) {
         m_entries.clear();
         m_hints.clear();

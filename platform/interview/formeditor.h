@@ -73,8 +73,8 @@ public:
     void revert();
     // Undoes the last store of this form (redo: does it again) through the
     // slot's undo history; the entries not stored are dropped then. False
-    // when there is nothing to undo (redo).
-    bool undoStore(bool redo);
+    // when there is nothing to undo (redo); `kept` gets why values stayed.
+    bool undoStore(bool redo, QStringList* kept = nullptr);
 
     // A context for scripts and macros on the form's record.
     std::unique_ptr<parseStruct> makeContext(int deco, QObject* dialog) const;
