@@ -6,6 +6,7 @@
 #include "gui/navigation/vnnaviview.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnicons.h"
+#include "gui/util/modelchanges.h"
 
 struct vnNaviModel::Item
 {
@@ -57,17 +58,9 @@ struct vnNaviModel::Item
 
 vnNaviModel::vnNaviModel(QObject* parent) : QAbstractItemModel(parent), m_root(std::make_unique<Item>())
 {
-    connect(&CaseRevision::notifier(), &CaseRevision::moved, this, [this] { marksChanged(QModelIndex()); });
-}
-
-void vnNaviModel::marksChanged(const QModelIndex& parent)
-{
-    const int rows = rowCount(parent);
-    if (rows == 0)
-        return;
-    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {Qt::DecorationRole});
-    for (int row = 0; row < rows; ++row)
-        marksChanged(index(row, 0, parent));
+    // The marks are looked up when shown: the views show them anew.
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this,
+            [this] { vn_emitDataChangedBelow(*this, QModelIndex(), {Qt::DecorationRole}); });
 }
 
 vnNaviModel::~vnNaviModel() = default;

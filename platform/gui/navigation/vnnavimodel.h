@@ -46,8 +46,6 @@ public:
 private:
     struct Item;
     const Item* itemOf(const QModelIndex& index) const;
-    // The marks of the rows below the parent (at every depth) may differ.
-    void marksChanged(const QModelIndex& parent);
 
     std::unique_ptr<Item> m_root;
 };

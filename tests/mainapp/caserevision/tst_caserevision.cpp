@@ -171,26 +171,22 @@ View bookingButton()
             [](RecordingWindow& window) { return QStringList{BookingButtonState::current(window.isCaseOpen()).text}; }};
 }
 
-View viewNamed(const QString& name)
+// Every view of the case's figures, by name.
+const QMap<QString, View>& views()
 {
     using namespace CommandId;
-    if (name == QLatin1String("computation"))
-        return pageCommand(ComputationPages);
-    if (name == QLatin1String("computation detailed"))
-        return pageCommand(ComputationPagesDetailed, FormViewer, true);
-    if (name == QLatin1String("taxpayer's overview"))
-        return pageCommand(OverviewTaxpayerPage);
-    if (name == QLatin1String("overview of all forms"))
-        return pageCommand(OverviewAllPage);
-    if (name == QLatin1String("all pages"))
-        return pageCommand(AllPages);
-    if (name == QLatin1String("print list"))
-        return pageCommand(PrintList, PrintListViewer);
-    if (name == QLatin1String("tax meter"))
-        return taxMeter();
-    if (name == QLatin1String("input-check list"))
-        return inputCheckList();
-    return bookingButton();
+    static const QMap<QString, View> all{
+        {QStringLiteral("computation"), pageCommand(ComputationPages)},
+        {QStringLiteral("computation detailed"), pageCommand(ComputationPagesDetailed, FormViewer, true)},
+        {QStringLiteral("taxpayer's overview"), pageCommand(OverviewTaxpayerPage)},
+        {QStringLiteral("overview of all forms"), pageCommand(OverviewAllPage)},
+        {QStringLiteral("all pages"), pageCommand(AllPages)},
+        {QStringLiteral("print list"), pageCommand(PrintList, PrintListViewer)},
+        {QStringLiteral("tax meter"), taxMeter()},
+        {QStringLiteral("input-check list"), inputCheckList()},
+        {QStringLiteral("booking button"), bookingButton()},
+    };
+    return all;
 }
 
 // A change of the case as the program makes it, without telling any view.
@@ -237,8 +233,6 @@ void change(const QString& kind, const QString& folder)
 
 const QStringList kChanges{"stored entry", "import", "undo", "redo", "filing recorded", "case replaced",
                            "other slot active"};
-const QStringList kViews{"computation", "computation detailed", "taxpayer's overview", "overview of all forms",
-                         "all pages", "print list", "tax meter", "input-check list", "booking button"};
 
 } // namespace
 
@@ -271,7 +265,7 @@ private slots:
         QTest::addColumn<QString>("view");
         QTest::addColumn<bool>("onScreen");
         for (const QString& change : kChanges) {
-            for (const QString& view : kViews) {
+            for (const QString& view : views().keys()) {
                 QTest::addRow("%s, %s, on screen", qPrintable(change), qPrintable(view)) << change << view << true;
                 QTest::addRow("%s, %s, shown again", qPrintable(change), qPrintable(view)) << change << view << false;
             }
@@ -289,7 +283,7 @@ private slots:
         vnCommonApplication::setMainWidget(&window);
         window.resize(1280, 800);
         window.show();
-        const View shown = viewNamed(view);
+        const View shown = views().value(view);
         shown.open(window);
         QCoreApplication::processEvents();
         QCOMPARE(shown.shown(window), shown.fresh(window));
