@@ -1,6 +1,6 @@
 // The windows of the profit determination's bookkeeping: every root id of
-// the edit menu's navigation areas opens its window, and Tab walks a table
-// window in the order it shows.
+// the edit menu's navigation areas opens its window, Tab walks a table
+// window in the order it shows, and a refused save shows its reasons.
 #include "fenutest.h"
 #include "modefixture.h"
 
@@ -15,6 +15,7 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <memory>
@@ -97,6 +98,36 @@ private slots:
             QVERIFY2(i > list && i < area, qPrintable(order[i]->objectName()));
         }
         QVERIFY(fields > 1);
+    }
+
+    // A record refused on saving brings its reasons into view with their
+    // fields, however the fields were scrolled.
+    void refusalsComeIntoView()
+    {
+        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+        const vnNaviBaseNode* node = factory->naviRootNode(nullptr, 0x32b0, 1);
+        QVERIFY(node);
+        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
+        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(node->getDlgPath(), nullptr));
+        auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
+        QVERIFY(panel && panel->editor());
+        dialog->resize(700, 200);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QPushButton* neu = panel->findChild<QPushButton*>(QStringLiteral("Neu"));
+        QVERIFY(neu);
+        neu->click();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        panel->findChild<QPushButton*>(QStringLiteral("Speichern"))->click();
+        const QList<QWidget*> reasons = panel->editor()->fehlerStellen();
+        QVERIFY(!reasons.isEmpty());
+        const auto inView = [scroll](const QWidget* widget) {
+            return scroll->viewport()->rect().contains(QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size()));
+        };
+        QTRY_VERIFY(inView(reasons.first()));
     }
 };
 
