@@ -20,6 +20,21 @@
 
 #include <memory>
 
+namespace {
+
+// The window of the table of the navigation area's root id, over the
+// bookkeeping; null when it cannot be built.
+std::unique_ptr<zWinDialog> tableWindow(int root)
+{
+    vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+    const vnNaviBaseNode* node = factory->naviRootNode(nullptr, root, 1);
+    if (!node || !GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping())
+        return nullptr;
+    return std::unique_ptr<zWinDialog>(factory->buildDialog(node->getDlgPath(), nullptr));
+}
+
+} // namespace
+
 class KontenFensterTest : public QObject
 {
     Q_OBJECT
@@ -69,11 +84,7 @@ private slots:
     // that holds them, then to the buttons, whatever order they are made in.
     void tabWalksListFieldsThenButtons()
     {
-        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
-        const vnNaviBaseNode* node = factory->naviRootNode(nullptr, 0x3240, 1);
-        QVERIFY(node);
-        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
-        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(node->getDlgPath(), nullptr));
+        const std::unique_ptr<zWinDialog> dialog = tableWindow(0x3240);
         auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
         QVERIFY(panel && panel->editor());
         auto* scroll = panel->findChild<QScrollArea*>();
@@ -104,11 +115,7 @@ private slots:
     // fields, however the fields were scrolled.
     void refusalsComeIntoView()
     {
-        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
-        const vnNaviBaseNode* node = factory->naviRootNode(nullptr, 0x32b0, 1);
-        QVERIFY(node);
-        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
-        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(node->getDlgPath(), nullptr));
+        const std::unique_ptr<zWinDialog> dialog = tableWindow(0x32b0);
         auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
         QVERIFY(panel && panel->editor());
         dialog->resize(700, 200);
