@@ -85,6 +85,15 @@ private slots:
         const QString owed = page(QByteArray());
         QCOMPARE(labelText(owed, QStringLiteral("label_erg_text")), QStringLiteral("$SEMIBOLD_ON()Nachzahlung$SEMIBOLD_OFF()"));
         QVERIFY(labelText(owed, QStringLiteral("label_erg_aktuell")).contains(QStringLiteral("ON()-")));
+        QVERIFY(!owed.contains(QStringLiteral("label_erg_ungenau")));
+
+        // Work expenses beyond what the computation can compute: the result
+        // is said to be not exact, with the sum they came to.
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel"), euro(1e10));
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung"), euro(1e10));
+        const QString capped = labelText(page(QByteArray()), QStringLiteral("label_erg_ungenau"));
+        QVERIFY2(capped.contains(QStringLiteral("20.000.000.000,00 €")) && capped.contains(QStringLiteral("nicht genau")),
+                 qPrintable(capped));
     }
 
     // Couples: the assessment type row; under individual assessment flag 2

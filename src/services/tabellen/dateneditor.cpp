@@ -199,3 +199,16 @@ void DatenEditor::zeigeFehler(const FeldFehler& fehler)
     m_restFehler->setText(rest.join(QLatin1Char('\n')));
     m_restFehler->setVisible(!rest.isEmpty());
 }
+
+QList<QWidget*> DatenEditor::fehlerStellen() const
+{
+    QList<QWidget*> stellen;
+    for (const DatenTabelle::Feld& feld : m_felder) {
+        const QLabel* error = m_errors.value(feld.name);
+        if (error && !error->isHidden())
+            stellen.append(error->parentWidget());
+    }
+    if (!m_restFehler->isHidden())
+        stellen.append(m_restFehler);
+    return stellen;
+}

@@ -29,6 +29,9 @@ public:
     // Shows the reasons at their fields (and clears the others); a reason
     // of a field the editor lacks shows at the end.
     void zeigeFehler(const FeldFehler& fehler);
+    // The fields shown with a reason, each with its entry, in the fields'
+    // order, and the reasons at the end when shown.
+    QList<QWidget*> fehlerStellen() const;
     bool hasChanged() const { return m_changed; }
 
     // The input of a field (tests fill them in).

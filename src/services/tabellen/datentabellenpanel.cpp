@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,6 +92,7 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
     buttons->setContentsMargins(0, 0, 0, 0);
     if (splitter) {
         auto* scroll = new QScrollArea(splitter);
+        m_scroll = scroll;
         m_editor = new DatenEditor(felder, scroll->viewport());
         connect(m_editor, &DatenEditor::feldGeaendert, this,
                 [this](const QString& feld) { m_editor->ergaenze(m_tabelle->folgewerte(feld, m_editor->werte())); });
@@ -163,6 +166,19 @@ FeldFehler DatenTabellenPanel::speichereFelder()
     const FeldFehler fehler = m_tabelle->speichern(id, m_editor->werte());
     if (!fehler.isEmpty()) {
         m_editor->zeigeFehler(fehler);
+        // The reasons in view whole with their fields, once the fields are
+        // laid out with them: the last, then the first, which stays in view
+        // when they do not fit together.
+        const QList<QWidget*> stellen = m_editor->fehlerStellen();
+        if (!stellen.isEmpty()) {
+            QTimer::singleShot(0, m_scroll, [scroll = m_scroll, last = QPointer<QWidget>(stellen.last()),
+                                             first = QPointer<QWidget>(stellen.first())] {
+                for (const QPointer<QWidget>& stelle : {last, first}) {
+                    if (stelle)
+                        scroll->ensureWidgetVisible(stelle, 0, 0);
+                }
+            });
+        }
         return fehler;
     }
     m_model->neuLesen();

@@ -13,6 +13,7 @@ class DatenTabellenModell;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 // One table (of the bookkeeping or the logbook) in a window: the list (model and a view that
@@ -68,6 +69,7 @@ private:
     QTableView* m_view = nullptr;
     QComboBox* m_filter = nullptr;
     DatenEditor* m_editor = nullptr;
+    QScrollArea* m_scroll = nullptr;  // around the editor
     QWidget* m_buttons = nullptr;
     qint64 m_id = 0;
 };

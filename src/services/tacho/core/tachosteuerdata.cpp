@@ -7,6 +7,7 @@
 #include "core/script/vnexecute.h"
 #include "services/tacho/core/tachopage.h"
 #include "taxobjects/steuervariable.h"
+#include "taxobjects/rangenote.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -273,6 +274,14 @@ private:
                            Align::Right);
         }
         ++m_row;
+        // A result the computation held at its bound is not exact: said
+        // under it, with the sums it stands for.
+        const QString note = computationRangeNote(m_current->ergebnis());
+        if (!note.isEmpty()) {
+            m_xml += label(QStringLiteral("label_erg_ungenau"), m_row, 0, important(note.toHtmlEscaped()), Align::None,
+                           m_columns);
+            ++m_row;
+        }
         writeHairline();
     }
 
