@@ -339,6 +339,7 @@ private slots:
     {
         auto window = startDeveloper();
         ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+        ModeFixture::activeCase()->setValue(QStringLiteral("Agb_[M]\\Agb0001_\\agb1_Krankheitskosten"), DatenTyp::amount(3000));
         const QString reference = file(QStringLiteral("Referenz/t.tolm2017"));
         const QString generated = file(QStringLiteral("Generiert/t.tolm2017"));
         // The first printout computes the tax, which fills further forms: a
@@ -358,7 +359,8 @@ private slots:
             QVERIFY2(!QFileInfo::exists(generated), qPrintable(QDir(generated).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
         }
         const QStringList forms = QDir(reference).entryList({"*.frm", "*.anl"}, QDir::Files, QDir::Name);
-        QVERIFY(forms.size() >= 3);
+        // Four distinct forms: the first three changed, the last renamed.
+        QVERIFY2(forms.size() >= 4, qPrintable(forms.join(' ')));
         const QString crlf = QDir(reference).filePath(forms.at(0));
         QVERIFY(writeFile(crlf, readFile(crlf).replace("\n", "\r\n")));
         const QString sameSize = QDir(reference).filePath(forms.at(1));
