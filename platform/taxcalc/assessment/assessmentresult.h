@@ -147,7 +147,7 @@ struct AssessmentResult
 
     // Extraordinary burdens.
     Cents burdensWithOwnShare = 0;
-    Cents reasonableBurden = 0;        // § 33 Abs. 3, in bands
+    Cents reasonableBurden = 0;        // § 33 Abs. 3, in bands; 0 without burdens bearing one
     Cents burdensDeductible = 0;
     Cents supportDeductible = 0;       // § 33a Abs. 1
     Cents educationAllowance = 0;      // § 33a Abs. 2
