@@ -34,6 +34,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/cases/kvorestorebackupassistent.h"
 #include "gui/help/videobrowser.h"
 #include "gui/help/vninet.h"
@@ -639,7 +640,7 @@ void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
 {
     // A case being read is installed once the read is in: not quit under it.
-    if (d->batchTakeoverRunning || CaseLoad(*this).refusedWhileReading())
+    if (d->batchTakeoverRunning || WorkInProgress::refused())
         return 1;
     return WindowLifeCycle(*this).prepareQuitWithoutInteraction();
 }

@@ -24,6 +24,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/viewer/viewcontrollerbase.h"
+#include "gui/application/workinprogress.h"
 #include "gui/widgets/backgroundread.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
@@ -40,8 +41,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QStatusBar>
 
 namespace {
 
@@ -96,44 +95,26 @@ bool isNewerProgramFile(const HortelProjectInfo& info)
         && quint16(program->getFileBuildVersion()) >= quint16(file->getBuildVersion());
 }
 
-// True while a load waits for its case file to be read.
-bool readingAhead = false;
-
-// The line an open refused meanwhile shows, until the case is in.
-const QString kStillReading = QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist.");
-
 // Reads the case file on a worker while the window answers; the load that
 // follows takes the read over and installs the whole case at once. The
-// progress window is modal: no open, save, mode switch or quit reaches the
-// program until the read is in.
-void readAhead(QMainWindow* window, const QString& path)
+// progress window is modal and the work counts as running: no open, save,
+// mode switch or quit reaches the program until the read is in.
+void readAhead(QWidget* window, const QString& path)
 {
     CaseStore::preload(path);
     if (!CasePreloader::isReading())
         return;
-    readingAhead = true;
+    const WorkInProgress::Scope reading(
+        QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."));
     runInBackground(window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
                     CasePreloader::waitForRead());
-    readingAhead = false;
-    if (window->statusBar()->currentMessage() == kStillReading)
-        window->statusBar()->clearMessage();
 }
 
 } // namespace
 
-bool CaseLoad::refusedWhileReading()
-{
-    if (!readingAhead)
-        return false;
-    // Only what needs no input gets here meanwhile (another program's
-    // request): the case being read is not swapped under its load.
-    m_window.statusBar()->showMessage(kStillReading, 5000);
-    return true;
-}
-
 int CaseLoad::loadProject(const QString& path, bool batch)
 {
-    if (refusedWhileReading())
+    if (WorkInProgress::refused())
         return 0;
     const PasswordQueryScope passwordQuery;
     m_window.toggleFormViewer();

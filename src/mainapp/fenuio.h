@@ -26,9 +26,6 @@ public:
     // The refresh of ribbon, toolbar and start centre after a load; the
     // takeover variant first closes the start centre.
     void refreshRibbonAfterLoad(bool afterTakeover);
-    // While a case file is read ahead, another open or quitting is refused
-    // with a line in the status bar: true then.
-    bool refusedWhileReading();
 
 private:
     // The load's earlier-year routes by the file's mode: 1 or 0 when the route

@@ -27,6 +27,7 @@
 #include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnpassword.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -536,6 +537,10 @@ int ModeSelection::continueConnectorStart()
 
 void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
 {
+    // Every new case, takeover and mode switch of the start centre and the
+    // menus comes here: none under a running work.
+    if (WorkInProgress::refused())
+        return;
     // The step closes the dialogs and lets queued events run; a selection
     // that arrives meanwhile would switch under the running one.
     if (m_inProgress) {

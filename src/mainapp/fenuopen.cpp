@@ -15,6 +15,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/message/vnmessagebox.h"
@@ -65,7 +66,7 @@ void refuseNewerVersion(vnFhoMainWindow& window, const QString& path)
 
 int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
 {
-    if (CaseLoad(m_window).refusedWhileReading())
+    if (WorkInProgress::refused())
         return 1;
     if (m_window.checkPlanspielModus(false))
         return 1;

@@ -9,6 +9,7 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/print/vnprinterlist.h"
@@ -250,9 +251,10 @@ void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
 {
     // Queued: the second start has its answer at once, and what follows
     // (the open with its questions, or a message) runs outside the link's
-    // request.
+    // request; and only once no work runs, which even before its window
+    // shows must not find its case replaced.
     const QPointer<vnFhoMainWindow> window(&m_window);
-    QMetaObject::invokeMethod(
+    WorkInProgress::whenIdle(
         &m_window,
         [window, path] {
             if (!window)
@@ -273,8 +275,7 @@ void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
             } else {
                 vnCommonApplication::openCaseFileArgument(window, path);
             }
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 int WindowMessageDispatcher::handleSettingChange(vnEvent* evt)

@@ -49,6 +49,8 @@ QString message(int code)
         return QStringLiteral("Eine Datei dieses Namens existiert bereits und wurde nicht überschrieben.");
     case CaseFileNameTooLong:
         return QStringLiteral("Der Dateiname ist zu lang. Bitte wählen Sie einen kürzeren Namen.");
+    case CaseFileOutOfMemory:
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht, um die Datei zu lesen. Der geöffnete Fall bleibt, wie er war.");
     case CaseFileNoCase:
         return QStringLiteral("Es ist kein Fall geöffnet.");
     default:

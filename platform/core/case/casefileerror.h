@@ -43,6 +43,8 @@ enum CaseFileError : int {
     // The file name leaves no room for the lock file's beside it on the
     // medium; nothing was written.
     CaseFileNameTooLong = -109,
+    // The memory ran out while the file was read; the case is as it was.
+    CaseFileOutOfMemory = -110,
 };
 
 namespace CaseFileErrors {

@@ -1,13 +1,16 @@
 #include "core/case/casepreloader.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileerror.h"
 #include "core/case/steuer.h"
 #include "core/files/fileidentity.h"
 
 #include <QFileInfo>
 
 #include <chrono>
+#include <exception>
 #include <future>
+#include <new>
 #include <system_error>
 
 
@@ -55,7 +58,7 @@ void CasePreloader::start(const QString& path, Reader reader)
     read->ended = ending->get_future().share();
     try {
         read->read = std::async(std::launch::async, [reader = std::move(reader), ending](const QString& file) {
-            CaseFileRead done = reader(file);
+            CaseFileRead done = CasePreloader::read(reader, file);
             ending->set_value();
             return done;
         }, read->path);
@@ -93,6 +96,25 @@ bool CasePreloader::isReading()
 {
     const std::unique_ptr<PendingRead>& started = pending();
     return started && started->read.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+CaseFileRead CasePreloader::read(const Reader& reader, const QString& path)
+{
+    const auto failed = [&path](int status, const QString& why) {
+        vn_logError(QStringLiteral("Falldatei %1 nicht gelesen: %2").arg(path, why));
+        CaseFileRead read;
+        read.status = status;
+        return read;
+    };
+    try {
+        return reader(path);
+    } catch (const std::bad_alloc&) {
+        return failed(CaseFileOutOfMemory, QStringLiteral("kein Speicher"));
+    } catch (const std::exception& error) {
+        return failed(CaseFileDamaged, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return failed(CaseFileDamaged, QStringLiteral("unbekannter Fehler"));
+    }
 }
 
 std::function<void()> CasePreloader::waitForRead()

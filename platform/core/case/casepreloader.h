@@ -51,6 +51,9 @@ public:
     static bool isReading();
     // A wait for the end of the read started now (at once when none is),
     // to be run on any thread: it keeps its own handle on the read, which
-    // stays for the take.
+    // stays for the take. A reader that throws ends the read too.
     static std::function<void()> waitForRead();
+    // Runs the reader; what it throws becomes the read's status (out of
+    // memory, or damaged for anything else), logged.
+    static CaseFileRead read(const Reader& reader, const QString& path);
 };

@@ -452,7 +452,7 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
 
     CaseFileRead read;
     if (!CasePreloader::take(path, &read))
-        read = readRows(path);
+        read = CasePreloader::read(&readRows, path);
     if (read.status == CaseFileOk && !readLibraryParts(path, read.steuer.get()))
         read.status = CaseFileDamaged;
     if (read.status != CaseFileOk) {

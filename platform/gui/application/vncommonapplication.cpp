@@ -12,6 +12,7 @@
 #include "gui/application/vnpeerdelivery.h"
 #include "gui/application/vntestrun.h"
 #include "gui/application/vntestwatchdog.h"
+#include "gui/application/workinprogress.h"
 #include "gui/application/vnprinterwatcher.h"
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/message/vnmessagebox.h"
@@ -39,6 +40,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -72,11 +74,19 @@ const int preloadPollMs = 15;
 // painted), or at the latest after firstPaintWaitMs: reading a large case
 // must not keep the window from showing. A case read ahead
 // (CaseStore::preload) is waited for with the window answering, so that
-// its load takes the read over without holding the window still.
+// its load takes the read over without holding the window still. Until the
+// work runs, the work is running (WorkInProgress): a case the user opens
+// or makes meanwhile is refused with a line, a second start's waits, so
+// that the case of the command line never replaces it afterwards.
 class AfterFirstPaint : public QObject
 {
 public:
-    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    AfterFirstPaint(QWidget* window, std::function<void()> work)
+        : QObject(window),
+          m_work(std::move(work)),
+          m_starting(std::make_unique<WorkInProgress::Scope>(
+              QStringLiteral("Der Fall aus dem Programmaufruf wird noch gelesen: bitte warten Sie, bis er "
+                             "geöffnet ist.")))
     {
         QWindow* handle = window->windowHandle();
         if (!handle || handle->isExposed()) {
@@ -108,11 +118,19 @@ private:
             });
             return;
         }
-        QMetaObject::invokeMethod(parent(), std::exchange(m_work, {}), Qt::QueuedConnection);
+        // The work's own open asks for running work: it ends as the work begins.
+        QMetaObject::invokeMethod(
+            parent(),
+            [work = std::exchange(m_work, {}), starting = std::shared_ptr<WorkInProgress::Scope>(std::move(m_starting))]() mutable {
+                starting.reset();
+                work();
+            },
+            Qt::QueuedConnection);
         deleteLater();
     }
 
     std::function<void()> m_work;
+    std::unique_ptr<WorkInProgress::Scope> m_starting;
     bool m_waitingForRead = false;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/widgets/backgroundread.h"
 
+#include "gui/application/workinprogress.h"
 #include "gui/widgets/vnprogressdialog.h"
 
 #include <QEventLoop>
@@ -43,6 +44,9 @@ const QString kBackgroundTitle = QStringLiteral("Import");
 bool run(QWidget* parent, const QString& title, const QString& label,
          const std::function<void(const BackgroundProgress&)>& work, bool cancellable)
 {
+    // Before its window shows, only the user's input waits: what else comes
+    // (another program's request, a second start) finds the work running.
+    const WorkInProgress::Scope working;
     std::atomic<bool> cancelled{false};
     std::atomic<int> step{0};
     vnProgressDialog progress(parent);

@@ -16,7 +16,8 @@ using BackgroundProgress = std::function<bool(qint64 done, qint64 total)>;
 // "Abbrechen"; the window is modal, so the user reaches nothing else
 // meanwhile. The work must touch no widget and nothing the GUI thread uses.
 // False when the user cancelled (the work has stopped then). The window is
-// titled "Import" unless a title is given.
+// titled "Import" unless a title is given. While it runs, the program's
+// work is running (gui/application/workinprogress.h).
 bool runInBackground(QWidget* parent, const QString& label, const std::function<void(const BackgroundProgress&)>& work);
 bool runInBackground(QWidget* parent, const QString& title, const QString& label,
                      const std::function<void(const BackgroundProgress&)>& work);

@@ -30,7 +30,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <new>
+#include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -362,6 +366,41 @@ private slots:
         const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
         QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString(), taken);
+        DeleteSteuerPtr(work);
+    }
+
+    // A reader that throws ends the read all the same: the wait returns and
+    // the load says why, the slot's case untouched.
+    void aThrowingReadEndsTheWait_data()
+    {
+        QTest::addColumn<int>("thrown"); // 0: out of memory, 1: a runtime error, 2: something else
+        QTest::addColumn<int>("status");
+        QTest::newRow("out of memory") << 0 << int(CaseFileOutOfMemory);
+        QTest::newRow("runtime error") << 1 << int(CaseFileDamaged);
+        QTest::newRow("not an exception") << 2 << int(CaseFileDamaged);
+    }
+
+    void aThrowingReadEndsTheWait()
+    {
+        QFETCH(int, thrown);
+        QFETCH(int, status);
+        const QString path = filePath(QStringLiteral("zugross.fenu"));
+        CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
+        CasePreloader::start(path, [thrown](const QString&) -> CaseFileRead {
+            if (thrown == 0)
+                throw std::bad_alloc();
+            if (thrown == 1)
+                throw std::runtime_error("kaputt");
+            throw 42;
+        });
+        // On a thread of its own, so that a wait that never ends fails here.
+        auto waited = std::async(std::launch::async, CasePreloader::waitForRead());
+        QVERIFY(waited.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        vn_neuesProjekt(work)->setValue(CaseFileFixture::kLastName, DatenTyp("Offen"));
+        QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), status);
+        QVERIFY(!CaseFileErrors::message(status).isEmpty());
+        QCOMPARE(GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString(), QStringLiteral("Offen"));
         DeleteSteuerPtr(work);
     }
 

@@ -13,6 +13,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/application/vnpeerdelivery.h"
+#include "gui/widgets/backgroundread.h"
 #include "mainapp/fenuapp.h"
 #include "peerlink/peerlinkserver.h"
 #include "peerlink/peersocketfolder.h"
@@ -25,7 +26,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 using KvoPlatformApi::PeerLink::PeerLinkServer;
 using KvoPlatformApi::PeerLink::PeerSocketFolder;
@@ -229,6 +233,44 @@ private slots:
         QCOMPARE(script.transcript().size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
             QVERIFY2(script.last().text.startsWith(told), qPrintable(script.last().text));
+    }
+
+    // A second start while a work runs (before its progress window shows,
+    // or after) opens its case only once the work is done: the case under
+    // the work stays until then, and nothing is refused.
+    void secondStartWaitsForTheRunningWork()
+    {
+        ModeFixture::startWith({});
+        QTemporaryDir folder;
+        const QString casePath = folder.filePath(QStringLiteral("zweiter Start.tolm2017"));
+        CaseFileFixture::writeCase(casePath);
+        MessageWindow window;
+        window.showMinimized();
+        serve();
+        KvoServices::ScriptedUserInteraction script;
+        QProcess second;
+        std::atomic<bool> workMayEnd{false};
+        QString lastDuringWork;
+        connect(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &window, [&] {
+            // Posted after the second start's request was handled, so after
+            // the open it asked for.
+            QTimer::singleShot(0, &window, [&] {
+                lastDuringWork = FenuIni().getString(QStringLiteral("LastProject"));
+                workMayEnd = true;
+            });
+        });
+        second.start(QStringLiteral(FENU_PEER_PROGRAM),
+                     {QStringLiteral("--role"), QStringLiteral("instance"), QStringLiteral("--text"), casePath,
+                      QStringLiteral("WM_VN_SETFORGROUNDWINDOW18")});
+        runInBackground(&window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
+                        [&workMayEnd] {
+                            while (!workMayEnd)
+                                QThread::msleep(5);
+                        });
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(lastDuringWork != casePath);
+        QTRY_COMPARE(FenuIni().getString(QStringLiteral("LastProject")), casePath);
+        QCOMPARE(script.transcript().size(), 0);
     }
 
     // A peer of a role is listed with its process and program and gets the
