@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
+#include <QPair>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,8 @@ bool runNow(const Job& job)
         SettingsFileCheck::reportNotWritten(job.path, error);
     return error == KvoPlatformApi::WriteError::None;
 }
+
+void reportFailures();
 
 class Writer
 {
@@ -74,6 +78,12 @@ public:
         m_idle.wait(lock, [this] { return m_queue.isEmpty() && !m_busy; });
     }
 
+    QList<QPair<QString, KvoPlatformApi::WriteError>> takeFailures()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_failures, {});
+    }
+
 private:
     void run()
     {
@@ -86,14 +96,12 @@ private:
             m_busy = true;
             lock.unlock();
             const KvoPlatformApi::WriteError error = job.work();
+            lock.lock();
             if (error != KvoPlatformApi::WriteError::None) {
                 // The report and its listener belong to the window's thread.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [path = job.path, error] { SettingsFileCheck::reportNotWritten(path, error); },
-                    Qt::QueuedConnection);
+                m_failures.append({job.path, error});
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &reportFailures, Qt::QueuedConnection);
             }
-            lock.lock();
             m_busy = false;
             if (m_queue.isEmpty())
                 m_idle.notify_all();
@@ -104,6 +112,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     QList<Job> m_queue;
+    // Not yet reported on the window's thread.
+    QList<QPair<QString, KvoPlatformApi::WriteError>> m_failures;
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread; // last: started once the rest is made
@@ -113,6 +123,16 @@ std::unique_ptr<Writer>& writer()
 {
     static std::unique_ptr<Writer> running;
     return running;
+}
+
+// On the window's thread: also the failures of the last saves, which the
+// end of the run reports after the event loop.
+void reportFailures()
+{
+    if (!writer())
+        return;
+    for (const auto& [path, error] : writer()->takeFailures())
+        SettingsFileCheck::reportNotWritten(path, error);
 }
 
 // To the writer's thread, or at once without one.
@@ -134,6 +154,10 @@ void SettingsWriter::start(const QString& settingsFolder)
 
 void SettingsWriter::stop()
 {
+    if (!writer())
+        return;
+    writer()->flush();
+    reportFailures();
     writer().reset();
 }
 
