@@ -119,7 +119,7 @@ private:
     std::thread m_thread; // last: started once the rest is made
 };
 
-std::unique_ptr<Writer>& writer()
+std::unique_ptr<Writer>& runningWriter()
 {
     static std::unique_ptr<Writer> running;
     return running;
@@ -129,18 +129,18 @@ std::unique_ptr<Writer>& writer()
 // end of the run reports after the event loop.
 void reportFailures()
 {
-    if (!writer())
+    if (!runningWriter())
         return;
-    for (const auto& [path, error] : writer()->takeFailures())
+    for (const auto& [path, error] : runningWriter()->takeFailures())
         SettingsFileCheck::reportNotWritten(path, error);
 }
 
 // To the writer's thread, or at once without one.
 bool post(Job job)
 {
-    if (!writer())
+    if (!runningWriter())
         return runNow(job);
-    writer()->post(std::move(job));
+    runningWriter()->post(std::move(job));
     return true;
 }
 
@@ -148,23 +148,23 @@ bool post(Job job)
 
 void SettingsWriter::start(const QString& settingsFolder)
 {
-    if (!writer() && QCoreApplication::instance())
-        writer() = std::make_unique<Writer>(settingsFolder);
+    if (!runningWriter() && QCoreApplication::instance())
+        runningWriter() = std::make_unique<Writer>(settingsFolder);
 }
 
 void SettingsWriter::stop()
 {
-    if (!writer())
+    if (!runningWriter())
         return;
-    writer()->flush();
+    runningWriter()->flush();
     reportFailures();
-    writer().reset();
+    runningWriter().reset();
 }
 
 void SettingsWriter::flush()
 {
-    if (writer())
-        writer()->flush();
+    if (runningWriter())
+        runningWriter()->flush();
 }
 
 void SettingsWriter::save(const std::shared_ptr<IniFile>& file)
