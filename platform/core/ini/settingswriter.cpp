@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
+#include <QPair>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,8 @@ bool runNow(const Job& job)
         SettingsFileCheck::reportNotWritten(job.path, error);
     return error == KvoPlatformApi::WriteError::None;
 }
+
+void reportFailures();
 
 class Writer
 {
@@ -74,6 +78,12 @@ public:
         m_idle.wait(lock, [this] { return m_queue.isEmpty() && !m_busy; });
     }
 
+    QList<QPair<QString, KvoPlatformApi::WriteError>> takeFailures()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_failures, {});
+    }
+
 private:
     void run()
     {
@@ -86,14 +96,12 @@ private:
             m_busy = true;
             lock.unlock();
             const KvoPlatformApi::WriteError error = job.work();
+            lock.lock();
             if (error != KvoPlatformApi::WriteError::None) {
                 // The report and its listener belong to the window's thread.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [path = job.path, error] { SettingsFileCheck::reportNotWritten(path, error); },
-                    Qt::QueuedConnection);
+                m_failures.append({job.path, error});
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &reportFailures, Qt::QueuedConnection);
             }
-            lock.lock();
             m_busy = false;
             if (m_queue.isEmpty())
                 m_idle.notify_all();
@@ -104,23 +112,35 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     QList<Job> m_queue;
+    // Not yet reported on the window's thread.
+    QList<QPair<QString, KvoPlatformApi::WriteError>> m_failures;
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread; // last: started once the rest is made
 };
 
-std::unique_ptr<Writer>& writer()
+std::unique_ptr<Writer>& runningWriter()
 {
     static std::unique_ptr<Writer> running;
     return running;
 }
 
+// On the window's thread: also the failures of the last saves, which the
+// end of the run reports after the event loop.
+void reportFailures()
+{
+    if (!runningWriter())
+        return;
+    for (const auto& [path, error] : runningWriter()->takeFailures())
+        SettingsFileCheck::reportNotWritten(path, error);
+}
+
 // To the writer's thread, or at once without one.
 bool post(Job job)
 {
-    if (!writer())
+    if (!runningWriter())
         return runNow(job);
-    writer()->post(std::move(job));
+    runningWriter()->post(std::move(job));
     return true;
 }
 
@@ -128,19 +148,23 @@ bool post(Job job)
 
 void SettingsWriter::start(const QString& settingsFolder)
 {
-    if (!writer() && QCoreApplication::instance())
-        writer() = std::make_unique<Writer>(settingsFolder);
+    if (!runningWriter() && QCoreApplication::instance())
+        runningWriter() = std::make_unique<Writer>(settingsFolder);
 }
 
 void SettingsWriter::stop()
 {
-    writer().reset();
+    if (!runningWriter())
+        return;
+    runningWriter()->flush();
+    reportFailures();
+    runningWriter().reset();
 }
 
 void SettingsWriter::flush()
 {
-    if (writer())
-        writer()->flush();
+    if (runningWriter())
+        runningWriter()->flush();
 }
 
 void SettingsWriter::save(const std::shared_ptr<IniFile>& file)

@@ -90,12 +90,30 @@ Scope::Scope(const QString& line)
     works().push_back({m_id, line.isEmpty() ? kDefaultLine : line});
 }
 
+namespace {
+
+// The line a refused command left in the status bar goes with its work.
+void clearLine(const QString& line)
+{
+    for (const Running& work : works()) {
+        if (work.line == line)
+            return;
+    }
+    auto* window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
+    if (window && window->statusBar()->currentMessage() == line)
+        window->statusBar()->clearMessage();
+}
+
+} // namespace
+
 Scope::~Scope()
 {
     std::vector<Running>& list = works();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->id == m_id) {
+            const QString line = it->line;
             list.erase(it);
+            clearLine(line);
             break;
         }
     }

@@ -452,6 +452,7 @@ private slots:
         QCOMPARE(CaseFileFixture::contentsOf(sample), before);
         QCOMPARE(m_window->getFName(), sample);
         QVERIFY(vn_isSampleCase());
+        QCOMPARE(active()->SichernNoetig(), 0);
         QVERIFY(allSlotsFree());
         const Steuer* copy = readCase(copyPath);
         QVERIFY2(copy, qPrintable(script.last().text));
