@@ -2,6 +2,8 @@
 
 #include <QTextCodec>
 
+#include <algorithm>
+
 bool StatementEntry::operator==(const StatementEntry& o) const
 {
     return bookingDate == o.bookingDate && bookingTime == o.bookingTime && valueDate == o.valueDate
@@ -24,6 +26,28 @@ StatementParseResult BankStatementReader::parse(const QByteArray& content)
     if (start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<"))
         return parseCamt053(content);
     return parseMt940(content);
+}
+
+QString BankStatementReader::readAmount(const QString& text, QChar point, EuroType& amount)
+{
+    const QString trimmed = text.trimmed();
+    const int at = trimmed.indexOf(point);
+    const QString whole = at < 0 ? trimmed : trimmed.left(at);
+    const QString decimals = at < 0 ? QString() : trimmed.mid(at + 1);
+    const auto digitsOnly = [](const QString& part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    int leadingZeros = 0;
+    while (leadingZeros < whole.size() && whole.at(leadingZeros) == QLatin1Char('0'))
+        ++leadingZeros;
+    if ((whole.isEmpty() && decimals.isEmpty()) || !digitsOnly(whole) || !digitsOnly(decimals)
+        || whole.size() - leadingZeros > 15)
+        return QStringLiteral("Betrag \"%1\" unlesbar").arg(text);
+    const QString beyondCents = decimals.mid(2);
+    if (beyondCents.count(QLatin1Char('0')) != beyondCents.size())
+        return QStringLiteral("Betrag \"%1\" hat mehr als zwei Nachkommastellen").arg(text);
+    amount = EuroType::fromCents(whole.toLongLong() * 100 + decimals.left(2).leftJustified(2, QLatin1Char('0')).toLongLong());
+    return QString();
 }
 
 QString BankStatementReader::decode(const QByteArray& content, QStringList& warnings)

@@ -65,6 +65,11 @@ public:
     static StatementParseResult parseCamt053(const QByteArray& content);
     static StatementParseResult parseMt940(const QByteArray& content);
 
+    // An amount as a statement writes it, without sign or groups and with
+    // `point` before the decimals ("12.500", "500,", ".5"): decimals beyond
+    // the cent must be 0. Empty when it is read, else why not.
+    static QString readAmount(const QString& text, QChar point, EuroType& amount);
+
     // The text of a file that has no declared encoding: UTF-8 when it is
     // valid UTF-8, else Windows-1252 (with a warning).
     static QString decode(const QByteArray& content, QStringList& warnings);

@@ -52,16 +52,17 @@ QString makeEntry(const EntryTexts& texts, const QString& accountCurrency, State
     const QString status = texts.firstOf({QStringLiteral("Sts"), QStringLiteral("Sts/Cd")});
     if (!status.isEmpty() && status != QLatin1String("BOOK"))
         return QStringLiteral("nicht gebucht (%1)").arg(status);
-    bool amountOk = false;
-    entry.amount = EuroType::fromText(texts.first(QStringLiteral("Amt")), &amountOk);
+    // An XML decimal with "." as its point, up to five decimals.
+    const QString amountProblem = BankStatementReader::readAmount(texts.first(QStringLiteral("Amt")), QLatin1Char('.'), entry.amount);
+    if (!amountProblem.isEmpty())
+        return amountProblem;
     const QString indicator = texts.first(QStringLiteral("CdtDbtInd"));
     entry.bookingDate = dateOrDateTime(texts, QStringLiteral("BookgDt"), &entry.bookingTime);
     entry.valueDate = dateOrDateTime(texts, QStringLiteral("ValDt"));
     if (!entry.valueDate.isValid())
         entry.valueDate = entry.bookingDate;
-    if (!amountOk || entry.amount.isNegative() || (indicator != QLatin1String("CRDT") && indicator != QLatin1String("DBIT"))
-        || !entry.bookingDate.isValid())
-        return QStringLiteral("Betrag, Richtung oder Datum unlesbar");
+    if ((indicator != QLatin1String("CRDT") && indicator != QLatin1String("DBIT")) || !entry.bookingDate.isValid())
+        return QStringLiteral("Richtung oder Datum unlesbar");
     QString currency = texts.first(QStringLiteral("Amt@Ccy"));
     if (currency.isEmpty())
         currency = accountCurrency;
@@ -124,6 +125,8 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
 
     QStringList path;       // local names from the root
     int entryDepth = -1;    // depth of the open Ntry, -1 outside
+    int entryCount = 0;     // the entries begun so far, to name one
+    qint64 entryLine = 0;   // the line the open Ntry begins on
     EntryTexts texts;
     QString accountCurrency;
     bool sawDocument = false;
@@ -140,6 +143,8 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
             } else if (name == QLatin1String("Ntry") && path.size() == 4 && !result.statements.isEmpty()) {
                 entryDepth = path.size();
                 texts = EntryTexts();
+                ++entryCount;
+                entryLine = xml.lineNumber();
             } else if (entryDepth > 0 && name == QLatin1String("Amt") && path.size() == entryDepth + 1) {
                 texts.add(QStringLiteral("Amt@Ccy"), xml.attributes().value(QLatin1String("Ccy")).toString());
             }
@@ -165,7 +170,7 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
                 if (problem.isEmpty())
                     result.statements.last().entries.append(entry);
                 else
-                    result.warnings << QStringLiteral("Buchung übergangen: %1").arg(problem);
+                    result.warnings << QStringLiteral("Buchung %1 (Zeile %2) übergangen: %3").arg(entryCount).arg(entryLine).arg(problem);
             }
             path.removeLast();
         }

@@ -53,11 +53,6 @@ QDate bookingDateOf(const QDate& valueDate, const QString& mmdd)
     return QDate(year, month, mmdd.mid(2, 2).toInt());
 }
 
-EuroType amountOf(const QString& text, bool* ok)
-{
-    return EuroType::fromText(QString(text).replace(QLatin1Char(','), QLatin1Char('.')), ok);
-}
-
 // SEPA purpose tags inside the joined purpose subfields.
 void applySepaTags(const QString& joined, StatementEntry& entry)
 {
@@ -182,7 +177,7 @@ StatementParseResult BankStatementReader::parseMt940(const QByteArray& content)
                 entry.valueDate = dateOf(match.captured(1));
                 entry.bookingDate = match.captured(2).isEmpty() ? entry.valueDate
                                                                 : bookingDateOf(entry.valueDate, match.captured(2));
-                entry.amount = amountOf(match.captured(5), &amountOk);
+                amountOk = readAmount(match.captured(5), QLatin1Char(','), entry.amount).isEmpty();
             }
             if (!match.hasMatch() || !amountOk || !entry.valueDate.isValid() || !entry.bookingDate.isValid()) {
                 result.warnings << QStringLiteral("Zeile %1: Buchung unlesbar, übergangen").arg(field.line);

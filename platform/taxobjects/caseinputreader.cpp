@@ -280,23 +280,27 @@ QSet<QString> personListPaths()
 // Months of the tax year in which the child counts (§ 32 Abs. 3, 4 EStG):
 // from the month of birth, and each month at whose beginning it has not
 // completed 18 years, in training 25; a child disabled before 25 that
-// cannot keep itself without that limit (Abs. 4 Satz 1 Nr. 3).
-int childMonths(const QDate& birth, bool inTraining, bool disabled, int year)
+// cannot keep itself without that limit (Abs. 4 Satz 1 Nr. 3). Sets the
+// child's first month and the count of months in a row.
+void setChildMonths(TaxCalc::ChildInput& child, const QDate& birth, bool inTraining, bool disabled, int year)
 {
+    child.firstMonth = 1;
+    child.months = 12;
     if (!birth.isValid())
-        return 12;
+        return;
+    child.months = 0;
     if (birth.year() > year)
-        return 0;
-    const int first = birth.year() == year ? birth.month() : 1;
+        return;
+    child.firstMonth = birth.year() == year ? birth.month() : 1;
     int last = 12;
     if (!disabled) {
         const QDate limit = TaxCalc::ageCompletedOn(birth, inTraining ? 25 : 18);
         if (limit.year() < year)
-            return 0;
+            return;
         if (limit.year() == year)
             last = limit.month();
     }
-    return qMax(0, last - first + 1);
+    child.months = qMax(0, last - child.firstMonth + 1);
 }
 
 // § 10 Abs. 1 Nr. 5 EStG: childcare of a child that has not completed 14
@@ -426,7 +430,8 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         const bool training = child.flag("ki1_InAusbildung");
         const bool disabledBefore25 = child.flag("ki1_BehinderungVor25");
         const QDate birth = child.date("ki1_Geburtsdatum");
-        c.months = childMonths(birth, training, disabledBefore25, year);
+        c.birth = birth;
+        setChildMonths(c, birth, training, disabledBefore25, year);
         if (c.months == 0)
             continue;
         if (in.isCouple() && child.number("ki1_VerhaeltnisEhegatte") == 0)

@@ -309,6 +309,50 @@ private slots:
     }
     void mt940Statements() { checkParsed(QStringLiteral("MT940")); }
 
+    // CAMT amounts are XML decimals with "." as their point (up to five
+    // decimals), MT940 amounts have "," and may end with it; decimals beyond
+    // the cent must be 0, or the entry is left out and named.
+    void statementAmounts_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("amount");   // empty: left out
+        QTest::addColumn<QString>("warning");  // part of the warnings; empty: none
+        const auto camtAmount = [](const QByteArray& amount) {
+            return camt(camtEntry(amount, "DBIT", "A", "<Ustrd>x</Ustrd>"));
+        };
+        QTest::newRow("CAMT 12.500") << camtAmount("12.500") << "-12.50" << "";
+        QTest::newRow("CAMT 12.50000") << camtAmount("12.50000") << "-12.50" << "";
+        QTest::newRow("CAMT 1234567.8") << camtAmount("1234567.8") << "-1234567.80" << "";
+        QTest::newRow("CAMT 12.") << camtAmount("12.") << "-12.00" << "";
+        QTest::newRow("CAMT .5") << camtAmount(".5") << "-0.50" << "";
+        QTest::newRow("CAMT 0.010") << camtAmount("0.010") << "-0.01" << "";
+        QTest::newRow("CAMT 0.001") << camtAmount("0.001") << "" << "Buchung 1 (Zeile 1) übergangen: Betrag \"0.001\" hat mehr als zwei Nachkommastellen";
+        QTest::newRow("CAMT 12.505") << camtAmount("12.505") << "" << "Nachkommastellen";
+        QTest::newRow("CAMT exponent") << camtAmount("1.25E2") << "" << "Betrag \"1.25E2\" unlesbar";
+        QTest::newRow("CAMT comma") << camtAmount("12,50") << "" << "Betrag \"12,50\" unlesbar";
+        QTest::newRow("CAMT negative") << camtAmount("-5.00") << "" << "unlesbar";
+        QTest::newRow("CAMT point alone") << camtAmount(".") << "" << "unlesbar";
+        const auto mt940Amount = [](const QByteArray& amount) {
+            return mt940(":61:1703010301D" + amount + "NDDTNONREF\r\n:86:x\r\n");
+        };
+        QTest::newRow("MT940 500,") << mt940Amount("500,") << "-500.00" << "";
+        QTest::newRow("MT940 0,5") << mt940Amount("0,5") << "-0.50" << "";
+        QTest::newRow("MT940 1234,56") << mt940Amount("1234,56") << "-1234.56" << "";
+    }
+    void statementAmounts()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, amount);
+        QFETCH(QString, warning);
+        const StatementParseResult result = BankStatementReader::parse(file);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.countEntries(), amount.isEmpty() ? 0 : 1);
+        if (!amount.isEmpty())
+            QCOMPARE(result.statements.first().entries.first().amount.getText(2, EuroType::Plain), amount);
+        const QString warnings = result.warnings.join(QLatin1Char(' '));
+        QVERIFY2(warning.isEmpty() ? warnings.isEmpty() : warnings.contains(warning), qPrintable(warnings));
+    }
+
     void refusedFiles_data()
     {
         QTest::addColumn<QByteArray>("file");

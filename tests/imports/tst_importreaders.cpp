@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -89,6 +90,12 @@ private slots:
                                    << qint64(700) << QStringLiteral("UTF-8");
         QTest::newRow("Windows-1252") << QByteArray("Datum;Betrag;Name\n01.03.2017;-5,00;M\xfcller\n")
                                       << QStringLiteral("Müller") << qint64(-500) << QStringLiteral("Windows-1252");
+        const QString wide = QString::fromUtf8(kHeader + "01.03.2017;-5,00;Müller;x;EUR\n");
+        QTest::newRow("UTF-16LE, BOM") << QByteArray("\xFF\xFE")
+                                              + QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2)
+                                       << QStringLiteral("Müller") << qint64(-500) << QStringLiteral("UTF-16LE");
+        QTest::newRow("UTF-16BE, BOM") << QTextCodec::codecForName("UTF-16BE")->fromUnicode(QChar(0xFEFF) + wide)
+                                       << QStringLiteral("Müller") << qint64(-500) << QStringLiteral("UTF-16BE");
         QTest::newRow("line break in quotes") << QByteArray("Datum;Betrag;Name;Zweck\n01.03.2017;1;A;\"zwei\nZeilen\"\n")
                                               << QStringLiteral("A") << qint64(100) << QStringLiteral("UTF-8");
     }
@@ -129,6 +136,9 @@ private slots:
                                   << QStringLiteral("1.234,5x");
         QTest::newRow("another currency") << QByteArray(kHeader + good + "01.03.2017;3,00;A;y;USD\n") << QList<int>{3}
                                           << QStringLiteral("USD");
+        // Two files joined: the second's mark opens a line.
+        QTest::newRow("byte-order mark on a later line") << QByteArray(kHeader + good + "\xEF\xBB\xBF" + good)
+                                                         << QList<int>{3} << QStringLiteral("Byte-Order-Mark");
         QTest::newRow("two bad lines") << QByteArray(kHeader + "x;1;A;y;EUR\n" + good + "01.03.2017;?;A;z;EUR\n")
                                        << QList<int>{2, 4} << QStringLiteral("ungültig");
     }

@@ -130,7 +130,8 @@ private slots:
     }
 
     // The calculators start from the case's values, the spouse's for the
-    // spouse's page; a field of no valid entry waits with a hint.
+    // spouse's page; a field of no valid entry waits with a hint and no
+    // result.
     void startFromTheCase()
     {
         CaseFixture fixture;
@@ -153,7 +154,8 @@ private slots:
         emit edit->textEdited(edit->text());
         QVERIFY(!household.values(&values));
         QVERIFY(!household.findChild<QLabel*>(QStringLiteral("calculatorHint"))->text().isEmpty());
-        QVERIFY(household.resultTexts().last().endsWith(QStringLiteral("400,00 €")));
+        // The result of the earlier entry goes with it.
+        QVERIFY(household.resultTexts().isEmpty());
         edit->setText(QStringLiteral("-5,00"));
         emit edit->textEdited(edit->text());
         QVERIFY(!household.values(&values));

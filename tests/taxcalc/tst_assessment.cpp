@@ -12,6 +12,7 @@ using namespace TaxCalc;
 Q_DECLARE_METATYPE(TaxCalc::CaseInput)
 Q_DECLARE_METATYPE(TaxCalc::FederalState)
 Q_DECLARE_METATYPE(TaxCalc::WhatIfCategory)
+Q_DECLARE_METATYPE(TaxCalc::ChildInput)
 
 namespace {
 
@@ -59,6 +60,15 @@ CaseInput caseB()
     in.persons[1].withheldWageTax = euros(1800);
     in.persons[1].withheldSolidarity = euros(55);
     return in;
+}
+
+ChildInput child(const QDate& birth, int firstMonth = 1, int months = 12)
+{
+    ChildInput c;
+    c.birth = birth;
+    c.firstMonth = firstMonth;
+    c.months = months;
+    return c;
 }
 
 } // namespace
@@ -337,6 +347,44 @@ private slots:
         QCOMPARE(r.children.first().allowanceGranted, granted);
         QCOMPARE(r.incomeTax, Cents(incomeTax));
         QCOMPARE(r.solidarity, Cents(solidarity));
+    }
+
+    // § 66 Abs. 1 EStG: in each month the children counting in it are the
+    // 1st, 2nd, ... by birth: 192, 192, 198, then 223 a month; a child
+    // moves up after an elder one stops counting. Joint: whole benefits.
+    void childBenefitByBirthOrder_data()
+    {
+        QTest::addColumn<QList<ChildInput>>("children");
+        QTest::addColumn<QList<qint64>>("benefits");
+        const QDate eldest(2005, 3, 1), middle(2008, 5, 1), youngest(2011, 9, 1);
+        QTest::newRow("youngest first") << QList<ChildInput>{child(youngest), child(middle), child(eldest)}
+                                        << QList<qint64>{2376, 2304, 2304};
+        // Born in July: the 3rd for six months.
+        QTest::newRow("newborn first") << QList<ChildInput>{child(QDate(2017, 7, 10), 7, 6), child(eldest), child(middle)}
+                                       << QList<qint64>{6 * 198, 2304, 2304};
+        // The eldest to June: the 3rd is the 2nd from July, the 4th the 3rd.
+        QTest::newRow("eldest leaving in June")
+            << QList<ChildInput>{child(youngest), child(middle), child(QDate(1999, 6, 15), 1, 6), child(eldest)}
+            << QList<qint64>{6 * 223 + 6 * 198, 6 * 198 + 6 * 192, 6 * 192, 2304};
+        QTest::newRow("twins in entry order") << QList<ChildInput>{child(middle), child(middle), child(eldest)}
+                                              << QList<qint64>{2304, 2376, 2304};
+        QTest::newRow("birth unknown: after the known") << QList<ChildInput>{child(QDate()), child(eldest), child(youngest)}
+                                                        << QList<qint64>{2376, 2304, 2304};
+    }
+
+    void childBenefitByBirthOrder()
+    {
+        QFETCH(QList<ChildInput>, children);
+        QFETCH(QList<qint64>, benefits);
+        CaseInput in;
+        in.married = true;
+        in.persons[0] = employee(150000);
+        in.persons[1].present = true;
+        in.children = children.toVector();
+        const AssessmentResult r = computeCase(in).main;
+        QCOMPARE(r.children.size(), benefits.size());
+        for (int c = 0; c < benefits.size(); ++c)
+            QCOMPARE(r.children.at(c).childBenefit, euros(benefits.at(c)));
     }
 
     void yearAfterSpouseDeathUsesSplitting()

@@ -610,6 +610,46 @@ private slots:
         QCOMPARE(amount(computation(), variable), expected);
     }
 
+    // § 66 Abs. 1, § 31 EStG: the benefit added back counts the children
+    // month by month in the order of their births from the dates entered:
+    // 192 for the 1st and 2nd, 198 for the 3rd, 223 from the 4th. A single
+    // parent with 150,000 wages: every half allowance saves 42 % of itself,
+    // more than the half benefit, so half of each benefit is added.
+    void childBenefitByBirthOrder_data()
+    {
+        QTest::addColumn<QList<QDate>>("births");
+        QTest::addColumn<QString>("added");
+        const QDate eldest(2005, 3, 1), middle(2008, 5, 1), youngest(2011, 9, 1);
+        // Born 10.7.2017: July to December.
+        const QDate newborn(2017, 7, 10);
+        // Completes 18 at the end of 14.6.2017: January to June.
+        const QDate leaving(1999, 6, 15);
+        // (2,304 + 2,304 + 2,376) / 2.
+        QTest::newRow("three all year") << QList<QDate>{youngest, middle, eldest} << "3492.00";
+        // The newborn is the 3rd: (2,304 + 2,304 + 6 * 198) / 2.
+        QTest::newRow("newborn entered first") << QList<QDate>{newborn, eldest, middle} << "2898.00";
+        // The eldest counts to June; from July the 3rd is the 2nd:
+        // (6 * 192 + 2,304 + 6 * 198 + 6 * 192) / 2.
+        QTest::newRow("eldest leaving in June") << QList<QDate>{leaving, eldest, middle} << "2898.00";
+        // And the 4th the 3rd: (6 * 192 + 2,304 + 2,340 + 6 * 223 + 6 * 198) / 2.
+        QTest::newRow("four, eldest leaving in June") << QList<QDate>{youngest, leaving, middle, eldest} << "4161.00";
+    }
+
+    void childBenefitByBirthOrder()
+    {
+        QFETCH(QList<QDate>, births);
+        QFETCH(QString, added);
+        Values values = person(QDate(1970, 1, 1), 0, 5) + wage(150000, 50000);
+        for (int n = 0; n < births.size(); ++n) {
+            const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{%1}\\").arg(n + 1);
+            values += Values{{child + "ki1_Vorname", DatenTyp(QStringLiteral("Kind %1").arg(n + 1))},
+                             {child + "ki1_Geburtsdatum", DatenTyp(births.at(n))}};
+        }
+        CaseFixture fixture;
+        enter(fixture, values);
+        QCOMPARE(amount(computation(), QStringLiteral("HinzugerechnetesKindergeld")), added);
+    }
+
     // § 33a Abs. 1 per person supported (the maximum 8,820 and the 624 of
     // own income free, both by the months and, abroad, by the country group:
     // a quarter 2,205 and 156, a half 4,410 and 312, three quarters 6,615).

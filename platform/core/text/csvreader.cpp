@@ -12,6 +12,31 @@ constexpr qint64 kPieceBytes = 256 * 1024;
 QTextCodec* utf8() { return QTextCodec::codecForName("UTF-8"); }
 QTextCodec* windows1252() { return QTextCodec::codecForName("Windows-1252"); }
 
+// A byte-order mark of UTF-16 or UTF-32 names the text's encoding; UTF-8
+// has its own (dropped) and is told by its bytes.
+struct ByteOrderMark
+{
+    QByteArray bytes;
+    const char* codec;
+};
+
+const ByteOrderMark* wideByteOrderMark(const QByteArray& start)
+{
+    // UTF-32 first: its little-endian mark begins as that of UTF-16.
+    static const ByteOrderMark marks[] = {
+        {QByteArray("\xFF\xFE\x00\x00", 4), "UTF-32LE"},
+        {QByteArray("\x00\x00\xFE\xFF", 4), "UTF-32BE"},
+        {QByteArray("\xFF\xFE"), "UTF-16LE"},
+        {QByteArray("\xFE\xFF"), "UTF-16BE"},
+    };
+    for (const ByteOrderMark& mark : marks)
+        if (start.startsWith(mark.bytes))
+            return &mark;
+    return nullptr;
+}
+
+const QByteArray kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
 // Whether the rest of the device is valid UTF-8; the device is read to its
 // end.
 bool isUtf8(QIODevice& device)
@@ -183,6 +208,8 @@ private:
     QStringList m_fields;
 };
 
+constexpr QChar kByteOrderMark(0xFEFF);
+
 // Splits the text into records; quoted fields may hold delimiters, line
 // breaks and doubled quotes.
 class CsvScanner
@@ -239,6 +266,12 @@ public:
                 ++m_line;
                 addLast(target);
                 return true;
+            } else if (c == kByteOrderMark && m_fields == 0 && m_field.isEmpty()) {
+                // Files joined together: the mark only belongs at the start.
+                reason = QStringLiteral("Die Zeile beginnt mit einer Byte-Order-Mark (U+FEFF), die nur am Dateianfang "
+                                        "stehen darf: ist die Datei aus mehreren zusammengesetzt?");
+                skipLine();
+                return false;
             } else if (c == QLatin1Char('"') && m_field.isEmpty() && !afterQuote) {
                 quoted = true;
                 m_sawQuote = true;
@@ -291,12 +324,19 @@ private:
 bool streamDevice(QIODevice& device, qint64 total, CsvTable& table, const CsvReader::RecordSink& sink,
                   const CsvReader::Progress& progress, const CsvKeep& keep)
 {
-    const bool utf8Text = isUtf8(device);
-    device.seek(0);
-    table.encoding = utf8Text ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
-    if (utf8Text && device.peek(3) == "\xEF\xBB\xBF")
-        device.seek(3);
-    QTextCodec* codec = utf8Text ? utf8() : windows1252();
+    QTextCodec* codec = nullptr;
+    if (const ByteOrderMark* mark = wideByteOrderMark(device.peek(4))) {
+        codec = QTextCodec::codecForName(mark->codec);
+        table.encoding = QString::fromLatin1(mark->codec);
+        device.seek(mark->bytes.size());
+    } else {
+        const bool utf8Text = isUtf8(device);
+        device.seek(0);
+        table.encoding = utf8Text ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+        if (utf8Text && device.peek(3) == kUtf8ByteOrderMark)
+            device.seek(3);
+        codec = utf8Text ? utf8() : windows1252();
+    }
     table.delimiter = firstLineDelimiter(device, codec);
     TextPieces text(device, codec, total, progress);
     CsvScanner scanner(text, table.delimiter);
@@ -401,8 +441,13 @@ QStringList CsvHeader::toList(int count) const
 
 QString CsvReader::decode(const QByteArray& content, QString* encoding)
 {
+    if (const ByteOrderMark* mark = wideByteOrderMark(content.left(4))) {
+        if (encoding)
+            *encoding = QString::fromLatin1(mark->codec);
+        return QTextCodec::codecForName(mark->codec)->toUnicode(content.mid(mark->bytes.size()));
+    }
     QByteArray bytes = content;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith(kUtf8ByteOrderMark))
         bytes.remove(0, 3);
     QTextCodec::ConverterState state;
     const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);

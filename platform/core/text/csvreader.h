@@ -50,14 +50,15 @@ private:
 };
 
 // A CSV file: its header line and records (RFC 4180 quoting with the
-// delimiter ";", "," or tab, found in the first line). The text is UTF-8
-// with or without byte-order mark, else Windows-1252. A file with an error
+// delimiter ";", "," or tab, found in the first line). The text is UTF-16
+// or UTF-32 by its byte-order mark, else UTF-8 with or without one, else
+// Windows-1252; a byte-order mark at the start of a later line is an error. A file with an error
 // is read to its end, so that every bad line is listed; a caller takes the
 // records only when errors is empty.
 struct CsvTable
 {
     QChar delimiter;
-    QString encoding;          // "UTF-8" or "Windows-1252"
+    QString encoding;          // "UTF-8", "Windows-1252", "UTF-16LE" ...
     CsvHeader header;
     QVector<QStringList> rows; // each as many fields as the header
     QVector<int> rowLines;     // the line each row begins on
@@ -101,7 +102,7 @@ public:
     static bool stream(const QString& path, CsvTable& table, const RecordSink& sink,
                        const Progress& progress = Progress(), const CsvKeep& keep = CsvKeep());
 
-    // The text of the bytes: UTF-8 (a byte-order mark dropped) when valid,
-    // else Windows-1252.
+    // The text of the bytes: UTF-16 or UTF-32 by a byte-order mark, else
+    // UTF-8 (its mark dropped) when valid, else Windows-1252.
     static QString decode(const QByteArray& content, QString* encoding = nullptr);
 };

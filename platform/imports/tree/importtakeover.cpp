@@ -158,6 +158,12 @@ ProjektIndexUndoRedo::Alongside usageStep(const QList<KVO::Booking>& before, con
 
 } // namespace
 
+QString ImportTakeover::bookingCount(int count)
+{
+    return (count == 1 ? QStringLiteral("%1 Buchung") : QStringLiteral("%1 Buchungen"))
+        .arg(StringHelper::getNumWithFlags(count, StringHelper::GermanForm));
+}
+
 bool ImportTakeover::target(const QString& categoryId, const QString& form, Target* target, QString* reason)
 {
     const FormCatalog& catalog = FormCatalog::instance();
@@ -326,7 +332,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
     for (const auto& [reason, bookingsOut] : refused)
         result.refused << (bookingsOut.size() == 1
                                ? QStringLiteral("%1: %2").arg(bookingsOut.first(), reason)
-                               : QStringLiteral("%1 Buchungen: %2").arg(StringHelper::getNumWithFlags(bookingsOut.size(), StringHelper::GermanForm), reason));
+                               : QStringLiteral("%1: %2").arg(bookingCount(bookingsOut.size()), reason));
 
     // The bookings per use they go to.
     QMap<QString, QList<const Move*>> uses;
@@ -425,9 +431,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
                                    euro(std::llabs(sum.cents)));
     }
     for (auto it = shownOnly.cbegin(); it != shownOnly.cend(); ++it)
-        result.informationOnly << QStringLiteral("%1: %2").arg(it.key()).arg(
-                                      it.value() == 1 ? QStringLiteral("1 Buchung")
-                                                      : QStringLiteral("%1 Buchungen").arg(StringHelper::getNumWithFlags(it.value(), StringHelper::GermanForm)));
+        result.informationOnly << QStringLiteral("%1: %2").arg(it.key(), bookingCount(it.value()));
     QList<KVO::Booking> usedAfter;
     for (const KVO::Booking& booking : record->getBookings(true)) {
         if (feeds.contains(bookingKey(booking)))

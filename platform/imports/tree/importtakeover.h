@@ -25,6 +25,9 @@ namespace ImportTakeover {
 
 inline QString source() { return QStringLiteral("fenu-import"); }
 
+// "1 Buchung", "2 Buchungen", "1.250 Buchungen".
+QString bookingCount(int count);
+
 // Where a category's bookings assigned to a form (one of the category's
 // data-path fragments) go.
 struct Target
@@ -55,7 +58,8 @@ struct Result
     // Per reason a booking was left out: "<date> <amount> <name>: <reason>",
     // or "<n> Buchungen: <reason>" when it kept several out.
     QStringList refused;
-    // Bookings that were in the case with this use already (among taken).
+    // Bookings that were in the case with this use already (among taken,
+    // which also counts the ones taken now).
     int alreadyInCase = 0;
 };
 

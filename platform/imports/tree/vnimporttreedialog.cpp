@@ -189,10 +189,11 @@ int vnImportTreeDialog::takeOver()
 
 KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover::Result& result)
 {
-    const int taken = result.taken.size();
+    // Those in the case before are counted apart, never twice.
+    const int taken = qMax(0, int(result.taken.size()) - result.alreadyInCase);
     const QString first = taken == 0   ? QStringLiteral("Es wurde keine Buchung in den Fall übernommen.")
                           : taken == 1 ? QStringLiteral("Eine Buchung wurde in den Fall übernommen.")
-                                       : QStringLiteral("%1 Buchungen wurden in den Fall übernommen.").arg(StringHelper::getNumWithFlags(taken, StringHelper::GermanForm));
+                                       : QStringLiteral("%1 wurden in den Fall übernommen.").arg(ImportTakeover::bookingCount(taken));
     KvoServices::MessageText text(first);
     // The lines name forms and bookings from outside: they go in as values.
     const auto section = [&text](const QString& heading, const QStringList& lines) {
@@ -206,15 +207,14 @@ KvoServices::MessageText vnImportTreeDialog::takeOverReport(const ImportTakeover
             result.informationOnly);
     if (result.alreadyInCase > 0)
         section(QStringLiteral("Schon früher übernommen und nicht noch einmal eingetragen:"),
-                {result.alreadyInCase == 1 ? QStringLiteral("1 Buchung")
-                                           : QStringLiteral("%1 Buchungen").arg(StringHelper::getNumWithFlags(result.alreadyInCase, StringHelper::GermanForm))});
+                {ImportTakeover::bookingCount(result.alreadyInCase)});
     section(QStringLiteral("Nicht übernommen (sie bleiben in der Liste):"), result.refused);
     return text;
 }
 
 void vnImportTreeDialog::updateSummary()
 {
-    m_summary->setText(QStringLiteral("%1 Buchungen, davon %2 einem Formular zugeordnet")
-                           .arg(StringHelper::getNumWithFlags(m_model->rowCount(), StringHelper::GermanForm),
+    m_summary->setText(QStringLiteral("%1, davon %2 einem Formular zugeordnet")
+                           .arg(ImportTakeover::bookingCount(m_model->rowCount()),
                                 StringHelper::getNumWithFlags(m_model->assignedCount(), StringHelper::GermanForm)));
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <utility>
 
 namespace TaxCalc {
@@ -175,8 +176,35 @@ private:
         }
     }
 
+    // § 66 Abs. 1 EStG: in each month the children counting in it are the
+    // 1st, 2nd, ... by birth, the eldest first; a child moves up in the
+    // months after an elder one stops counting. The whole yearly benefit of
+    // each child.
+    QVector<Cents> childBenefitsByBirthOrder() const
+    {
+        const QVector<ChildInput>& children = m_in.children;
+        QVector<int> order(children.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const QDate& first = children.at(a).birth;
+            const QDate& second = children.at(b).birth;
+            return first.isValid() && (!second.isValid() || first < second);
+        });
+        QVector<Cents> benefits(children.size(), 0);
+        for (int month = 1; month <= 12; ++month) {
+            int ordinal = 0;
+            for (int c : order) {
+                const ChildInput& child = children.at(c);
+                if (month >= child.firstMonth && month < child.firstMonth + child.months)
+                    benefits[c] += childBenefitPerMonth(++ordinal);
+            }
+        }
+        return benefits;
+    }
+
     void collectChildren()
     {
+        const QVector<Cents> benefits = childBenefitsByBirthOrder();
         for (int c = 0; c < m_in.children.size(); ++c) {
             const ChildInput& child = m_in.children.at(c);
             ChildResult result;
@@ -188,8 +216,7 @@ private:
                 const Cents both = scaled(2 * m_law.childAllowance.value, share)
                                    + scaled(2 * m_law.careEducationAllowance.value, childShare(child, true));
                 result.allowance = mulDiv(both, months, 12, Rounding::Ceil);
-                const int ordinal = child.benefitOrdinal > 0 ? child.benefitOrdinal : c + 1;
-                result.childBenefit = scaled(childBenefitPerMonth(ordinal) * months, share);
+                result.childBenefit = scaled(benefits.at(c), share);
             }
             m_r.children.append(result);
         }

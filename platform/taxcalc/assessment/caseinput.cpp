@@ -137,10 +137,10 @@ CaseInput normalizedInput(const CaseInput& input, QStringList* capped)
         const QString prefix = QStringLiteral("children[%1].").arg(c);
         clampAmountField(child.childcareCosts, prefix + QStringLiteral("childcareCosts"), capped);
         clampAmountField(child.schoolFees, prefix + QStringLiteral("schoolFees"), capped);
-        clampCount(child.months, 0, 12, prefix + QStringLiteral("months"));
+        clampCount(child.firstMonth, 1, 12, prefix + QStringLiteral("firstMonth"));
+        clampCount(child.months, 0, 13 - child.firstMonth, prefix + QStringLiteral("months"));
         clampCount(child.singleParentMonths, 0, 12, prefix + QStringLiteral("singleParentMonths"));
         clampCount(child.educationMonths, 0, 12, prefix + QStringLiteral("educationMonths"));
-        clampCount(child.benefitOrdinal, 0, 100, prefix + QStringLiteral("benefitOrdinal"));
         clampCount(child.disabilityDegree, 0, 100, prefix + QStringLiteral("disabilityDegree"));
     }
     for (int s = 0; s < in.supported.size(); ++s) {

@@ -160,8 +160,9 @@ enum class ChildParent {
 struct ChildInput
 {
     ChildParent parent = ChildParent::Both;
+    int firstMonth = 1;          // the first of the months in a row
     int months = 12;             // months with child benefit and allowances
-    int benefitOrdinal = 0;      // 1st, 2nd ... child for the benefit; 0 = by position
+    QDate birth;                 // orders the benefit's 1st, 2nd ... child; invalid = after the known
     // § 32 Abs. 6: the whole allowances of this parent alone (Satz 3: the
     // other parent dead or not taxable here), or one of them transferred
     // (Satz 6 the child allowance, Satz 8 the care allowance).

@@ -234,6 +234,10 @@ QStringList CalculatorPage::resultTexts() const
 
 void CalculatorPage::recompute()
 {
+    // The result of earlier values never stands beside an entry it does
+    // not belong to.
+    while (m_result->rowCount() > 0)
+        m_result->removeRow(0);
     QVector<qint64> entered;
     if (!values(&entered)) {
         m_hint->setText(QStringLiteral("Bitte geben Sie Beträge in Euro ein, zum Beispiel 1.234,56; nur ein Einkommen "
@@ -241,8 +245,6 @@ void CalculatorPage::recompute()
         return;
     }
     m_hint->clear();
-    while (m_result->rowCount() > 0)
-        m_result->removeRow(0);
     const QVector<Calculators::Line> lines = m_calculator.compute(entered);
     for (int i = 0; i < lines.size(); ++i) {
         QLabel* label = rowLabel(lines.at(i).label, this);

@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -988,7 +989,8 @@ private slots:
     }
 
     // The Formular column names the form and its field, never a data path.
-    // The report's counts carry the thousands dot like its amounts.
+    // The report's counts carry the thousands dot like its amounts, in the
+    // singular for one.
     void takeoverReportGroupsCounts_data()
     {
         QTest::addColumn<int>("taken");
@@ -997,6 +999,10 @@ private slots:
         QTest::newRow("taken") << 499561 << 0 << "499.561 Buchungen wurden in den Fall übernommen.";
         QTest::newRow("already in the case") << 2 << 1250 << "<br>1.250 Buchungen";
         QTest::newRow("below a thousand") << 999 << 0 << "999 Buchungen wurden";
+        // Those in the case before leave the list but are not counted as taken now.
+        QTest::newRow("all in the case before") << 2 << 2 << "Es wurde keine Buchung in den Fall übernommen.<br>";
+        QTest::newRow("one of three before") << 3 << 1 << "2 Buchungen wurden in den Fall übernommen.<br>";
+        QTest::newRow("one before") << 3 << 1 << "eingetragen:<br>1 Buchung$";
     }
     void takeoverReportGroupsCounts()
     {
@@ -1008,7 +1014,7 @@ private slots:
             result.taken << QString::number(i);
         result.alreadyInCase = already;
         const QString text = KvoServices::messageHtml(vnImportTreeDialog::takeOverReport(result));
-        QVERIFY2(text.contains(told), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(told)), qPrintable(text));
     }
 
     void formColumnShowsTheTitle()
