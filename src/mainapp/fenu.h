@@ -356,6 +356,10 @@ public:
     // (TaxDataRetrievalStart): at most once a day for each case.
     void startSteuerAbrufAutomatic();
 
+    // The start centre stands in for the window at the start when it is
+    // the start page's own window.
+    bool standInAtStart() const override;
+
 signals:
     void logoutCloudStep1Finished();
     void signal_setMandantText(QString text);

@@ -45,6 +45,11 @@ bool usesStartCentreWindow()
     return vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt() != 0;
 }
 
+bool vnFhoMainWindow::standInAtStart() const
+{
+    return usesStartCentreWindow();
+}
+
 void StartPageDisplay::show()
 {
     // The input dialogs here have no plausibility overlays to close first.

@@ -38,6 +38,7 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -88,8 +89,9 @@ public:
               QStringLiteral("Der Fall aus dem Programmaufruf wird noch gelesen: bitte warten Sie, bis er "
                              "geöffnet ist.")))
     {
+        // A main window held back for its stand-in is not waited for.
         QWindow* handle = window->windowHandle();
-        if (!handle || handle->isExposed()) {
+        if (!handle || handle->isExposed() || !window->isVisible()) {
             run();
             return;
         }
@@ -200,7 +202,10 @@ int vnCommonApplication::main()
             connect(common, &vnCommonMainWindow::mainWindowClosed, this, &QCoreApplication::quit,
                     Qt::QueuedConnection);
         }
-        window->show();
+        vnCommonMainWindow* common = commonMainWidget();
+        m_mainWindowHeldBack = common && common->standInAtStart();
+        if (!m_mainWindowHeldBack)
+            window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         printers.start(printerCheckMs);
         m_exitStatus = exec();
@@ -256,9 +261,14 @@ void vnCommonApplication::afterFirstShow()
 {
     // A window closed before the event loop ran has nothing left to start.
     auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget());
-    if (!window || !window->isVisible())
+    if (!window || (!window->isVisible() && !m_mainWindowHeldBack))
         return;
     window->doAfterShowMainWindow();
+    if (m_mainWindowHeldBack) {
+        const QWidgetList windows = topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(), [](const QWidget* shown) { return shown->isVisible(); }))
+            window->show();
+    }
     // After what the start queued (the start centre, a window of its own),
     // so that the notice is not hidden behind it.
     QMetaObject::invokeMethod(

@@ -138,6 +138,10 @@ public slots:
     // path (none for an empty path).
     virtual void closeBackStage(QString otherDlgPath);
     virtual void setMainCaption();
+    // True when a window of its own stands in for this one at the start (the
+    // start centre): the start does not show this window only to hide it
+    // again; it shows it when nothing else was shown.
+    virtual bool standInAtStart() const { return false; }
     // The title of a viewer kind, with a short hint while the accounts' year
     // differs from the program's tax year (the caption shows it).
     void setTitel(int viewerKind, bool yearDiffers);

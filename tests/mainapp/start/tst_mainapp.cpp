@@ -733,13 +733,14 @@ private slots:
 
     // The window is gone when main() returns: its destructor ran to the end
     // (the log's line of it may be a dropped repeat after the windows before).
+    // A window that a start centre stands in for is not shown first.
     void programShowsItsWindowAndEndsWithZero()
     {
         bool shown = false;
         QPointer<vnCommonMainWindow> made;
         QTimer::singleShot(0, this, [&shown, &made] {
             vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
-            shown = window && window->isVisible() && window->isFramelessWindow();
+            shown = window && window->isVisible() != window->standInAtStart() && window->isFramelessWindow();
             made = window;
             if (window)
                 window->close();
