@@ -264,23 +264,38 @@ void zWinDialog::reportStored()
     callWindowHook("checkAfterDataSaved");
 }
 
-bool zWinDialog::leave()
+bool zWinDialog::refusedEntry(RefusedEntry* refused)
 {
-    if (saveInput())
-        return true;
-    // Only a form's failed entries can be corrected or discarded.
     if (!m_editor || !m_editor->hasHints())
         return false;
     const QString first = m_editor->hintedFields().value(0);
     const FieldDef* field = m_editor->field(first);
-    if (askToDiscardFailingEntry(this, m_editor->text(first), field ? field->caption : first, m_editor->hint(first),
+    *refused = {m_editor->text(first), field ? field->caption : first, m_editor->hint(first),
+                [this, first] { focusField(first); }};
+    return true;
+}
+
+void zWinDialog::discardEntries()
+{
+    setControlsToDefault();
+}
+
+bool zWinDialog::leave()
+{
+    if (saveInput())
+        return true;
+    RefusedEntry refused;
+    if (!refusedEntry(&refused))
+        return false;
+    if (askToDiscardFailingEntry(this, refused.text, refused.caption, refused.why,
                                  QStringLiteral("Möchten Sie sie korrigieren oder die noch nicht übernommenen "
                                                 "Eingaben dieses Formulars verwerfen?"),
                                  QStringLiteral("Eingaben verwerfen"))) {
-        setControlsToDefault();
+        discardEntries();
         return true;
     }
-    focusField(first);
+    if (refused.focus)
+        refused.focus();
     return false;
 }
 
@@ -315,8 +330,14 @@ bool zWinDialog::askToDiscardFailingEntry(QWidget* parent, const QString& text, 
     request.parent = parent;
     request.title = QStringLiteral("Eingabe prüfen");
     request.icon = KvoServices::MessageIcon::Warning;
-    request.text = QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p><p>%4</p>")
-                       .arg(text.toHtmlEscaped(), caption.toHtmlEscaped(), hint.toHtmlEscaped(), question.toHtmlEscaped());
+    // A table's reason may belong to no field, and a required field may be empty.
+    const QString what =
+        caption.isEmpty() ? QStringLiteral("<p>Die Eingaben lassen sich nicht speichern:<br>%1</p>").arg(hint.toHtmlEscaped())
+        : text.isEmpty()
+            ? QStringLiteral("<p>Das Feld „%1“ ist leer:<br>%2</p>").arg(caption.toHtmlEscaped(), hint.toHtmlEscaped())
+            : QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>")
+                  .arg(text.toHtmlEscaped(), caption.toHtmlEscaped(), hint.toHtmlEscaped());
+    request.text = what + QStringLiteral("<p>%1</p>").arg(question.toHtmlEscaped());
     request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
                        KvoServices::UserChoice{Discard, discardLabel, QString(), QIcon(), false}};
     request.defaultValue = Correct;

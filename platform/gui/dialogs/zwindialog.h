@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 struct FormBinding;
 
 class DatenBase;
@@ -85,6 +87,22 @@ public:
     // the field; false) or to discard the form's entries not stored yet
     // (true).
     bool leave();
+    // An entry the dialog refused to store, as leave() asks about it: what
+    // was entered, the field's caption, the reason, and where the focus
+    // goes to correct it. A form names its first marked field; a dialog of
+    // its own kind tells its own (false: none to name, leave() keeps the
+    // dialog without a question).
+    struct RefusedEntry
+    {
+        QString text;
+        QString caption;
+        QString why;
+        std::function<void()> focus;
+    };
+    virtual bool refusedEntry(RefusedEntry* refused);
+    // Drops the entries not stored and shows what is stored; a form its
+    // values in the case (setControlsToDefault).
+    virtual void discardEntries();
     // Puts the focus on the field (a value name of the form's record) and
     // scrolls it into view; false when the form shows no such field.
     bool focusField(const QString& name);
@@ -97,7 +115,8 @@ public:
     // its own entries (a table, a calculator) keeps them its way.
     virtual bool keepEntriesForLeaving();
     // Names an entry that fails its check ("the entry „text“ in the field
-    // „caption“ is not valid: hint") with the question given and asks
+    // „caption“ is not valid: hint"; an empty field, or a reason of no
+    // field when caption is empty) with the question given and asks
     // whether to correct it (false, also when the box is closed) or to
     // discard (true, the button's label).
     static bool askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,

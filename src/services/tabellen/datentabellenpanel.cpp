@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QSplitter>
@@ -247,6 +247,19 @@ void DatenTabellenPanel::Requery()
 int DatenTabellenPanel::GetStatus() const
 {
     return m_editor && m_editor->hasChanged() ? 1 : 0;
+}
+
+bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused)
+{
+    DatenEditor::Fehler fehler;
+    if (!panel.editor() || !panel.editor()->ersterFehler(&fehler))
+        return false;
+    QPointer<QWidget> feld = fehler.feld;
+    *refused = {fehler.eingabe, fehler.titel, fehler.grund, [feld] {
+                    if (feld)
+                        feld->setFocus();
+                }};
+    return true;
 }
 
 int katalogSeitenart(const QString& dlgPath)

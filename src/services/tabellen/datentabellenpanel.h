@@ -49,6 +49,8 @@ public:
     // refusal names its first field, and the user corrects it (false) or
     // gives the entries up (true; the chosen record shows again).
     bool behalteVorDemVerlassen();
+    // Shows the chosen record's stored values again (the entries dropped).
+    void verwerfen() { zeigeAuswahl(); }
     void neu();
     void loeschen();
 
@@ -74,6 +76,10 @@ private:
     qint64 m_id = 0;
 };
 
+// The entry the panel refused to store, as leaving the window asks about it
+// (zWinDialog::refusedEntry); false when it refused none.
+bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused);
+
 // A window that shows one table; its kind (child id) is
 // that of the page of the catalogue it was opened for.
 class DatenTabellenDialog : public DBDialog
@@ -89,6 +95,8 @@ public:
     void updateDataTable() override { m_panel->Requery(); }
     bool saveInput() override { return m_panel->speichernWennGeaendert(); }
     bool keepEntriesForLeaving() override { return m_panel->behalteVorDemVerlassen(); }
+    bool refusedEntry(RefusedEntry* refused) override { return abgelehnteEingabe(*m_panel, refused); }
+    void discardEntries() override { m_panel->verwerfen(); }
 
 protected:
     DatenTabellenPanel* m_panel;

@@ -10,9 +10,11 @@
 #include "gui/dialogs/dbdialog.h"
 #include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "services/tabellen/dateneditor.h"
 #include "services/tabellen/datentabellenpanel.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -78,6 +80,44 @@ private slots:
             QVERIFY(qobject_cast<DBDialog*>(dialog.get()));
             QVERIFY2(dialog->windowTitle().contains(title), qPrintable(dialog->windowTitle()));
         }
+    }
+
+    // Leaving a booking window with a booking it refused (the way to another
+    // window of the navigation) asks as a form does, naming the entry:
+    // "Korrigieren" keeps the window, the entry and the focus on it,
+    // "Eingaben verwerfen" drops the entry and lets the user go.
+    void leavingARefusedBookingAsks_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::addColumn<bool>("discard");
+        for (const int root : {0x3360, 0x3370}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 corrected").arg(root, 0, 16))) << root << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 discarded").arg(root, 0, 16))) << root << true;
+        }
+    }
+    void leavingARefusedBookingAsks()
+    {
+        QFETCH(int, root);
+        QFETCH(bool, discard);
+        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
+        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(factory->naviRootNode(nullptr, root, 1)->getDlgPath(), nullptr));
+        auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
+        QVERIFY(panel && panel->editor());
+        auto* date = qobject_cast<QLineEdit*>(panel->editor()->eingabe(QStringLiteral("datum")));
+        QVERIFY(date);
+        dialog->show();
+        QTest::keyClicks(date, QStringLiteral("31.02.2017"));
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerChoice(discard ? 1 : 0);
+        QCOMPARE(dialog->leave(), discard);
+        QCOMPARE(answers.transcript().size(), 1);
+        QVERIFY(answers.last().buttons.contains(QStringLiteral("Eingaben verwerfen")));
+        QVERIFY2(answers.last().text.contains(QStringLiteral("„31.02.2017“ im Feld „Datum“")), qPrintable(answers.last().text));
+        QCOMPARE(date->text().isEmpty(), discard);
+        QCOMPARE(panel->editor()->hasChanged(), !discard);
+        if (!discard)
+            QCOMPARE(dialog->focusWidget(), date);
     }
 
     // Tab goes from the list through the record's fields to the scroll area
