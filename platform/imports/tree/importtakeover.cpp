@@ -437,30 +437,26 @@ public:
     // the bookings' use, and the two fields of a moved booking together.
     void record(ProjektIndex slot) const
     {
-        QList<KVO::Booking> usedBefore;
-        QHash<QString, QStringList> feeds;
-        QHash<QString, HbsQifBuchung> imported;
+        UsageStep step;
         for (const Move* move : moves()) {
             const QString key = bookingKey(move->inCase);
-            imported.insert(key, move->imported);
+            step.imported.insert(key, move->imported);
             KVO::Booking before = m_held.value(key, move->inCase);
             if (!m_held.contains(key)) {
                 before.setAssigned(false);
                 before.setUsage(QString(), QString());
             }
-            usedBefore << before;
-            feeds[key] = written({&move->target, &move->from});
+            step.before << before;
+            step.feeds[key] = written({&move->target, &move->from});
         }
-        QList<KVO::Booking> usedAfter;
         for (const KVO::Booking& booking : m_record->getBookings(true)) {
-            if (feeds.contains(bookingKey(booking)))
-                usedAfter << booking;
+            if (step.feeds.contains(bookingKey(booking)))
+                step.after << booking;
         }
+        step.accountsBefore = m_accountsBefore;
+        step.accountsAfter = m_record->getVisibleBookingAccountIds();
         if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
-            history->record(m_changesByForm,
-                            UsageStep{usedBefore, usedAfter, feeds, imported, m_accountsBefore,
-                                      m_record->getVisibleBookingAccountIds()},
-                            movedBetween());
+            history->record(m_changesByForm, step, movedBetween());
         m_steuer->SetSichernNoetig();
         if (!m_changesByForm.isEmpty())
             m_steuer->UpdateAll();
