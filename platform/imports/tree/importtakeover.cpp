@@ -144,13 +144,23 @@ ImportTakeover::OfferListener& offerListener()
 // What a takeover's undo step does besides the amounts: its undo gives the
 // bookings their use before and offers them for a takeover again, its redo
 // uses them again. A booking whose field was changed since, and so kept its
-// amount, keeps its use. feeds: the written fields each booking's amount
-// went into or left; imported: the bookings as taken over, by their key.
-ProjektIndexUndoRedo::Alongside usageStep(const QList<KVO::Booking>& before, const QList<KVO::Booking>& after,
-                                          const QHash<QString, QStringList>& feeds,
-                                          const QHash<QString, HbsQifBuchung>& imported)
+// amount, keeps its use.
+struct UsageStep
 {
-    return [before, after, feeds, imported](Steuer* steuer, bool undo, const QSet<QString>& applied) {
+    QList<KVO::Booking> before;  // the bookings' use before the takeover
+    QList<KVO::Booking> after;
+    // The written fields each booking's amount went into or left, by its key.
+    QHash<QString, QStringList> feeds;
+    // The bookings as taken over, by their key.
+    QHash<QString, HbsQifBuchung> imported;
+    // The accounts shown (Sks0001_::getVisibleBookingAccountIds) before and
+    // after: those the takeover added go with an undo of every booking's use
+    // and come back with its redo, unless chosen otherwise since.
+    QString accountsBefore;
+    QString accountsAfter;
+
+    bool operator()(Steuer* steuer, bool undo, const QSet<QString>& applied) const
+    {
         auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
         if (!record)
             return false;
@@ -168,12 +178,17 @@ ProjektIndexUndoRedo::Alongside usageStep(const QList<KVO::Booking>& before, con
             else
                 withdrawn << taken.identity();
         }
-        const bool changed = record->changeUsage(undo ? after : before, wanted);
+        bool changed = record->changeUsage(undo ? after : before, wanted);
+        if (wanted.size() == before.size() && accountsBefore != accountsAfter
+            && record->getVisibleBookingAccountIds() == (undo ? accountsAfter : accountsBefore)) {
+            record->setVisibleBookingAccountIds(undo ? accountsBefore : accountsAfter, false);
+            changed = true;
+        }
         if (changed && offerListener())
             offerListener()(offered, withdrawn);
         return changed;
-    };
-}
+    }
+};
 
 } // namespace
 
@@ -239,7 +254,8 @@ namespace {
 class Takeover
 {
 public:
-    Takeover(Steuer* steuer, Sks0001_* record) : m_steuer(steuer), m_record(record)
+    Takeover(Steuer* steuer, Sks0001_* record)
+        : m_steuer(steuer), m_record(record), m_accountsBefore(record->getVisibleBookingAccountIds())
     {
         for (const KVO::Booking& booking : record->getBookings(true))
             m_held.insert(bookingKey(booking), booking);
@@ -421,27 +437,26 @@ public:
     // the bookings' use, and the two fields of a moved booking together.
     void record(ProjektIndex slot) const
     {
-        QList<KVO::Booking> usedBefore;
-        QHash<QString, QStringList> feeds;
-        QHash<QString, HbsQifBuchung> imported;
+        UsageStep step;
         for (const Move* move : moves()) {
             const QString key = bookingKey(move->inCase);
-            imported.insert(key, move->imported);
+            step.imported.insert(key, move->imported);
             KVO::Booking before = m_held.value(key, move->inCase);
             if (!m_held.contains(key)) {
                 before.setAssigned(false);
                 before.setUsage(QString(), QString());
             }
-            usedBefore << before;
-            feeds[key] = written({&move->target, &move->from});
+            step.before << before;
+            step.feeds[key] = written({&move->target, &move->from});
         }
-        QList<KVO::Booking> usedAfter;
         for (const KVO::Booking& booking : m_record->getBookings(true)) {
-            if (feeds.contains(bookingKey(booking)))
-                usedAfter << booking;
+            if (step.feeds.contains(bookingKey(booking)))
+                step.after << booking;
         }
+        step.accountsBefore = m_accountsBefore;
+        step.accountsAfter = m_record->getVisibleBookingAccountIds();
         if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
-            history->record(m_changesByForm, usageStep(usedBefore, usedAfter, feeds, imported), movedBetween());
+            history->record(m_changesByForm, step, movedBetween());
         m_steuer->SetSichernNoetig();
         if (!m_changesByForm.isEmpty())
             m_steuer->UpdateAll();
@@ -538,6 +553,7 @@ private:
 
     Steuer* m_steuer;
     Sks0001_* m_record;
+    QString m_accountsBefore;
     // The case's bookings before the takeover, by source and id.
     QHash<QString, KVO::Booking> m_held;
     QList<Move> m_moves;

@@ -1069,8 +1069,9 @@ private slots:
     // Right after a takeover, with no form on screen (the computation page
     // over the form last open), undo takes it back and the title bar's arrow
     // offers what undo does, for the form again once it is shown;
-    // the bookings are offered again as they were taken over, redo takes them
-    // from the list again, and taken over once more they count once.
+    // the bookings are offered again as they were taken over and the accounts
+    // the takeover added to those shown go, redo takes them from the list
+    // again, and taken over once more they count once.
     void takeoverUndoneWithoutAFormIsOfferedAgain()
     {
         const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
@@ -1093,7 +1094,11 @@ private slots:
         window.showImportTreeDialog(0);
         vnImportTreeDialog* dialog = window.importTreeDialog();
         QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
+        Sks0001_::registerRecordClass();
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false));
+        const QString shown = record->getVisibleBookingAccountIds();
         QCOMPARE(dialog->takeOver(), 2);
+        QVERIFY(record->getVisibleBookingAccountIds() != shown);
         QVERIFY(!FormUndo::formOnScreen());
         QVERIFY(undoState.last().first().toBool());
         area->showDialogs();
@@ -1106,6 +1111,7 @@ private slots:
         window.slotUndo();
         QVERIFY(steuer->getValue(donation).isEmptyValue());
         QVERIFY(!undoState.last().first().toBool());
+        QCOMPARE(record->getVisibleBookingAccountIds(), shown);
         QCOMPARE(window.getImportTree()->count(), 2);
         QCOMPARE(dialog->model()->rowCount(), 2);
         for (const HbsQifBuchung& offered : dialog->model()->bookings())
@@ -1113,6 +1119,7 @@ private slots:
 
         window.slotRedo();
         QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QVERIFY(record->getVisibleBookingAccountIds() != shown);
         QVERIFY(window.getImportTree()->isEmpty());
         QCOMPARE(dialog->model()->rowCount(), 0);
 
