@@ -1,7 +1,7 @@
 // Every dialog the commands of the income-tax mode open is shown and
 // cancelled; then every command of "Schrift und Farben" runs. A window gone
-// must leave nothing behind that a new style sheet still reaches, and the
-// takeover choice cancelled on an untouched case leaves it untouched.
+// must leave nothing behind that a new style sheet still reaches, and a
+// dialog cancelled on an untouched case leaves it untouched.
 #include "fenutest.h"
 #include "modefixture.h"
 #include "programapplication.h"
@@ -164,7 +164,10 @@ private slots:
             if (endsTheRun(*command) || appearance.contains(command))
                 continue;
             CancellingInteraction cancel;
+            // Each command starts on an untouched case.
             Steuer* before = GetSteuerPtr(ProjektIndex::activeIndex());
+            if (before)
+                before->ClearSichernNoetig();
             trigger(*command);
             if (cancel.dialogs() == 0)
                 continue;
@@ -179,8 +182,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // Only cancelled: the case the command found is as it was.
             Steuer* after = GetSteuerPtr(ProjektIndex::activeIndex());
-            if (cancel.kinds().contains(QStringLiteral("vnDueAuswahl")) && cancel.questions() == cancel.dialogs()
-                && after == before && after && after->SichernNoetig())
+            if (cancel.questions() == cancel.dialogs() && after == before && after && after->SichernNoetig())
                 changed.append(command->key + QStringLiteral(" (") + command->text + QLatin1Char(')'));
             if (newKind) {
                 for (const vnCommandDef* look : appearance)
@@ -190,8 +192,6 @@ private slots:
             }
             if (KVO::Project::getCurrentModi() != mode || after != before || !after)
                 newCase();
-            else
-                after->ClearSichernNoetig();
         }
         QVERIFY(withDialog > 0);
         QVERIFY2(changed.isEmpty(),
