@@ -368,6 +368,24 @@ private slots:
                  QStringLiteral("B-XY 1"));
     }
 
+    // The window's operation that starts over with a new case passes the
+    // gate itself: called around the commands, it still asks.
+    void newCaseOperationAsks()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::EST};
+        const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
+        run.window->setFName(own);
+        ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Gespeichert")));
+        LeavingUser user{QString()};
+        run.window->restartModeSelection(true, false);
+        deliverPosted();
+        QVERIFY2(user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        QCOMPARE(run.window->getFName(), own);
+        QCOMPARE(lastName(), QStringLiteral("Gespeichert"));
+    }
+
     // While a work runs, leaving the case is refused before anything is
     // asked.
     void runningWorkRefusesBeforeAsking()
