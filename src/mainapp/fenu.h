@@ -108,6 +108,8 @@ public:
     // Opens the file handed over by the mode selection, else the most recent
     // case, as the recent-project menu opens a path.
     void reopenHandedOverCase();
+    // The computation is made anew, too.
+    void caseChangedOutsideForms() override;
 
     // Whether the help-association connector is told that the program ends:
     // not while the patch file's "DoPatch" names a patch of it ("PLH").

@@ -1,4 +1,5 @@
 #include "mainapp/fenustartpage.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/backstage/kvo_startcenter.h"
@@ -196,10 +197,8 @@ void StartPageDisplay::jumpToOpenNew()
 
 bool StartPageDisplay::saveBeforeLeaving()
 {
-    // The open dialog's input is taken over first.
-    GetFensterStack(1)->saveTop(false, false, false, false);
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+    if (!CaseExitGate::opens(answer))
         return false;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();

@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/casepreloader.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "core/ini/fenuini.h"
@@ -148,7 +149,13 @@ vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
 {
     // Every write checks its result and says why it failed: a file-size limit
     // (ulimit -f) must fail the write (EFBIG) instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // Caught rather than ignored: a caught signal is back at its default in
+    // every program started from here (exec), an ignored one would stay so.
+    struct sigaction fileSizeLimit = {};
+    fileSizeLimit.sa_handler = [](int) {};
+    fileSizeLimit.sa_flags = SA_RESTART;
+    sigemptyset(&fileSizeLimit.sa_mask);
+    ::sigaction(SIGXFSZ, &fileSizeLimit, nullptr);
     KvoServices::AppContext::instance()->setTerminalApplication(terminal);
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));
@@ -167,6 +174,8 @@ int vnCommonApplication::main()
     HortelParameter::init(arguments());
     if (!m_terminal && forwardToRunningInstance())
         return m_exitStatus;
+    if (!m_terminal)
+        SettingsWriter::start(KvoPlatformApi::Directories::settingsDir());
     // The form catalogue gives the records of every case their fields and
     // types, before the first case is made or loaded.
     FormCatalog::instance();
@@ -206,6 +215,7 @@ int vnCommonApplication::main()
     }
     closePeerLink();
     exitCleanUp();
+    SettingsWriter::stop();
     return m_exitStatus;
 }
 
@@ -457,9 +467,7 @@ void vnCommonApplication::saveSettings(bool onlyWhenVisible)
         return;
     const std::shared_ptr<IniFile> settings = IniFile::of(windowSettingsFile());
     settings->setValue(geometryKey, widget->saveGeometry());
-    KvoPlatformApi::WriteError error;
-    if (!settings->save(&error))
-        SettingsFileCheck::reportNotWritten(windowSettingsFile(), error);
+    SettingsWriter::save(settings);
 }
 
 vnCommonApplication* vn_getCommonApplication()
