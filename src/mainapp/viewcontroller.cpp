@@ -92,6 +92,10 @@ const unsigned long kVariantFlags =
 // Form pages of the planning years and of their comparison.
 const int kPlanningYearsPage = 2522;
 const int kPlanningComparisonPage = 2523;
+// The computation's page: the income tax's, whose detail the computation flag
+// chooses, and the wage-tax reduction application's allowance.
+const int kComputationPage = 2553;
+const int kReductionComputationPage = 2556;
 
 // The identifier kind of a generic page command.
 int pageKind(unsigned short id)
@@ -711,7 +715,7 @@ int ViewController::computationPages(unsigned short id)
                     computation->setModus(GetGlobal()->GetSteuerberechnungFlag());
             }
         }
-        list->append(new Identifikator(2553, 0, 3, 1, 0, 0));
+        list->append(new Identifikator(wageTaxReduction ? kReductionComputationPage : kComputationPage, 0, 3, 1, 0, 0));
     }
     if (!list->isEmpty()) {
         if (window)
