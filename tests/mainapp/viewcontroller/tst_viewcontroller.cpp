@@ -236,14 +236,15 @@ private slots:
     void computationOfTheMode_data()
     {
         QTest::addColumn<ulong>("mode");
+        QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("notShown");
         const QString taxable = QStringLiteral("Zu versteuerndes Einkommen");
-        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << "Berechnung der Einkommensteuer"
-                                    << QStringList{taxable} << "Jahresfreibetrag";
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << "Einkommensteuererklärung 2017"
+                                    << "Berechnung der Einkommensteuer" << QStringList{taxable} << "Jahresfreibetrag";
         QTest::newRow("wage-tax reduction")
-            << ulong(PROGRAM_MODE::FREIBETRAG) << "Berechnung des Freibetrags"
+            << ulong(PROGRAM_MODE::FREIBETRAG) << "Antrag auf Lohnsteuer-Ermäßigung 2017" << "Berechnung des Freibetrags"
             << QStringList{"<b>Jahresfreibetrag</b></td><td align=\"right\"><b>1.600,00 €</b>", "<b>133,34 €</b>",
                            "<b>2.600,00 €</b>"}
             << taxable;
@@ -265,6 +266,7 @@ private slots:
         FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
         QVERIFY(form);
         const FormularType contents(ProjektIndex::activeIndex());
+        QTEST(contents.title(), "document");
         const FormularSeite* page = contents.findPage(form->getLastPages().value(0));
         QVERIFY(page);
         QCOMPARE(page->content().title, title);
