@@ -36,6 +36,23 @@ QString expandedPage(const QString& name)
     return file.open(QIODevice::ReadOnly) ? expand(QString::fromUtf8(file.readAll())) : QString();
 }
 
+// The rows of the test's table on a page: its case entered, the page shows
+// each text of "shown" and none of "notShown".
+void checkPageLines(const QString& name)
+{
+    QFETCH(Values, values);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, notShown);
+    CaseFixture fixture;
+    enter(fixture, values);
+    const QString page = expandedPage(name);
+    QVERIFY(!page.isEmpty());
+    for (const QString& part : shown)
+        QVERIFY2(page.contains(part), qPrintable(part));
+    for (const QString& part : notShown)
+        QVERIFY2(!page.contains(part), qPrintable(part));
+}
+
 TSteuer* current()
 {
     return ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
@@ -172,17 +189,7 @@ private slots:
     }
     void computationPageLines()
     {
-        QFETCH(Values, values);
-        QFETCH(QStringList, shown);
-        QFETCH(QStringList, notShown);
-        CaseFixture fixture;
-        enter(fixture, values);
-        const QString page = expandedPage(QStringLiteral("steuerberechnung.html"));
-        QVERIFY(!page.isEmpty());
-        for (const QString& part : shown)
-            QVERIFY2(page.contains(part), qPrintable(part));
-        for (const QString& part : notShown)
-            QVERIFY2(!page.contains(part), qPrintable(part));
+        checkPageLines(QStringLiteral("steuerberechnung.html"));
     }
 
     // The reduction application's page: the expenses against the limit of
@@ -194,7 +201,7 @@ private slots:
     {
         QTest::addColumn<Values>("values");
         QTest::addColumn<QStringList>("shown");
-        QTest::addColumn<QString>("notShown");
+        QTest::addColumn<QStringList>("notShown");
         const QString training = QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung");
         const QString passed = QStringLiteral("übersteigen die Antragsgrenze von 600 € (§ 39a Abs. 2 Satz 4 EStG) und gehen in den Freibetrag ein");
         const QString notPassed = QStringLiteral("übersteigen die Antragsgrenze von 600 € (§ 39a Abs. 2 Satz 4 EStG) nicht");
@@ -202,25 +209,16 @@ private slots:
             << single(5) + Values{{training, euro(1680)}}
             << QStringList{"<b>3.450,00 €</b>", passed, "<td align=\"right\">2.000,00 €</td>", "<td align=\"right\">414,00 €</td>",
                            "<b>2.414,00 €</b>", "<b>201,17 €</b>"}
-            << notPassed;
+            << QStringList{notPassed, "$"};
         QTest::newRow("limit not passed")
             << single(5) + Values{{QStringLiteral("N_[M]\\N0002_\\n2_Entfernungskm"), DatenTyp(1)},
                                   {QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(100)}}
-            << QStringList{notPassed, "<b>0,00 €</b>"} << passed;
+            << QStringList{notPassed, "<b>0,00 €</b>"} << QStringList{passed, "$"};
     }
 
     void reductionPageLines()
     {
-        QFETCH(Values, values);
-        QFETCH(QStringList, shown);
-        QFETCH(QString, notShown);
-        CaseFixture fixture;
-        enter(fixture, values);
-        const QString page = expandedPage(QStringLiteral("lohnsteuerermaessigung.html"));
-        for (const QString& part : shown)
-            QVERIFY2(page.contains(part), qPrintable(part));
-        QVERIFY(!page.contains(notShown));
-        QVERIFY(!page.contains(QLatin1Char('$')));
+        checkPageLines(QStringLiteral("lohnsteuerermaessigung.html"));
     }
 
     // The index argument chooses a partial computation when it exists.
