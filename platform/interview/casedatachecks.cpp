@@ -173,7 +173,8 @@ void CaseDataChecks::checkAmounts(QList<Finding>& findings) const
 {
     // An entry beyond the bound is refused at its field; one from a file or
     // an earlier version is found here, as the computation would hold it
-    // at the bound.
+    // at the bound. A computed figure is no entry: entries within the bound
+    // that add up beyond it are the input check's finding of the sums.
     const FormCatalog& catalog = FormCatalog::instance();
     const double bound = double(FieldCheck::maxAmountCents()) / 100.0;
     m_root.forEachValue([&](const QString& path, const DatenTyp& value) {
@@ -182,6 +183,8 @@ void CaseDataChecks::checkAmounts(QList<Finding>& findings) const
         const int cut = path.lastIndexOf(QLatin1Char('\\'));
         const QString recordPath = path.left(cut);
         const FieldDef* field = catalog.field(path);
+        if (field && field->derived)
+            return true;
         FieldDef amount;
         amount.typ = DatenTyp::Amount;
         const int owner = recordPath.contains(QLatin1String("[F]")) ? 2 : recordPath.contains(QLatin1String("[M]")) ? 1 : 3;

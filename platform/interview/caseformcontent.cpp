@@ -83,12 +83,11 @@ QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, cons
         if (!value.isEmptyValue())
             fields.append({section, &item, field, value});
     }
-    // A computed zero is no content (as the data model holds when it derives
-    // it): a record left with such zeros alone, its entries undone, holds
-    // nothing of the return.
-    const bool content = std::any_of(fields.cbegin(), fields.cend(), [](const StoredField& f) {
-        return !f.field->derived || !f.value.isArithmetisch() || f.value.toDouble() != 0;
-    });
+    // What the computation derived is no content of its own: a record with
+    // computed values alone (nothing entered, or its entries undone) holds
+    // nothing of the return, and its computed values show only beside
+    // entries.
+    const bool content = std::any_of(fields.cbegin(), fields.cend(), [](const StoredField& f) { return !f.field->derived; });
     return content ? fields : QList<StoredField>();
 }
 

@@ -31,7 +31,7 @@ struct StoredField
     DatenTyp value;
 };
 // The form's fields that hold a value, in the form's order; none when only
-// computed zeros do (a record whose entries were taken back).
+// computed values do (nothing entered, or the entries taken back).
 QList<StoredField> storedFields(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);
 
 QList<FormDocumentRow> rows(Steuer& steuer, const FormCatalog& catalog, const FormBinding& binding);

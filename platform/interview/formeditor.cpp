@@ -14,6 +14,7 @@
 #include "interview/recorddef.h"
 
 #include <algorithm>
+#include <climits>
 
 // The entries that pass their field's check, read by get() and $GET in
 // place of the stored values, so that conditions follow the user's entries
@@ -129,19 +130,21 @@ void FormEditor::proposeFromPostcode(const FieldDef& postcodeField, const QStrin
         emit proposed(filled);
 }
 
+int FormEditor::positionOf(const QString& name) const
+{
+    const QString base = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('['), 0, 0);
+    for (int index = 0; m_recordDef && index < m_recordDef->fields.size(); ++index) {
+        if (m_recordDef->fields.at(index).name == base)
+            return index;
+    }
+    return int(m_recordDef ? m_recordDef->fields.size() : 0);
+}
+
 QStringList FormEditor::hintedFields() const
 {
     QStringList fields = m_hints.keys();
-    const auto position = [this](const QString& name) {
-        const QString base = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('['), 0, 0);
-        for (int index = 0; m_recordDef && index < m_recordDef->fields.size(); ++index) {
-            if (m_recordDef->fields.at(index).name == base)
-                return index;
-        }
-        return int(m_recordDef ? m_recordDef->fields.size() : 0);
-    };
     std::stable_sort(fields.begin(), fields.end(),
-                     [&position](const QString& a, const QString& b) { return position(a) < position(b); });
+                     [this](const QString& a, const QString& b) { return positionOf(a) < positionOf(b); });
     return fields;
 }
 
@@ -265,18 +268,38 @@ bool FormEditor::store()
     return true;
 }
 
-bool FormEditor::undoStore(bool redo)
+bool FormEditor::undoStore(bool redo, QStringList* kept)
 {
     ProjektIndexUndoRedo* history = GetUndoRedo(m_slot);
     if (!history || !onOwnCase())
         return false;
-    const bool done = redo ? history->redo(m_binding.dlgPath) : history->undo(m_binding.dlgPath);
+    const bool done = redo ? history->redo(m_binding.dlgPath, kept) : history->undo(m_binding.dlgPath, kept);
     if (done) {
         m_entries.clear();
         m_hints.clear();
         emit changed();
     }
     return done;
+}
+
+QString FormEditor::failingEntry(QString* hint) const
+{
+    QString first;
+    int firstPosition = INT_MAX;
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        const FieldDef* def = field(it.key());
+        if (!def || def->derived)
+            continue;
+        const FieldCheck::Result checked = FieldCheck::check(*def, it.value());
+        const QString why = checked.ok ? ruleHint(*def) : checked.hint;
+        const int position = positionOf(it.key());
+        if (why.isEmpty() || position >= firstPosition)
+            continue;
+        first = it.key();
+        firstPosition = position;
+        *hint = why;
+    }
+    return first;
 }
 
 void FormEditor::storePassingEntries()

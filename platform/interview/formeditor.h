@@ -61,6 +61,10 @@ public:
     // dependants up to date (DatenBase::UpdateAll) and answers true. When
     // the slot holds another case by now, the entries are dropped (logged).
     bool store();
+    // The first entry (in the order of the record) that fails its check or
+    // its field's rule, with the hint saying why; empty when every entry
+    // passes.
+    QString failingEntry(QString* hint) const;
     // When the form closes without storing: stores the entries that pass
     // their checks, so that closing never loses them; the others are
     // dropped (logged).
@@ -69,8 +73,8 @@ public:
     void revert();
     // Undoes the last store of this form (redo: does it again) through the
     // slot's undo history; the entries not stored are dropped then. False
-    // when there is nothing to undo (redo).
-    bool undoStore(bool redo);
+    // when there is nothing to undo (redo); `kept` gets why values stayed.
+    bool undoStore(bool redo, QStringList* kept = nullptr);
 
     // A context for scripts and macros on the form's record.
     std::unique_ptr<parseStruct> makeContext(int deco, QObject* dialog) const;
@@ -94,6 +98,8 @@ private:
     class EntryValues;
     void proposeFromPostcode(const FieldDef& postcodeField, const QString& postcode);
 
+    // The place of the value's field in the record; fields of no place last.
+    int positionOf(const QString& name) const;
     // True while the slot holds the case the form was opened on.
     bool onOwnCase() const;
     // The hint of the field's rule (valid=) when it fails on the entries

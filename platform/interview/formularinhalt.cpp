@@ -239,6 +239,9 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
     Steuer* steuer = GetSteuerPtr(slot);
     if (!steuer)
         return;
+    // The pages show what follows from the values too (the person list, the
+    // computation's derived fields), as it is now.
+    steuer->UpdateAll();
     const PersonenList* persons = PN(slot, 0);
     m_withSpouse = persons->getPerson(1) != nullptr;
     const bool incomeTax = steuer->programMode() & PROGRAM_MODE::EST_MODUL_FREIBETRAG;

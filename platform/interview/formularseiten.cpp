@@ -13,7 +13,7 @@ bool isProgramPage(const QString& source)
     static const QStringList pages{QStringLiteral("overview:1"),         QStringLiteral("overview:2"),
                                    QStringLiteral("overview:3"),         QStringLiteral("checklist"),
                                    QStringLiteral("bescheid:vergleich"), QStringLiteral("bescheid:kommentare"),
-                                   QStringLiteral("notizen")};
+                                   QStringLiteral("notizen"),            QStringLiteral("fahrtenbuch")};
     return pages.contains(source);
 }
 

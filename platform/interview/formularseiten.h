@@ -28,7 +28,8 @@ class FormCatalog;
 //         general annexes while the person has a notice
 //         (FormularType::registerPersonSeite), or "notizen" (the user's
 //         notes on forms, grouped by topic; registered the same way, it
-//         shows among the general annexes)
+//         shows among the general annexes), or "fahrtenbuch" (the trips of
+//         the vehicle logbook, registered the same way)
 // annex   a mask of program modes ("0x10035") whose form contents carry the
 //         page among the general annexes, or "-"
 // form    the official form whose entries the page holds ("Anlage N", or a

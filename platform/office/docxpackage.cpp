@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -27,6 +28,35 @@ bool fail(QString* error, const QString& reason)
     return false;
 }
 
+// A part name as a message shows it: control characters as \xNN, so that
+// the name stays one line of literal text.
+QString shown(const QString& name)
+{
+    QString text;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A name a reader could take for a place outside the package or for another
+// part: empty, absolute, with a backslash, a control character or a "." or
+// ".." step.
+bool isUnsafeName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return true;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    const QStringList steps = name.split(QLatin1Char('/'));
+    return steps.contains(QStringLiteral("..")) || steps.contains(QStringLiteral("."));
+}
+
 bool readAll(QuaZip& zip, QList<QPair<QString, QByteArray>>& parts, QString* error)
 {
     if (!zip.open(QuaZip::mdUnzip))
@@ -34,7 +64,15 @@ bool readAll(QuaZip& zip, QList<QPair<QString, QByteArray>>& parts, QString* err
     if (zip.getEntriesCount() > kMaxEntries)
         return fail(error, QStringLiteral("Das Dokument hat zu viele Teile."));
     qint64 unpacked = 0;
+    // Part names are compared without case, as Office reads them.
+    QSet<QString> seen;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (isUnsafeName(name))
+            return fail(error, QStringLiteral("Das Dokument hat einen Teil mit unzulässigem Namen: %1").arg(shown(name)));
+        if (seen.contains(name.toLower()))
+            return fail(error, QStringLiteral("Das Dokument hat einen Teil doppelt: %1").arg(shown(name)));
+        seen.insert(name.toLower());
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             return fail(error, QStringLiteral("Ein Teil des Dokuments ist nicht lesbar: %1").arg(zip.getCurrentFileName()));

@@ -11,8 +11,10 @@ class DocxPackage
 {
 public:
     // Reads a package; false (reason in error) when the file is no ZIP
-    // archive, a part cannot be read, or the package is beyond the caps
-    // (32 MB packed, 64 MB unpacked, 1000 parts). Nothing goes to disk.
+    // archive, a part cannot be read, the package is beyond the caps
+    // (32 MB packed, 64 MB unpacked, 1000 parts), or a part's name is taken
+    // twice (without case) or unsafe (empty, "/" first, a backslash, a
+    // control character, a "." or ".." step). Nothing goes to disk.
     bool read(const QString& path, QString* error);
     bool read(const QByteArray& zipped, QString* error);
 

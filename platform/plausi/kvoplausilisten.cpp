@@ -7,6 +7,7 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/viewer/casefollower.h"
 #include "plausi/kvoplausilistmodel.h"
 #include "plausi/vnplausicollector.h"
 #include "widgets/flyout/flyout.h"
@@ -112,6 +113,7 @@ kvoPlausilistenView::kvoPlausilistenView(const QString& text, int filterMode, in
     // Another page on screen: what was stored on the way may have settled entries.
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
         connect(factory, &vnMainWidgetFactory::dialogOpened, this, &kvoPlausilistenView::refresh);
+    m_follower = new CaseFollower(this, [this] { refresh(); });
     refresh();
 }
 
@@ -119,6 +121,7 @@ void kvoPlausilistenView::refresh()
 {
     m_model->setEntries(vnPlausiCollector(ProjektIndex::activeIndex()).collect(m_filterMode, m_owner));
     m_empty->setVisible(m_shown->rowCount() == 0);
+    m_follower->built();
 }
 
 void kvoPlausilistenView::toggleTipRead(int row)

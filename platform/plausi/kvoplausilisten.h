@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class CaseFollower;
 class QLabel;
 class QListView;
 class QSize;
@@ -31,7 +32,8 @@ public:
                         QWidget* parent = nullptr);
 
     int filterMode() const { return m_filterMode; }
-    // Collects the entries anew; so does every page that opens.
+    // Collects the entries anew; so does every page that opens, and the case
+    // moving (CaseFollower).
     void refresh();
     kvoPlausiListModel* model() const { return m_model; }
     kvoPlausiFilterModel* shown() const { return m_shown; }
@@ -58,6 +60,7 @@ private:
     kvoPlausiFilterModel* m_shown;
     QListView* m_view;
     QLabel* m_empty;
+    CaseFollower* m_follower = nullptr;
 };
 
 // The input-check list as a window of its own; one at a time.

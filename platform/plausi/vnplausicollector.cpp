@@ -2,7 +2,6 @@
 
 #include "core/case/formmarks.h"
 #include "core/case/steuer.h"
-#include "core/data/eurotype.h"
 #include "core/macro/macrotext.h"
 #include "core/project/project.h"
 #include "core/script/parsestruct.h"
@@ -14,11 +13,11 @@
 #include "gui/navigation/vnnavitree.h"
 #include "interview/casedatachecks.h"
 #include "interview/caseformcontent.h"
-#include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
 #include "interview/formeditor.h"
 #include "interview/personenlist.h"
+#include "taxobjects/rangenote.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -186,11 +185,8 @@ void vnPlausiCollector::collectCappedSums(QList<vnPlausiInfo>& list) const
     info.name = CaseFormContent::title(page, false);
     // The computation's own names of the figures mean nothing to the user;
     // the program's log names them.
-    info.text = QStringLiteral("Beträge des Falls ergeben zusammen mehr, als die Steuerberechnung rechnen kann; sie "
-                               "hat dafür mit höchstens %1 gerechnet, ihr Ergebnis ist daher nicht genau. Bitte prüfen "
-                               "Sie die großen Beträge (das Programmprotokoll nennt die betroffenen Posten).")
-                    .arg(EuroType::fromCents(FieldCheck::maxAmountCents())
-                             .getText(2, EuroType::Grouped | EuroType::CurrencySign));
+    info.text = computationRangeNote(computed->ergebnis())
+                + QStringLiteral(" Bitte prüfen Sie die großen Beträge (das Programmprotokoll nennt die betroffenen Posten).");
     list.append(info);
 }
 

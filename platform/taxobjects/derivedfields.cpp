@@ -76,7 +76,9 @@ void writeDerivedFields(DatenBase* root, const CaseInputReader::Result& read, co
         root->setDerivedValue(disability + QStringLiteral("\\aa2_HinterbliebendePauschale"),
                               amount(input.survivorsLumpSum ? law->survivorsLumpSum.value : 0));
     }
-    root->setDerivedValue(QStringLiteral("Agb_[M]\\Agb0001_\\agb1_ZumutbareBelastung"), amount(result.reasonableBurden));
+    // § 33 Abs. 3: an own share only against burdens that bear one.
+    root->setDerivedValue(QStringLiteral("Agb_[M]\\Agb0001_\\agb1_ZumutbareBelastung"),
+                          result.burdensWithOwnShare > 0 ? amount(result.reasonableBurden) : DatenTyp::ofType(DatenTyp::Amount));
     root->setDerivedValue(QStringLiteral("Agb_[M]\\Agb0001_\\agb1_Abziehbar"), amount(result.burdensDeductible));
 
     const DatenBase* children = root->GetDB(PersonPaths::kinder);

@@ -50,7 +50,11 @@ public:
     void dropHooks() override
     {
         m_hooks = Hooks();
-        disconnect(this, nullptr, nullptr, nullptr);
+        // Only the view's own connections: a wildcard receiver would also cut
+        // what others hold on its signals (the style sheet's cache forgets
+        // a widget on destroyed(); cut off, it keeps a dangling entry that
+        // the next application style sheet polishes).
+        disconnect(this, nullptr, this, nullptr);
         page()->disconnect(this);
         QList<QWebFrame*> frames{page()->mainFrame()};
         while (!frames.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "mainapp/auswahl.h"
+#include "mainapp/spousecommands.h"
 
 #include "base/log/vnlog.h"
 #include "core/commands/wmcommand.h"
@@ -229,6 +230,8 @@ int ToolCalls::rootDialog(int id)
 
 int ToolCalls::toolDialog(int id, int owner)
 {
+    if (owner == kSpouseParameter && refuseWithoutSpouse(&m_window))
+        return 1;
     prepareFrame(WinModeToolFrame);
     Verwaltung* stack = GetFensterStack(1);
     if (zWinDialog* top = stack->GetTop())

@@ -14,6 +14,7 @@
 #include "gui/viewer/formularapp.h"
 #include "kvoservices/message/message.h"
 #include "mainapp/fenu.h"
+#include "mainapp/filingwizard/filingreturns.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -71,9 +72,25 @@ void ElsterInfoSlots::showInfo(bool spouse)
 
 void ElsterInfoSlots::showNotPossible()
 {
+    const QStringList obstacles = FilingReturns::obstacles(BesitzerBeide);
+    if (obstacles.isEmpty()) {
+        Hinweis(&m_window,
+                KvoServices::MessageText(QStringLiteral("<p>Dieser Fall kann per ELSTER an das Finanzamt übermittelt "
+                                                        "werden.</p>")),
+                QStringLiteral("Abgabe per ELSTER möglich"));
+        return;
+    }
     const ElsterErrorZeile line = ElsterErrorZeile::fromInternalError(
         ElsterErrorZeile::kAbgabeNichtMoeglich, ElsterErrorSourceInfo(vnElsterCheckOptions::getDefaultValuesFromOtherData()));
-    Hinweis(&m_window, line.errorText(), line.titleText());
+    // The reasons are values (a folder, the system's words): markers, never markup.
+    QString reasons;
+    for (int i = 1; i <= obstacles.size(); ++i)
+        reasons += QStringLiteral("<li>%") + QString::number(i) + QStringLiteral("</li>");
+    KvoServices::MessageText text((obstacles.size() == 1 ? QStringLiteral("<p>Der Grund:</p><ul>") : QStringLiteral("<p>Die Gründe:</p><ul>")) + reasons + QStringLiteral("</ul>")
+                                  + line.errorText());
+    for (const QString& obstacle : obstacles)
+        text = text.arg(obstacle);
+    Hinweis(&m_window, text, line.titleText());
 }
 
 void ElsterInfoSlots::showBatch()

@@ -16,6 +16,7 @@ public:
     // The office's note for the taxpayer or the spouse, shown as written;
     // nothing without one.
     void showInfo(bool spouse);
+    // Why this case cannot be filed by ELSTER, or that it can.
     void showNotPossible();
     // The batch dialog with nothing chosen (command 1418).
     void showBatch();

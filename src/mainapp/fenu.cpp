@@ -498,6 +498,12 @@ void vnFhoMainWindow::updateSteuerData()
     ::updateSteuerData(m_viewController);
 }
 
+void vnFhoMainWindow::caseChangedOutsideForms()
+{
+    updateSteuerData();
+    vnSteuerMainWindow::caseChangedOutsideForms();
+}
+
 vnImportTreeDialog* vnFhoMainWindow::importTreeDialog() const
 {
     return d->importTreeDialog;

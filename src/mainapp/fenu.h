@@ -108,6 +108,8 @@ public:
     // Opens the file handed over by the mode selection, else the most recent
     // case, as the recent-project menu opens a path.
     void reopenHandedOverCase();
+    // The computation is made anew, too.
+    void caseChangedOutsideForms() override;
 
     // Whether the help-association connector is told that the program ends:
     // not while the patch file's "DoPatch" names a patch of it ("PLH").
@@ -353,6 +355,10 @@ public:
     // The automatic start of the tax-data retrieval after a case was loaded
     // (TaxDataRetrievalStart): at most once a day for each case.
     void startSteuerAbrufAutomatic();
+
+    // The start centre stands in for the window at the start when it is
+    // the start page's own window.
+    bool standInAtStart() const override;
 
 signals:
     void logoutCloudStep1Finished();

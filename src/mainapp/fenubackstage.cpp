@@ -193,7 +193,7 @@ void BackstageCommands::runThreePart(const QStringList& parts, ShowBackStageGuar
     if (mode == 0)
         return;
     if (is("new"))
-        return newCase(mode, startCode);
+        return newCase(mode);
     if (is("newvast")) {
         m_window.setProperty("newvast", true);
         m_window.setProperty("newvast_started_Form_Backstage", true);
@@ -233,18 +233,18 @@ void BackstageCommands::runThreePart(const QStringList& parts, ShowBackStageGuar
         return takeOverRecentFile(mode, argumentOf(name, "^dueproject\\(([0-9A-Fa-f]+)\\)$"));
 }
 
-void BackstageCommands::newCase(PROGRAM_MODE mode, const QString& startCode)
+void BackstageCommands::newCase(PROGRAM_MODE mode)
 {
+    const QString startCode = vn_getStartcodeForProgrammmode(mode);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
             factory->killAll();
     }
     m_window.slotHandleModiSelection(mode, CommandId::NewCase, startCode);
+    // The new case opens on its navigation's first page (the profit mode's
+    // "Betriebsdaten").
     if (KVO::Project::isModiActive(PROGRAM_MODE::EUE)) {
         m_window.setProperty("eurAssiCalled", true);
-        if (QWidget* widget = vnCommonApplication::commonMainWidget())
-            QMetaObject::invokeMethod(widget, "openDialog", Qt::QueuedConnection,
-                                      Q_ARG(QString, QStringLiteral("KONT[M]\\STAMM001[0]")));
     } else if (KVO::Project::isModiActive(PROGRAM_MODE::GEF_ONLY)) {
         m_window.setProperty("gefAssiCalled", true);
         PostQtWmCommand(m_window, CommandId::GuideAndMainFilter);

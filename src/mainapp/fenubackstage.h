@@ -25,6 +25,9 @@ public:
     explicit BackstageCommands(vnFhoMainWindow& window) : m_window(window) {}
 
     void run(const QString& command);
+    // The start page's "Neu" of a mode: a new case of the mode, started with
+    // the mode's start code, on the mode's first page.
+    void newCase(PROGRAM_MODE mode);
 
 private:
     void showVideo(const QString& command);
@@ -37,7 +40,6 @@ private:
     void openRecentFile(PROGRAM_MODE mode, const QString& hash, ShowBackStageGuard& guard);
     void openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& guard);
     void takeOverRecentFile(PROGRAM_MODE mode, const QString& hash);
-    void newCase(PROGRAM_MODE mode, const QString& startCode);
     void importCashBook(PROGRAM_MODE mode);
 
     // The start page's widget; null when there is none.

@@ -11,6 +11,7 @@
 #include "imports/tree/vnimporttreedialog.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/spousecommands.h"
 #include "mainapp/fenucmdroute.h"
 #include "mainapp/helpcommands.h"
 #include "mainapp/mainwindowcommands.h"
@@ -130,7 +131,8 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
         {{CommandId::RestartModeSelection},
          "restartModeSelection",
          [](Window& window, vnCommandEvt*) {
-             window.restartModeSelection(true, true);
+             if (window.askForSave())
+                 window.restartModeSelection(true, true);
              return 1;
          }},
         // The most recent case, or the file the mode selection handed over.
@@ -164,7 +166,8 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
          }},
         {CommandId::Calendar, "openKalender",
          [](Window& window, vnCommandEvt* evt) {
-             window.openKalender(evt->id() == CommandId::CalendarTaxpayer ? BesitzerMann : BesitzerFrau);
+             if (evt->id() == CommandId::CalendarTaxpayer || !refuseWithoutSpouse(&window))
+                 window.openKalender(evt->id() == CommandId::CalendarTaxpayer ? BesitzerMann : BesitzerFrau);
              return 1;
          }},
         {{CommandId::Nothing}, "nichts", [](Window&, vnCommandEvt*) { return 1; }},

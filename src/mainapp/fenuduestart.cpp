@@ -1,5 +1,6 @@
 // The start of a data takeover and the window's set-up after the wizard.
 #include "mainapp/fenuduestart.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
@@ -130,7 +131,7 @@ bool TakeoverStart::saveQuestion(bool& discard)
 {
     if (noCaseYet())
         return true;
-    switch (askToSaveEnteredData(m_window)) {
+    switch (CaseExitGate(m_window).pass()) {
     case EnteredDataAnswer::NothingToSave: return true;
     case EnteredDataAnswer::NotSaved: discard = true; return true;
     case EnteredDataAnswer::Cancelled:

@@ -20,11 +20,7 @@
 #include "core/script/vnexecute.h"
 #include "core/data/tabliste.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/dialogs/formundo.h"
-#include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vndlginfothek.h"
-#include "gui/dialogs/vnformview.h"
-#include "gui/dialogs/zwindialog.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/message/vnmessagebox.h"
@@ -33,9 +29,11 @@
 #include "imports/booking/importtypes.h"
 #include "imports/booking/turnovers.h"
 #include "imports/homefinance/homefinance.h"
+#include "imports/tree/importtakeover.h"
 #include "imports/tree/vnimporttree.h"
 #include "imports/xml/importxml.h"
 #include "imports/tree/vnimporttreedialog.h"
+#include "imports/tree/vnimporttreemodel.h"
 #include "imports/wizard/treeimport.h"
 #include "imports/wizard/vncsvwizzarddialog.h"
 #include "imports/wizard/vnhbqwizzarddialog.h"
@@ -48,6 +46,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -88,9 +87,29 @@ HbsQifBuchungListe caseBankBookings()
 
 vnImportTree* BookingImports::importTree()
 {
-    if (!m_window.d->importTree)
+    if (!m_window.d->importTree) {
         m_window.d->importTree = new vnImportTree(vnImportTree::treeName());
+        // The bookings a takeover took from this tree come back when it is
+        // undone, and go again when it is redone.
+        ImportTakeover::setOfferListener([window = QPointer<vnFhoMainWindow>(&m_window)](
+                                             const HbsQifBuchungListe& offered, const QStringList& withdrawn) {
+            if (window)
+                BookingImports(*window).offerAgain(offered, withdrawn);
+        });
+    }
     return m_window.d->importTree;
+}
+
+void BookingImports::offerAgain(const HbsQifBuchungListe& offered, const QStringList& withdrawn)
+{
+    importTree()->offerAgain(offered);
+    importTree()->remove(withdrawn);
+    if (vnImportTreeDialog* dialog = m_window.d->importTreeDialog) {
+        dialog->model()->addBookings(offered);
+        dialog->model()->removeBookings(withdrawn);
+    }
+    vnDlgInfoThek::refreshBookingWidget();
+    m_window.updateNumberOfUnassigendBookings();
 }
 
 bool BookingImports::existImportBuchungen() const
@@ -183,15 +202,7 @@ int BookingImports::showImportTreeDialog(int)
         QObject::connect(dialog, &vnImportTreeDialog::bookingsTakenOver, window, [window](const QStringList& taken) {
             window->getImportTree()->remove(taken);
             vnDlgInfoThek::refreshBookingWidget();
-            // The open form (with its undo), the tax meter, the navigation and
-            // the booking button show the amounts now in the fields.
-            if (zWinDialog* form = GetFensterStack(1)->GetTop(); form && form->formView()) {
-                form->formView()->refresh();
-                FormUndo::report();
-            }
-            window->updateSteuerData();
-            window->updateNaviTree();
-            window->updateNumberOfUnassigendBookings();
+            window->caseChangedOutsideForms();
         });
         dialog->show();
         dialog->raise();

@@ -3,6 +3,7 @@
 #include "imports/booking/hbsqifbuchung.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class vnFhoMainWindow;
@@ -43,6 +44,9 @@ public:
     int showImportTreeDialog(int id);
     int saveImportAsXml(int& id);
     int runImportWizzard(int id);
+    // A takeover undone gives its bookings back to the tree and the dialog
+    // (offered), redone takes them again (withdrawn).
+    void offerAgain(const HbsQifBuchungListe& offered, const QStringList& withdrawn);
     // The booking imports' part of importFromOtherPrograms, after its
     // checks: the XML bookings, the import tree and runImportWizzard; false
     // when nothing was imported.

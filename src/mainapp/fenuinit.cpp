@@ -1,4 +1,5 @@
 #include "mainapp/fenuinit.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
@@ -191,8 +192,8 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     // writes a copy against a crash, never the case itself, and a case the
     // user chose not to save is not written at the end either.
     if (changed && !sample) {
-        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-        stop = answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed;
+        const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+        stop = !CaseExitGate::opens(answer);
         if (!stop)
             steuer->ClearSichernNoetig();
     }

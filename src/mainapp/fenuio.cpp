@@ -1,4 +1,5 @@
 #include "mainapp/fenuio.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
@@ -425,16 +426,8 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
     const bool caseWasOpen = value == 0 && m_window.isCaseOpen() && KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH);
     const QString openName = m_window.getFName();
     const QString shownPage = GetFensterStack(1)->topDlgPath();
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (value == 0 && steuer && steuer->SichernNoetig() != 0) {
-        const vnError question(parent,
-                               QStringLiteral("Das aktuelle Fahrtenbuch ist noch nicht $TR(gespeichert).\nWollen Sie "
-                                              "trotzdem die Datenübernahme starten und die letzten Änderungen "
-                                              "verwerfen?"),
-                               false, QStringLiteral("Achtung"), 0x2004);
-        if (!question.isYes())
-            return kWizardFinished;
-    }
+    if (value == 0 && !CaseExitGate::opens(CaseExitGate(m_window).pass()))
+        return kWizardFinished;
     // The takeover fills the logbook of a case of the logbook mode: an
     // earlier logbook opened in another mode enters it first.
     if (!KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH) && !m_window.switchModeTo(PROGRAM_MODE::FAHRTENBUCH, 0)) {

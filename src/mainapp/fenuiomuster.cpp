@@ -39,14 +39,16 @@ void SampleCaseFiles::loadMusterfall()
     const QString path = vnFhoMainWindow::musterFallDateiname(mode, true);
     if (path.isEmpty()) {
         // The income tax's sample cases are the open dialog's own page.
-        if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL))
-            m_window.showOpenDialog(mode, OpenDialogRules::SampleCaseKind, false);
-        else
+        if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
+            if (m_window.askForSave())
+                m_window.showOpenDialog(mode, OpenDialogRules::SampleCaseKind, false);
+        } else {
             kvoMessageHinweis(&m_window,
                               QStringLiteral("Für diesen Programmteil gibt es keinen Musterfall; Musterfälle gibt es "
                                              "für die Einkommensteuererklärung, die Einnahmen-Überschuss-Rechnung "
                                              "und das Fahrtenbuch."),
                               false, QStringLiteral("Musterfall"));
+        }
         return;
     }
     if (!QFileInfo::exists(path) && m_window.fileExists(mode, false)) {
@@ -59,6 +61,8 @@ void SampleCaseFiles::loadMusterfall()
                         QStringLiteral("Musterfall"));
         return;
     }
+    if (!m_window.askForSave())
+        return;
     PostQtWmCommand(m_window, CommandId::LoadCaseFile, path);
 }
 

@@ -3,7 +3,6 @@
 #include "mainapp/fenu.h"
 #include "mainapp/fenuio.h"
 
-#include "core/case/steuer.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -14,16 +13,15 @@ int RecentCases::menuLastProject(vnCommandEvt* evt)
     if (!evt->hasStringValue()) {
         m_window.toggleFormViewer();
         const int index = m_window.MenuLastProject_Index(evt);
-        if (index == 0 || !m_window.MenuLastProject_FileCheck(index))
+        if (index == 0 || !m_window.MenuLastProject_FileCheck(index) || !m_window.askForSave())
             return 1;
         GetFensterStack(1)->KillAll();
-        const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-        if (steuer && steuer->SichernNoetig() != 0 && !m_window.askForSave())
-            return 1;
         if (!m_window.MenuLastProject_LadenDB(index))
             m_window.updateGui(1024);
         return 1;
     }
+    if (!m_window.askForSave())
+        return 1;
     GetFensterStack(1)->KillAll();
     if (!m_window.MenuLastProject_PrepareLadenDB(0))
         return 0;

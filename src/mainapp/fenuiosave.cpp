@@ -1,4 +1,5 @@
 #include "mainapp/fenuiosave.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
@@ -93,7 +94,7 @@ bool hasProgramExtension(const QString& path, const QString& extension)
 
 int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
 {
-    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase())
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase(slot))
         return 0;
     GetFensterStack(1)->saveTop(false, false, false, false);
     if (m_window.isMVMode()) {
@@ -263,7 +264,7 @@ int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QStri
         return 0;
     // A sample case goes into a file of the user's own and is an ordinary
     // case there; the sample's file is never written over.
-    const bool sample = vn_isSampleCase();
+    const bool sample = vn_isSampleCase(slot);
     if (sample && !previous.isEmpty() && QFileInfo(name).absoluteFilePath() == QFileInfo(previous).absoluteFilePath()) {
         kvoMessageHinweis(&m_window, KvoServices::MessageText(QStringLiteral("Der Musterfall selbst wird nicht "
                                                                              "überschrieben. Bitte wählen Sie einen "
@@ -411,11 +412,11 @@ bool CaseSave::askForSave()
 {
     if (!caseIsOpen())
         return true;
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
     if (answer == EnteredDataAnswer::NothingToSave)
         return true;
     QCoreApplication::processEvents();
-    return answer != EnteredDataAnswer::Cancelled && answer != EnteredDataAnswer::SaveFailed;
+    return CaseExitGate::opens(answer);
 }
 
 int CaseSave::updateLastProject(const QString& path)
@@ -434,26 +435,20 @@ int CaseSave::updateLastProject(const QString& path)
     return result;
 }
 
-EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window)
-{
-    // Every way of leaving the case comes here first: the open forms keep
-    // what passes their checks, as when they close, and the question sees it.
-    GetFensterStack(1)->keepPassingEntries();
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (!steuer || steuer->SichernNoetig() == 0)
-        return EnteredDataAnswer::NothingToSave;
-    switch (SaveQuestion(window).ask()) {
-    case SaveQuestion::Cancel: return EnteredDataAnswer::Cancelled;
-    case SaveQuestion::DontSave: return EnteredDataAnswer::NotSaved;
-    case SaveQuestion::Save: break;
-    }
-    return saveAfterSaveQuestion(window) ? EnteredDataAnswer::Saved : EnteredDataAnswer::SaveFailed;
-}
-
 bool vn_isSampleCase()
 {
-    return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)
-           && (vn_getTestFlags() & kSaveSampleCaseFlag) == 0;
+    return vn_isSampleCase(ProjektIndex::activeIndex());
+}
+
+bool vn_isSampleCase(ProjektIndex slot)
+{
+    if ((vn_getTestFlags() & kSaveSampleCaseFlag) != 0)
+        return false;
+    // The open case's properties are edited as the file properties.
+    if (slot == ProjektIndex::activeIndex())
+        return vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties);
+    const Steuer* steuer = GetSteuerPtr(slot);
+    return steuer && steuer->property(OptionKey::Musterfall).toBool();
 }
 
 bool sampleCaseSaveRefused(QWidget* window)

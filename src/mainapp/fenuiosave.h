@@ -8,17 +8,12 @@ class vnCommandEvt;
 class vnFhoMainWindow;
 class QWidget;
 
-// The one rule before the active case is left (open, new, recent, second
-// start, mode switch, quit): the open forms first keep the entries that pass
-// their checks (Verwaltung::keepPassingEntries), then the save question
-// (SaveQuestion) is asked while the case has unsaved changes; Speichern
-// saves as saveAfterSaveQuestion does. The changed mark stays for the caller.
-enum class EnteredDataAnswer { NothingToSave, Saved, SaveFailed, NotSaved, Cancelled };
-EnteredDataAnswer askToSaveEnteredData(vnFhoMainWindow& window);
-
 // The open case is a sample case ("FileProperties"/"Musterfall"), unless the
 // developer test flag 4 lets it be saved like any case.
 bool vn_isSampleCase();
+// The same for the case in the slot (a copy in the work slot is one once
+// its mark is cleared for its own file).
+bool vn_isSampleCase(ProjektIndex slot);
 // A sample case is never saved over: the user is told that only "Speichern
 // unter" keeps the entries, and the answer is true.
 bool sampleCaseSaveRefused(QWidget* window);

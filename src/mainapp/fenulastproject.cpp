@@ -1,6 +1,7 @@
 // Reopening a case, normally the last one: in its own program mode, after
 // its password, or handed to the next year's program instead.
 #include "core/data/datentyp.h"
+#include "mainapp/caseexitgate.h"
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
@@ -17,6 +18,7 @@
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/viewer/viewcontrollerbase.h"
@@ -70,13 +72,13 @@ int ModeSelection::reloadLastProject(const QString& path)
     // asked.
     const QString open = m_window.isCaseOpen() ? QFileInfo(m_window.getFName(0)).canonicalFilePath() : QString();
     if (!open.isEmpty() && QFileInfo(path.isEmpty() ? CaseHandOver::lastCase() : path).canonicalFilePath() == open) {
-        vn_statusHint(&m_window, QStringLiteral("Der Fall \"%1\" ist bereits geöffnet.").arg(QFileInfo(open).fileName()));
+        m_window.tellAlreadyOpen(open);
         return 0;
     }
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+    if (!CaseExitGate::opens(answer))
         return -1;
     if (vn_getTestFlags() & kFreshStartTestFlag) {
         GetFensterStack(1)->KillAll();
@@ -111,6 +113,11 @@ int ModeSelection::reloadLastProject(const QString& path)
 
     const PROGRAM_MODE loadMode = PROGRAM_MODE(CaseHandOver::header(file).getModiToLoadWithAbs());
     m_previousMode = loadMode;
+    // The pages of the mode left (the profit mode's "Betriebsdaten") leave
+    // with it.
+    vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
+    if (factory && loadMode != KVO::Project::getCurrentModi())
+        factory->killAll();
     const bool switched = m_window.switchModeTo(loadMode, 0);
 
     int loaded = 0;
@@ -132,8 +139,11 @@ int ModeSelection::reloadLastProject(const QString& path)
     }
     m_window.updateLastProject(remembered);
 
-    if (switched)
+    if (switched) {
         m_window.setCaseOpen(true);
+        // The case loaded into the new mode shows that mode's navigation.
+        emit m_window.signal_rebuildNaviView();
+    }
     if (!remembered.isEmpty() && PROGRAM_MODE(CaseHandOver::header(remembered).getModiToLoadWithAbs()) == m_previousMode) {
         m_window.setFName(remembered);
         m_window.setMainCaption();

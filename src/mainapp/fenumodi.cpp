@@ -1,4 +1,5 @@
 #include "mainapp/fenumodi.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "core/options/vnoption.h"
@@ -201,6 +202,9 @@ void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektInd
     m_mainFilter = -1;
     m_subFilter = -1;
     m_window.setFName(QString());
+    // The earlier case a takeover started from names only the case taken
+    // over, never the new one.
+    m_window.setProjectDueFilename(QString());
     if (m_window.m_viewController) {
         m_window.m_viewController->deleteViewer(CentralViewer);
         m_window.m_viewController->reset(true);
@@ -618,7 +622,7 @@ bool ModeSelection::saveBeforeModeStart()
 {
     if (noCaseYet())
         return true;
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
     if (answer == EnteredDataAnswer::Cancelled)
         return false;
     if (answer == EnteredDataAnswer::Saved || answer == EnteredDataAnswer::SaveFailed) {
@@ -774,6 +778,7 @@ bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
         || !KVO::Project::isModiAvailible(mode) || !hasModeSetUp(mode))
         return false;
     emit m_window.modeAboutToChanged(mode);
+    m_window.setProjectDueFilename(QString());
     m_window.cleanUpStage(2, flag != 0);
     GetGlobal()->setRestartModi(mode);
     setUpProgramMode();

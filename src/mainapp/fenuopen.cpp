@@ -81,7 +81,7 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
             m_window.showPopups(popups);
             return 1;
         }
-        if (evt->id() != CommandId::OpenCaseFile && !m_window.askForSave()) {
+        if (!m_window.askForSave()) {
             vn_makeHomeDirCurrentDir();
             m_window.finishOpenCommand(evt);
             return 1;

@@ -3,7 +3,7 @@
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
-#include "core/case/localprocess.h"
+#include "base/files/localprocess.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"

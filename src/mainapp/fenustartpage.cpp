@@ -1,4 +1,5 @@
 #include "mainapp/fenustartpage.h"
+#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/backstage/kvo_startcenter.h"
@@ -42,6 +43,11 @@ bool hasStartPageComponent()
 bool usesStartCentreWindow()
 {
     return vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt() != 0;
+}
+
+bool vnFhoMainWindow::standInAtStart() const
+{
+    return usesStartCentreWindow();
 }
 
 void StartPageDisplay::show()
@@ -191,10 +197,8 @@ void StartPageDisplay::jumpToOpenNew()
 
 bool StartPageDisplay::saveBeforeLeaving()
 {
-    // The open dialog's input is taken over first.
-    GetFensterStack(1)->saveTop(false, false, false, false);
-    const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-    if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+    if (!CaseExitGate::opens(answer))
         return false;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();

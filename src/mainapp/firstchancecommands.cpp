@@ -21,6 +21,7 @@
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/links/runfile.h"
+#include "gui/links/vnlinkdispatcher.h"
 #include "gui/menu/vnaction.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/navigation/vnnavinode.h"
@@ -41,6 +42,8 @@
 #include "mainapp/opendialog/opendialogrules.h"
 #include "mandverw/mvmsg.h"
 #include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -240,10 +243,19 @@ bool FirstChanceCommands::runFile(const QString& address)
 
 int FirstChanceCommands::workshopElsterCertificate(vnCommandEvt*)
 {
-    if (!runFile(vn_translate(QStringLiteral("WORKSHOP_ELSTERZERTIFIKAT"))))
-        kvoMessageError(&m_window,
-                        QStringLiteral("Die Seite zum ELSTER-Zertifikat konnte nicht im Browser geöffnet werden."),
-                        false, QStringLiteral("Fehler"));
+    // The page is one of the help's or a web page: the link handler opens both.
+    const QString address = vn_translate(QStringLiteral("WORKSHOP_ELSTERZERTIFIKAT"));
+    if (vnLinkDispatcher::dispatch(address, LinkOrigin::Program))
+        return 1;
+    const QString reason = QUrl(address).scheme() == QLatin1String("help")
+                               ? QStringLiteral("Die Hilfe des Programms steht gerade nicht zur Verfügung.")
+                               : QStringLiteral("Das Programm öffnet nur Seiten seiner Hilfe und Internetadressen.");
+    kvoMessageError(&m_window,
+                    KvoServices::MessageText(QStringLiteral("<p>Die Seite zum ELSTER-Zertifikat konnte nicht geöffnet "
+                                                            "werden. ")
+                                             + reason + QStringLiteral("</p><p>Die Adresse zum Kopieren:</p><p>%1</p>"))
+                        .arg(address),
+                    false, QStringLiteral("Fehler"));
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "mainapp/mainwindowcommands.h"
+#include "mainapp/caseexitgate.h"
 
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
@@ -39,10 +40,10 @@
 #include "kvoservices/notavailable/notavailable.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/fenubackstage.h"
 #include "mainapp/fenucmdmutex.h"
 #include "mainapp/fenuinit.h"
 #include "mainapp/fenuiosave.h"
-#include "mainapp/savequestion.h"
 #include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
@@ -111,6 +112,17 @@ const SwitchRow switchRows[] = {
     {CommandId::SwitchRangeFirst, PROGRAM_MODE(0x40000)},
 };
 
+// The name of the mode a switch enters: its title, or for a mode without one
+// in this edition the name of the command that asks for it.
+QString switchedModeName(PROGRAM_MODE mode, unsigned short id)
+{
+    const QString title = vn_modi2ModiTitle_pur(mode);
+    if (!title.isEmpty())
+        return title;
+    const vnCommandDef* command = vnCommandDefinition::instance().commandOfId(id);
+    return command ? QString(command->text).remove(QLatin1Char('&')) : QString();
+}
+
 // The sibling programs are files next to this program, without the other
 // system's ending.
 const QLatin1String quenz("Quenz2018");
@@ -142,12 +154,6 @@ const SiblingRow siblingRows[] = {
 int MainWindowCommands::base(vnCommandEvt* evt)
 {
     return m_window.vnSteuerMainWindow::command(evt);
-}
-
-bool MainWindowCommands::caseChanged() const
-{
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    return steuer && steuer->SichernNoetig() != 0;
 }
 
 // Appends the standard booking templates or deletes all of them.
@@ -229,19 +235,12 @@ int MainWindowCommands::carryForwardBalances(vnCommandEvt* evt)
 
 int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 {
-    if (evt->id() == CommandId::NewEmptyCaseWithoutCheck) {
-        if (KvoServices::Message::yesNoQuestion(
-                &m_window, QStringLiteral("Neue Datei erzeugen?"),
-                QStringLiteral("Sollen die aktuellen Daten ohne weitere Nachfrage und ohne eine Prüfung, ob sie zu "
-                               "noch ungesichert sind, gelöscht werden?"),
-                KVO::DialogButton::Yes)
-            != KVO::DialogButton::Yes)
-            return base(evt);
-    } else if (evt->id() == CommandId::NewEmptyCaseChecked) {
-        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-        if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
-            return base(evt);
-    }
+    // "ohne Rückfrage" and "verwerfen" discard by their names: unsaved
+    // changes are confirmed rather than offered for saving.
+    const CaseExitGate::Kind kind = evt->id() == CommandId::NewEmptyCaseChecked ? CaseExitGate::Kind::AskToSave
+                                                                              : CaseExitGate::Kind::ConfirmDiscard;
+    if (!CaseExitGate::opens(CaseExitGate(m_window).pass(kind)))
+        return base(evt);
     QApplication::beep();
     m_window.restartModeSelection(false, false);
     return 1;
@@ -251,21 +250,19 @@ int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
 // help association's platform (BackToPlatform).
 int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
 {
-    if (!dialogsGaveWay(evt))
-        return 1;
     const QString title = QStringLiteral("Neuer Mandant?");
     if (m_window.checkPlanspielModus(false))
         return 1;
-    const bool changed = caseChanged();
-    if (changed) {
-        const EnteredDataAnswer answer = askToSaveEnteredData(m_window);
-        if (answer == EnteredDataAnswer::Cancelled || answer == EnteredDataAnswer::SaveFailed)
-            return base(evt);
-    } else if (!m_window.isPLHConnectedOrMVMode()) {
+    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
+    if (!CaseExitGate::opens(answer))
+        return base(evt);
+    if (answer == EnteredDataAnswer::NothingToSave && !m_window.isPLHConnectedOrMVMode()) {
         const vnError question(&m_window, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"), false, title, 4);
         if (!question.isYes())
             return base(evt);
     }
+    if (!dialogsGaveWay(evt))
+        return 1;
     const ulong mode = KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) ? 2 : 1;
     if (m_window.isMVMode()) {
         vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
@@ -393,7 +390,7 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
             kvoMessageHinweis(&m_window,
                               KvoServices::MessageText(QStringLiteral("Der Programmteil „%1“ gehört nicht zu dieser "
                                                                       "Ausgabe des Programms."))
-                                  .arg(vn_modi2ModiTitle_pur(mode)),
+                                  .arg(switchedModeName(mode, evt->id())),
                               false, QStringLiteral("Programmteil wechseln"));
             return 1;
         }
@@ -402,21 +399,22 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
         m_window.d->importTreeDialog->close(false);
         m_window.d->importTreeDialog = nullptr;
     }
-    if (!dialogsGaveWay(evt))
-        return 1;
     m_window.checkPlanspielModus(true);
     if (m_window.isPlanspielModus())
         return 1;
     const bool quit = evt->id() == CommandId::Quit;
-    // The save question is asked for an open case only.
+    // The save question is asked for an open case only, while its forms are
+    // still open with what the user entered.
     bool asked = false;
-    if (caseChanged() && !m_window.isFlag(EndChosen)) {
+    if (!m_window.isFlag(EndChosen)) {
         if (!m_window.askForSave()) {
             guideOffWhenOn();
             return 1;
         }
         asked = m_window.isCaseOpen();
     }
+    if (!dialogsGaveWay(evt))
+        return 1;
     const bool hadFile = !m_window.getFName(0).isEmpty();
     if (quit && !m_window.isFlag(EndChosen)) {
         // The box comes before the case is closed: a box closed without an
@@ -505,7 +503,7 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
     // Without a case file to load, the switch takes the start page's way of
     // "Neu": a new case of the mode with its own navigation and first page.
     if (evt->parameter() == 0 && mode != KVO::Project::getCurrentModi() && KVO::Project::isModiAvailible(mode)) {
-        m_window.slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        BackstageCommands(m_window).newCase(mode);
         return KVO::Project::getCurrentModi() == mode;
     }
     const bool switched = m_window.switchModeTo(mode, 0);
@@ -529,7 +527,8 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         return 1;
     // With the ribbon the program selection is the start page.
     if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
-        m_window.showBackStage();
+        if (CaseExitGate::opens(CaseExitGate(m_window).pass()))
+            m_window.showBackStage();
         return 1;
     }
     const bool noCase = noCaseYet();
@@ -542,8 +541,6 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
 
     const bool closing = id == CloseCase;
     const QString title = closing ? QStringLiteral("Datei schließen?") : QStringLiteral("Neue Datei anlegen?");
-    GetFensterStack(1)->saveTop(false, false, true, false);
-    const bool changed = caseChanged();
     const bool nuv = GetGlobal()->isNUVVersion();
     if (m_window.checkPlanspielModus(false)) {
         kvoPlausilistenFlyout::kill();
@@ -560,21 +557,18 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         }
     }
 
-    if (!noCase && changed) {
-        const KvoServices::MessageText lead
-            = m_window.d->cloudLogoutPending
-                  ? KvoServices::MessageText(
-                        QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen."))
-                  : KvoServices::MessageText();
-        const SaveQuestion::Answer answer = SaveQuestion(m_window).ask(lead);
-        if (answer == SaveQuestion::Cancel) {
-            m_window.d->cloudLogoutPending = false;
-            return 1;
-        }
-        const bool save = answer == SaveQuestion::Save;
+    const KvoServices::MessageText lead
+        = m_window.d->cloudLogoutPending
+              ? KvoServices::MessageText(QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen."))
+              : KvoServices::MessageText();
+    const EnteredDataAnswer answer
+        = noCase ? EnteredDataAnswer::NothingToSave : CaseExitGate(m_window).pass(CaseExitGate::Kind::AskToSave, lead);
+    if (answer == EnteredDataAnswer::Cancelled)
+        m_window.d->cloudLogoutPending = false;
+    if (!CaseExitGate::opens(answer))
+        return 1;
+    if (answer != EnteredDataAnswer::NothingToSave) {
         killAllDialogs(evt);
-        if (save && !saveAfterSaveQuestion(m_window))
-            return 1;
     } else {
         if (!(id == LeaveCase && nuv) && !import) {
             const QWidget* mainWidget = vnCommonApplication::commonMainWidget();

@@ -64,7 +64,6 @@ private:
     enum class QuitBoxAnswer { BackToStart, EndProgram, None };
 
     int base(vnCommandEvt* evt);
-    bool caseChanged() const;
     // The quit box of the second product line.
     QuitBoxAnswer askQuitBox();
     bool quitBoxShows() const;

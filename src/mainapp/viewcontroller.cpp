@@ -73,6 +73,13 @@ const unsigned long kNoFormViewerModes = PROGRAM_MODE::EUE | PROGRAM_MODE::EST_V
                                          | PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG | PROGRAM_MODE::FAHRTENBUCH;
 // Computation modes that show the extra variants of the computation pages.
 const unsigned long kDetailedComputation = 0x10;
+// In the determination and planning modes nothing was remembered, and in
+// mode 0x800 the detailed flag stays: the flag is left as it is.
+const unsigned long kComputationFlagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::GEF_ONLY;
+// The computation's pages: the result, and the detailed one of the
+// income-tax modes.
+constexpr int kComputationPage = 2553;
+constexpr int kDetailedComputationPage = 2554;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
@@ -407,7 +414,7 @@ int ViewController::viewCommand(unsigned short id)
     if (!m_printDialogActive) {
         m_lastViewId = id;
         if (existViewer(type) && (type != InterviewViewer || currentViewerType() == InterviewViewer)) {
-            vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
+            tellViewShown();
             return 1;
         }
         selectViewer(type, nullptr, nullptr, false, true);
@@ -420,6 +427,11 @@ int ViewController::viewCommand(unsigned short id)
     if (m_formView && m_formView->isActive())
         selectViewer(type, nullptr, nullptr, false, true);
     return handlePrintDialogMsg(false);
+}
+
+void ViewController::tellViewShown()
+{
+    vn_statusHint(m_window, QStringLiteral("Diese Ansicht ist schon geöffnet."));
 }
 
 int ViewController::formViewerCommand(unsigned short id)
@@ -447,11 +459,16 @@ int ViewController::formViewerCommand(unsigned short id)
         if (window)
             window->updateSteuerData();
     }
-    m_currentViewId = id;
-    if (id == CommandId::FormEntry) {
-        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-            steuer->clearMainFilter();
+    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+    // Every form in the form entry already shown: nothing would change.
+    if (id == CommandId::FormEntry && currentViewerType() == SecondFormEntryViewer && existViewer(SecondFormEntryViewer)
+        && (!steuer || steuer->getMainFilter() == Steuer::kNoFilter)) {
+        tellViewShown();
+        return 1;
     }
+    m_currentViewId = id;
+    if (id == CommandId::FormEntry && steuer)
+        steuer->clearMainFilter();
     selectViewer(id == CommandId::FormEntry ? SecondFormEntryViewer : FormViewer, nullptr, nullptr, false, true);
     if (m_printDialogActive)
         handlePrintDialogMsg(true);
@@ -711,7 +728,12 @@ int ViewController::computationPages(unsigned short id)
                     computation->setModus(GetGlobal()->GetSteuerberechnungFlag());
             }
         }
-        list->append(new Identifikator(2553, 0, 3, 1, 0, 0));
+        // The detailed computation is a page of its own where the mode has
+        // it ("Steuerberechnung im Einzelnen").
+        const Identifikator detailed(kDetailedComputationPage, 0, 3, 1, 0, 0);
+        const FormularTypeBase* content = getPrintInfo()->getFInhalt(false);
+        const bool ownPage = id == CommandId::ComputationPagesDetailed && content && content->findPage(detailed);
+        list->append(new Identifikator(ownPage ? kDetailedComputationPage : kComputationPage, 0, 3, 1, 0, 0));
     }
     if (!list->isEmpty()) {
         if (window)
@@ -719,10 +741,7 @@ int ViewController::computationPages(unsigned short id)
     } else if (m_formView && m_formView->isActive()) {
         deleteViewer(FormViewer);
     }
-    // In the determination and planning modes nothing was remembered, and in
-    // mode 0x800 the detailed flag stays: the flag is left as it is.
-    const unsigned long flagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRAM_MODE::UNNAMED_800 | PROGRAM_MODE::GEF_ONLY;
-    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(flagStays))
+    if (id == CommandId::ComputationPagesDetailed && !KVO::Project::isModiActive(kComputationFlagStays))
         GetGlobal()->SetSteuerberechnungFlag(rememberedFlag);
     return 1;
 }
@@ -737,8 +756,17 @@ FormularTypeBase* ViewController::getFInhalt(bool refresh)
     if (!refresh)
         refresh = m_formView && m_formView->needsRefresh();
     const QList<FormularApp*> views = m_window ? m_window->findChildren<FormularApp*>() : QList<FormularApp*>();
+    // Made anew while the detailed computation shows (the case moved under
+    // it), the contents stay detailed.
+    const unsigned long flag = GetGlobal()->GetSteuerberechnungFlag();
+    const bool detailed = refresh && currentViewId() == CommandId::ComputationPagesDetailed && m_formView
+                          && m_formView->isActive() && !KVO::Project::isModiActive(kComputationFlagStays);
+    if (detailed)
+        GetGlobal()->SetSteuerberechnungFlag(flag | kDetailedComputation);
     // Refreshing the contents first: the views show them below.
     FormularTypeBase* result = ViewControllerBase::getFInhalt(refresh);
+    if (detailed)
+        GetGlobal()->SetSteuerberechnungFlag(flag);
     if (!refresh)
         return result;
     for (FormularApp* view : views) {

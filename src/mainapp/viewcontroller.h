@@ -32,6 +32,8 @@ private:
     void leaveStartArea();
     void showPage(int number);
     int viewCommand(unsigned short id);
+    // Says on the status bar that the view asked for is the one shown.
+    void tellViewShown();
     int formViewerCommand(unsigned short id);
     int showPageList(vnCommandEvt* evt);
     int printPageList(vnCommandEvt* evt);

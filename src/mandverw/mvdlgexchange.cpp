@@ -329,9 +329,9 @@ QString MasterDataExchange::problemOfClientValue(const DatenBase* page, const Ma
     if (value.trimmed().isEmpty() || stateConversion(row.page, row.field)
         || row.field == QLatin1String("aa1_FamilienstandString"))
         return QString();
+    // Every field's own check, a text's format check (postcode, IBAN ...)
+    // too: the value must pass as an entry typed into the field would.
     if (const FieldDef* field = FormCatalog::instance().field(page->GetPath() + QLatin1Char('\\') + row.field)) {
-        if (field->typ == DatenTyp::Text || field->typ == DatenTyp::LongText)
-            return QString();
         const FieldCheck::Result checked = FieldCheck::check(*field, value);
         return checked.ok ? QString() : checked.hint;
     }

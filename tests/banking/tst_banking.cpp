@@ -9,6 +9,7 @@
 #include "banking/iban.h"
 #include "banking/ibancalculation.h"
 #include "base/log/vnlog.h"
+#include "core/data/datentyp.h"
 #include "core/cloud/foldercloudstorage.h"
 #include "core/cloud/onlinestorefolder.h"
 #include "core/cloud/vncloudaccessmanager.h"
@@ -118,6 +119,30 @@ private slots:
         QCOMPARE(EuroType::fromCents(-250).RundenAb(0).cents(), qint64(-300));
         QCOMPARE(EuroType::fromCents(-250).RundenAuf(0).cents(), qint64(-200));
         QCOMPARE(EuroType(std::numeric_limits<double>::quiet_NaN()), EuroType::null);
+    }
+
+    // A double of euros is rounded by its shortest decimal, halves away
+    // from zero, also where the double lies just below the half.
+    void doublesToTheCent_data()
+    {
+        QTest::addColumn<double>("euros");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("1.005 (just below as a double)") << 1.005 << qint64(101);
+        QTest::newRow("1000.005") << 1000.005 << qint64(100001);
+        QTest::newRow("-2.675") << -2.675 << qint64(-268);
+        QTest::newRow("1.0049") << 1.0049 << qint64(100);
+        QTest::newRow("0.005") << 0.005 << qint64(1);
+        QTest::newRow("0.0049") << 0.0049 << qint64(0);
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << qint64(30);
+        QTest::newRow("a trillion and a half cent") << 1e12 + 0.005 << qint64(100000000000001);
+        QTest::newRow("beyond the sub-cent range") << 1e15 << qint64(100000000000000000);
+    }
+    void doublesToTheCent()
+    {
+        QFETCH(double, euros);
+        QFETCH(qint64, cents);
+        QCOMPARE(EuroType(euros).cents(), cents);
+        QCOMPARE(DatenTyp::amount(euros).toDouble(), double(cents) / 100);
     }
 
     // The null amount ("no amount") differs from 0, counts as 0 in sums and

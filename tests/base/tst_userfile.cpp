@@ -4,10 +4,13 @@
 #include "umask.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/localprocess.h"
 #include "base/files/userfile.h"
+#include "base/files/wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -256,33 +259,100 @@ private slots:
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("buchungen.csv")});
     }
 
-    // A writer killed before its rename leaves its new file behind; the
-    // next write to the same path removes it, while a writer still at work
-    // (it holds its file) and the new files of other paths are left alone.
-    void leftoversOfAKilledWriterGoAtTheNextWrite()
+    // A writer killed before its rename leaves its new file behind, marked
+    // with the program's mark, its process and its computer. The next write to
+    // the same path, or the sweep of the settings folder at the start, removes
+    // it once its process has ended; files of the user named alike stay,
+    // whatever their suffix, but where only the program writes (its settings
+    // folder) an earlier version's unmarked leftover goes too.
+    void onlyTheProgramsLeftoversAreSwept_data()
+    {
+        QTest::addColumn<QString>("name"); // %1: an ended process, %2: this one, %3: this computer, %4: another
+        QTest::addColumn<QString>("sweep"); // "write" to options.ini, or "start"
+        QTest::addColumn<bool>("settingsFolder");
+        QTest::addColumn<bool>("removed");
+        const QString ended = QStringLiteral(".options.ini.fenu-%1-%3-Ab3xY9");
+        const struct
+        {
+            const char* row;
+            QString name;
+            bool removedElsewhere;
+            bool removedInSettings;
+        } cases[] = {
+            {"marked, process ended", ended, true, true},
+            {"marked, process runs", QStringLiteral(".options.ini.fenu-%2-%3-Ab3xY9"), false, false},
+            {"marked, another computer", QStringLiteral(".options.ini.fenu-%1-%4-Ab3xY9"), false, false},
+            {"unmarked six", QStringLiteral(".options.ini.Ab3xY9"), false, true},
+            {"user's backup", QStringLiteral(".options.ini.backup"), false, true},
+            {"user's BACKUP", QStringLiteral(".options.ini.BACKUP"), false, true},
+            {"user's kopie1", QStringLiteral(".options.ini.kopie1"), false, true},
+            {"user's Sicherung", QStringLiteral(".options.ini.Sicherung"), false, false},
+            {"user's alt", QStringLiteral(".options.ini.alt"), false, false},
+            {"user's seven", QStringLiteral(".options.ini.backup7"), false, false},
+            {"marked with a dot", QStringLiteral(".options.ini.fenu-%1-%3-Ab.xY9"), false, false},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, beside an export").arg(QLatin1String(c.row))))
+                << c.name << QStringLiteral("write") << false << c.removedElsewhere;
+            QTest::newRow(qPrintable(QStringLiteral("%1, settings").arg(QLatin1String(c.row))))
+                << c.name << QStringLiteral("write") << true << c.removedInSettings;
+            QTest::newRow(qPrintable(QStringLiteral("%1, settings at the start").arg(QLatin1String(c.row))))
+                << c.name << QStringLiteral("start") << true << c.removedInSettings;
+        }
+        QTest::newRow("another path's, at the write")
+            << QStringLiteral(".fenu.ini.fenu-%1-%3-Ab3xY9") << QStringLiteral("write") << true << false;
+        QTest::newRow("another path's, at the start")
+            << QStringLiteral(".fenu.ini.fenu-%1-%3-Ab3xY9") << QStringLiteral("start") << true << true;
+        QTest::newRow("no file name, at the start") << QStringLiteral("..Ab3xY9") << QStringLiteral("start") << true << false;
+    }
+
+    void onlyTheProgramsLeftoversAreSwept()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sweep);
+        QFETCH(bool, settingsFolder);
+        QFETCH(bool, removed);
+        QProcess done;
+        done.start(QStringLiteral("/bin/true"), QStringList());
+        QVERIFY(done.waitForStarted());
+        const qint64 ended = done.processId();
+        QVERIFY(done.waitForFinished());
+        const QString another = vn_computerId() == QLatin1String("00000000") ? QStringLiteral("11111111")
+                                                                              : QStringLiteral("00000000");
+        name.replace(QLatin1String("%1"), QString::number(ended))
+            .replace(QLatin1String("%2"), QString::number(QCoreApplication::applicationPid()))
+            .replace(QLatin1String("%3"), vn_computerId())
+            .replace(QLatin1String("%4"), another);
+        QTemporaryDir temporary;
+        const QString folder = settingsFolder ? KvoPlatformApi::Directories::settingsDir() : temporary.path();
+        const QString leftover = QDir(folder).filePath(name);
+        QVERIFY(writeFile(leftover, "abgebrochen", 0600));
+
+        if (sweep == QLatin1String("write"))
+            QVERIFY(UserFile::write(QDir(folder).filePath(QStringLiteral("options.ini")), "neu"));
+        else
+            WholeFileWriter::removeAllLeftovers(folder);
+        QCOMPARE(!QFileInfo::exists(leftover), removed);
+        QFile::remove(leftover);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("options.ini")));
+    }
+
+    // A writer at work holds its new file: a write to the same path in
+    // between leaves it, and it still puts its file in place.
+    void aWriterAtWorkSurvivesAnotherWrite()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("options.ini"));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral(".options.ini.Ab3xY9")), "abgebrochen", 0600));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral(".options.ini.zz0000")), "abgebrochen", 0600));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral(".fenu.ini.Ab3xY9")), "anderer Pfad", 0600));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral(".options.ini.Sicherung")), "eigene Datei", 0600));
         WholeFileWriter atWork(path);
         QVERIFY(atWork.open());
         QVERIFY(atWork.write("noch nicht fertig"));
 
         QVERIFY(UserFile::write(path, "neu"));
         QCOMPARE(contentOf(path), QByteArray("neu"));
-        const QStringList left = entriesOf(dir.path());
-        QCOMPARE(left.size(), 4);
-        QVERIFY(left.contains(QStringLiteral(".fenu.ini.Ab3xY9")));
-        QVERIFY(left.contains(QStringLiteral(".options.ini.Sicherung")));
-        QVERIFY(left.contains(QStringLiteral("options.ini")));
-
-        // The writer at work still puts its file in place.
+        QCOMPARE(entriesOf(dir.path()).size(), 2);
         QVERIFY(atWork.commit());
         QCOMPARE(contentOf(path), QByteArray("noch nicht fertig"));
-        QCOMPARE(entriesOf(dir.path()).size(), 3);
+        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("options.ini")});
     }
 
     // A name of the greatest length the medium takes is written (its new

@@ -17,6 +17,7 @@
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "widgets/combo/combobox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -238,6 +239,31 @@ private slots:
         const kvoAbgabeDaten record = m_fixture->steuer()->Prt()->getLastAbgabe(kvoAbgabeDaten::EinspruchElster, 1);
         QVERIFY(record.hasFile(kvoAbgabeDaten::EinspruchDokument));
         QCOMPARE(script.last().title, QStringLiteral("Einspruch erstellt"));
+    }
+
+    // "Als Word-Dokument speichern" writes the letter and names the file it
+    // wrote; a file that cannot be written is named with why.
+    void letterAsWordDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << "einspruch <&>.docx" << true;
+        QTest::newRow("folder missing") << "fehlt/einspruch.docx" << false;
+    }
+    void letterAsWordDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        FenuTest::RecordingWindow window;
+        BescheidpruefungStepEinspruch* step = enter(EinspruchVersandart::BRIEF);
+        const QString target = m_dir.filePath(name);
+        ScriptedUserInteraction script;
+        script.answerFiles({target});
+        step->saveDocx();
+        QCOMPARE(QFile::exists(target), written);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.last().title, written ? QStringLiteral("Einspruch als Word-Dokument") : QStringLiteral("Fehler"));
+        QVERIFY2(script.last().text.contains(QDir::toNativeSeparators(target).toHtmlEscaped()), qPrintable(script.last().text));
     }
 
     // A send through ELSTER that fails (a wrong PIN) or that the user

@@ -216,6 +216,12 @@ private slots:
         QTest::newRow("two millions as text") << QByteArrayList{"\"2000000.00\""} << 2000000.0;
         QTest::newRow("a billion in exponent form") << QByteArrayList{"1e9"} << 1000000000.0;
         QTest::newRow("two millions adding up") << QByteArrayList{"1000000", "1e6"} << 2000000.0;
+        // A sub-cent amount: one rule for a number and a text.
+        QTest::newRow("a half cent as a number") << QByteArrayList{"1000.005"} << 1000.01;
+        QTest::newRow("a half cent as text") << QByteArrayList{"\"1000.005\""} << 1000.01;
+        QTest::newRow("1.005 as a number") << QByteArrayList{"1.005"} << 1.01;
+        QTest::newRow("1.005 as text") << QByteArrayList{"\"1.005\""} << 1.01;
+        QTest::newRow("below a half cent") << QByteArrayList{"1000.0049"} << 1000.0;
         QTest::newRow("beyond the computation") << QByteArrayList{"1e20"} << -1.0;
         QTest::newRow("a sum beyond the computation") << QByteArrayList{"6e9", "6e9"} << -1.0;
     }

@@ -1,6 +1,6 @@
 // Work on a worker thread behind a progress window: a short work shows no
 // window; a long one shows it, and "Abbrechen" stops the work; a work that
-// cannot stop keeps its window until it is done.
+// cannot stop keeps its window until it is done; the window's title fits.
 #include "fenutest.h"
 
 #include "gui/widgets/backgroundread.h"
@@ -101,6 +101,28 @@ private slots:
         qApp->removeEventFilter(&watch);
         QCOMPARE(watch.shown, QStringList{QStringLiteral("lang")});
         QVERIFY(stayed);
+    }
+
+    // The window is as wide as its title needs, however short its label.
+    void theTitleIsNeverCut()
+    {
+        const QString title = QStringLiteral("ELSTER-Steuerbescheid herunterladen");
+        std::atomic<bool> seen{false};
+        int width = 0;
+        int needed = 0;
+        ShowWatch watch([&](QProgressDialog* dialog) {
+            width = dialog->width();
+            needed = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+            seen = true;
+        });
+        qApp->installEventFilter(&watch);
+        runInBackground(nullptr, title, QStringLiteral("lesen …"), [&seen] {
+            while (!seen)
+                QThread::yieldCurrentThread();
+        });
+        qApp->removeEventFilter(&watch);
+        QVERIFY(needed > 0);
+        QVERIFY2(width > needed + 100, qPrintable(QStringLiteral("%1 / %2").arg(width).arg(needed)));
     }
 };
 

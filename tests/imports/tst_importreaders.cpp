@@ -136,6 +136,10 @@ private slots:
                                   << QStringLiteral("1.234,5x");
         QTest::newRow("another currency") << QByteArray(kHeader + good + "01.03.2017;3,00;A;y;USD\n") << QList<int>{3}
                                           << QStringLiteral("USD");
+        const QString header = QString::fromUtf8(kHeader + good);
+        QTest::newRow("UTF-16 without byte-order mark")
+            << QByteArray(reinterpret_cast<const char*>(header.utf16()), header.size() * 2) << QList<int>{1}
+            << QStringLiteral("UTF-16");
         // Two files joined: the second's mark opens a line.
         QTest::newRow("byte-order mark on a later line") << QByteArray(kHeader + good + "\xEF\xBB\xBF" + good)
                                                          << QList<int>{3} << QStringLiteral("Byte-Order-Mark");

@@ -7,6 +7,9 @@
 #include "office/vnmsoffice.h"
 
 #include <QFile>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -120,6 +123,48 @@ private slots:
         DocxBaseDocument base;
         QString error;
         QVERIFY(!base.read(path, QStringLiteral("[MusterBriefText]"), &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    // An archive whose entry names a reader could take for another part or a
+    // place outside the package is refused with the name; its parts go into
+    // no letter.
+    void foreignEntryNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a second text part") << "word/document.xml" << "Teil doppelt: \"word/document.xml\"";
+        QTest::newRow("the text part in capitals") << "WORD/Document.xml" << "Teil doppelt: \"WORD/Document.xml\"";
+        QTest::newRow("up and out") << "../../escape.txt" << "unzulässigem Namen: \"../../escape.txt\"";
+        QTest::newRow("up inside") << "word/../word/x.xml" << "unzulässigem Namen";
+        QTest::newRow("absolute") << "/tmp/escape.txt" << "unzulässigem Namen: \"/tmp/escape.txt\"";
+        QTest::newRow("backslash") << "word\\..\\x.xml" << "unzulässigem Namen";
+        QTest::newRow("control character") << QStringLiteral("word/a\nb.xml") << "unzulässigem Namen: \"word/a\\x0ab.xml\"";
+    }
+    void foreignEntryNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Briefbogen.docx")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QuaZip zip(&file);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        const QList<QPair<QString, QByteArray>> entries = {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                                                           {QStringLiteral("word/document.xml"), documentXml(kBody)},
+                                                           {name, documentXml("<w:p/>")}};
+        for (const auto& entry : entries) {
+            QuaZipFile part(&zip);
+            QVERIFY(part.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first)));
+            part.write(entry.second);
+            part.close();
+        }
+        zip.close();
+        file.close();
+
+        DocxBaseDocument base;
+        QString error;
+        QVERIFY(!base.read(file.fileName(), QStringLiteral("[MusterBriefText]"), &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 

@@ -10,6 +10,8 @@
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/dialogs/vnformview.h"
 #include "gui/navigation/vnnavitree.h"
+#include "interview/formcatalog.h"
+#include "interview/recorddef.h"
 #include "plausi/kvoplausilisten.h"
 #include "plausi/kvoplausilistmodel.h"
 #include "plausi/vnplausicollector.h"
@@ -145,9 +147,20 @@ private slots:
         QTest::newRow("amounts within the computation adding up beyond it")
             << QStringList{"N_[M]\\N0002_\\n2_Arbeitsmittel=amount:9000000000", "N_[M]\\N0002_\\n2_Fortbildung=amount:9000000000"}
             << "Fehler" << ""
-            << "Beträge des Falls ergeben zusammen mehr, als die Steuerberechnung rechnen kann; sie hat dafür mit "
-               "höchstens 10.000.000.000,00 € gerechnet, ihr Ergebnis ist daher nicht genau. Bitte prüfen Sie die großen "
-               "Beträge (das Programmprotokoll nennt die betroffenen Posten).";
+            << "Beträge des Falls ergeben zusammen 18.000.000.000,00 €, mehr als die Steuerberechnung rechnen kann; sie hat "
+               "dafür mit höchstens 10.000.000.000,00 € gerechnet, ihr Ergebnis ist daher nicht genau. Bitte prüfen Sie die "
+               "großen Beträge (das Programmprotokoll nennt die betroffenen Posten).";
+        // The computed sum of the work expenses is held at the bound: the
+        // finding names what the entries add up to, and no finding names the
+        // computed sum's field.
+        QTest::newRow("amounts at the bound with the commuting allowance")
+            << QStringList{"N_[M]\\N0001_\\n1_Bruttoarbeitslohn=amount:40000", "N_[M]\\N0002_\\n2_Arbeitsmittel=amount:10000000000",
+                           "N_[M]\\N0002_\\n2_Fortbildung=amount:10000000000", "N_[M]\\N0002_\\n2_Arbeitstage=int:220",
+                           "N_[M]\\N0002_\\n2_Entfernungskm=int:15"}
+            << "Fehler" << ""
+            << "Beträge des Falls ergeben zusammen 20.000.000.000,00 €, mehr als die Steuerberechnung rechnen kann; sie hat "
+               "dafür mit höchstens 10.000.000.000,00 € gerechnet, ihr Ergebnis ist daher nicht genau. Bitte prüfen Sie die "
+               "großen Beträge (das Programmprotokoll nennt die betroffenen Posten).";
         QTest::newRow("missing tax office") << QStringList() << "Pflicht" << ""
                                             << "Das zuständige Finanzamt ist nicht angegeben; ohne es kann die Erklärung nicht abgegeben werden.";
         QTest::newRow("missing marital status") << QStringList() << "Pflicht" << "aa1_Familienstand"
@@ -174,6 +187,10 @@ private slots:
         const QList<vnPlausiInfo> entries = vnPlausiCollector(ProjektIndex::activeIndex()).collect(0x3e7801);
         const auto found = std::find_if(entries.begin(), entries.end(), [&text](const vnPlausiInfo& entry) { return entry.text == text; });
         QVERIFY2(found != entries.end(), qPrintable(textsOf(entries).join(QChar('\n'))));
+        for (const vnPlausiInfo& entry : entries) {
+            const FieldDef* def = FormCatalog::instance().field(entry.dbPath + QLatin1Char('\\') + entry.field);
+            QVERIFY2(!def || !def->derived, qPrintable(entry.text));
+        }
         QCOMPARE(found->klass, klass);
         QCOMPARE(found->field, field);
         QVERIFY(!found->dlgPath.isEmpty());

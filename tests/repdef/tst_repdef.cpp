@@ -34,7 +34,7 @@ const char* const kOrder =
     "$er_STEUERPFLICHTIGER $Er_EHEPARTNER $er_EHEPARTNER $Sein_STEUERPFLICHTIGER $sein_STEUERPFLICHTIGER "
     "$Sein_EHEPARTNER $sein_EHEPARTNER $EHEPARTNERS_UNBESTIMMT $EHEPARTNERN_UNBESTIMMT $EHEPARTNER_UNBESTIMMT "
     "$EHEPARTNER $GET_ANGEPASSTEVORLAGEN_DIRECTORY $GET_BRIEFE_DIRECTORY $GETGEMERKTESTEUER $GETNEUJAHRSTEUER "
-    "$GETSTEUER $GETVORJAHR $GETVORVORJAHR $GETERSTATTUNG $GETFBSTEUER $GETBESCHEID $FORMATBESCHEIDSTR "
+    "$GETSTEUER $GETVORJAHR $GETVORVORJAHR $GETERSTATTUNG $RECHENBEREICH $GETFBSTEUER $GETBESCHEID $FORMATBESCHEIDSTR "
     "$GETBESCHEIDERLAEUTERUNGEN $BESCHEIDPRUEFERLINE $LASTDIALOG $DOPPELTEIDS $DBTITEL $NAVITITEL $DLGTITLE "
     "$GETKONT $KONTDBCONNECTIONID $GETFABU $ISPLHCONNECT $GETPLHMANDANT $GETNUVSMNAVIIMAGE $GETNAVIGATIONICON "
     "$HTMLAGBDIALOG $HTMLAUSBILDUNGSFREIBETRAGDIALOG $HTMLSCHULGELDDIALOG $HTMLKBKDIALOG "
@@ -83,6 +83,7 @@ QHash<QString, Expected> expectedDefinitions()
     add(RepStrFuncGetSteuer, {{"$GETNEUJAHRSTEUER", -1}, {"$GETSTEUER", 0}, {"$GETVORJAHR", 1}, {"$GETVORVORJAHR", 2},
                               {"$GETGEMERKTESTEUER", 3}});
     add(RepStrFuncErstattung, {{"$GETERSTATTUNG", 100}});
+    add(RepStrFuncRechenbereich, {{"$RECHENBEREICH", 0}});
     add(RepStrFuncFbSteuer, {{"$GETFBSTEUER", 1}});
     add(RepStrFuncGetBescheid, {{"$GETBESCHEID", 0}, {"$FORMATBESCHEIDSTR", 1}, {"$GETBESCHEIDERLAEUTERUNGEN", 2}});
     add(RepStrFuncBescheidPruefer, {{"$BESCHEIDPRUEFERLINE", 0}});
@@ -123,11 +124,11 @@ private slots:
         ReplaceDefBase set(QStringLiteral("001_DefHortel"));
         registerRepStrFuncs(set);
         const QStringList order = QString::fromLatin1(kOrder).split(QLatin1Char(' '));
-        QCOMPARE(order.size(), 108);
+        QCOMPARE(order.size(), 109);
         const QHash<QString, Expected> expected = expectedDefinitions();
-        QCOMPARE(expected.size(), 108);
-        QCOMPARE(int(set.definitions().size()), 108);
-        for (int i = 0; i < 108; ++i) {
+        QCOMPARE(expected.size(), 109);
+        QCOMPARE(int(set.definitions().size()), 109);
+        for (int i = 0; i < 109; ++i) {
             const ReplaceDef& d = set.definitions().at(i);
             QCOMPARE(d.getName(), order.at(i));
             QVERIFY2(d.getCallback() == expected.value(d.getName()).callback, qPrintable(d.getName()));
@@ -144,7 +145,7 @@ private slots:
     {
         const ReplaceDefBase* set = MacroRegistry::findSet(QStringLiteral("001_DefHortel"));
         QVERIFY(set);
-        QCOMPARE(int(set->definitions().size()), 108);
+        QCOMPARE(int(set->definitions().size()), 109);
         for (const ReplaceDef& d : set->definitions()) {
             QCOMPARE(MacroRegistry::findMacro(d.getName()), &d);
             QCOMPARE(MacroRegistry::longestMatch(d.getName() + QStringLiteral("(1) x"), 0), &d);

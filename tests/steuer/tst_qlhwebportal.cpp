@@ -675,6 +675,11 @@ private slots:
         QCOMPARE(again.findChild<QTableView*>()->horizontalHeader()->sortIndicatorSection(), 2);
         QCOMPARE(again.findChild<QTableView*>()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(again.findChildren<QPushButton*>().size(), 3);
+        // Every heading shows whole, also after the widths kept from before.
+        const QHeaderView* header = again.findChild<QTableView*>()->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column)
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(header->model()->headerData(column, Qt::Horizontal).toString()));
     }
 
     // --- the import into the case ---

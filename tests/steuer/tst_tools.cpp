@@ -203,15 +203,37 @@ private slots:
         QCOMPARE(toolAmountText(-123456789), QStringLiteral("-1.234.567,89 €"));
     }
 
-    // The gross-net calculator: the ceilings cap the contributions, church
-    // tax and the childless surcharge cost more, class III less tax; it
-    // starts from the person's wage, class and church.
+    // The gross-net calculator's contributions: the ceilings cap them, and
+    // each is rounded to the cent commercially as payroll does.
+    void grossNetContributions_data()
+    {
+        QTest::addColumn<QVector<qint64>>("values");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<qint64>("cents");
+        const QVector<qint64> high{1000000, 0, 0, 0, 0};
+        const QVector<qint64> highChildless{1000000, 0, 0, 0, 1};
+        QTest::newRow("pension at its ceiling") << high << 3 << qint64(59373);         // 9,35 % of 6.350 € = 593,725
+        QTest::newRow("unemployment at its ceiling") << high << 4 << qint64(9525);     // 1,5 % of 6.350 €
+        QTest::newRow("health at its ceiling") << high << 5 << qint64(36540);          // 8,4 % of 4.350 €
+        QTest::newRow("care at its ceiling") << high << 6 << qint64(5546);             // 1,275 % of 4.350 € = 55,4625
+        QTest::newRow("care childless at its ceiling") << highChildless << 6 << qint64(6634); // 1,525 %: 66,3375
+        QTest::newRow("pension below: half a cent up") << QVector<qint64>{300010, 0, 0, 0, 0} << 3 << qint64(28051); // 280,50935
+    }
+
+    void grossNetContributions()
+    {
+        QFETCH(QVector<qint64>, values);
+        QFETCH(int, line);
+        QFETCH(qint64, cents);
+        QCOMPARE(Calculators::find(9440)->compute(values).at(line).amount, cents);
+    }
+
+    // The gross-net calculator: church tax and the childless surcharge cost
+    // more, class III less tax; it starts from the person's wage, class and
+    // church.
     void grossNet()
     {
         const auto lines = [](const QVector<qint64>& values) { return Calculators::find(9440)->compute(values); };
-        const QVector<Calculators::Line> high = lines({1000000, 0, 0, 0, 0});
-        QCOMPARE(high.at(3).amount, qint64(59372));   // 9,35 % of 6.350 €
-        QCOMPARE(high.at(5).amount, qint64(36540));   // 7,3 % + 1,1 % = 8,4 % of 4.350 €
         QVERIFY(lines({400000, 0, 0, 1, 1}).last().amount < lines({400000, 0, 0, 0, 0}).last().amount);
         QVERIFY(lines({400000, 2, 0, 0, 0}).at(0).amount < lines({400000, 0, 0, 0, 0}).at(0).amount);
         QVERIFY(lines({400000, 0, 4, 1, 0}).at(2).amount < lines({400000, 0, 0, 1, 0}).at(2).amount);
@@ -279,21 +301,32 @@ private slots:
     }
 
     // Every calculator and overview opens from its command in a frame of
-    // its own; the notice data open as a page of the work area.
+    // its own (the spouse's gross-net calculator in a couple's case); the
+    // notice data open as a page of the work area.
+    void everyToolOpens_data()
+    {
+        QTest::addColumn<bool>("couple");
+        QTest::newRow("single") << false;
+        QTest::newRow("couple") << true;
+    }
     void everyToolOpens()
     {
+        QFETCH(bool, couple);
         CaseFixture fixture;
-        TaxCases::enter(fixture, TaxCases::single(5));
+        TaxCases::enter(fixture, couple ? TaxCases::couple(2) : TaxCases::single(5));
         FenuTest::RecordingWindow window(FenuTest::RecordingWindow::RunsAsTheProgram);
         QList<int> ids;
-        for (const Calculators::Calculator& calculator : Calculators::all())
-            ids.append(calculator.id);
-        for (const Overviews::Overview& overview : Overviews::all()) {
-            if (overview.id != 9112)
-                ids.append(overview.id);
+        if (couple) {
+            ids.append(9448);
+        } else {
+            for (const Calculators::Calculator& calculator : Calculators::all())
+                ids.append(calculator.id);
+            for (const Overviews::Overview& overview : Overviews::all()) {
+                if (overview.id != 9112)
+                    ids.append(overview.id);
+            }
+            ids.append(9632);
         }
-        ids.append(9632);
-        ids.append(9448);
         for (int id : ids) {
             KvoServices::ScriptedUserInteraction script;
             QString shown;
@@ -310,6 +343,8 @@ private slots:
             if (id == 9240)
                 QVERIFY2(shown.endsWith(QStringLiteral("1.320,00 €")), qPrintable(shown));
         }
+        if (couple)
+            return;
         KvoServices::ScriptedUserInteraction script;
         SendQtWmCommand(window, 9112, 0);
         QVERIFY(script.transcript().isEmpty());

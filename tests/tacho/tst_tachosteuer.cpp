@@ -85,6 +85,15 @@ private slots:
         const QString owed = page(QByteArray());
         QCOMPARE(labelText(owed, QStringLiteral("label_erg_text")), QStringLiteral("$SEMIBOLD_ON()Nachzahlung$SEMIBOLD_OFF()"));
         QVERIFY(labelText(owed, QStringLiteral("label_erg_aktuell")).contains(QStringLiteral("ON()-")));
+        QVERIFY(!owed.contains(QStringLiteral("label_erg_ungenau")));
+
+        // Work expenses beyond what the computation can compute: the result
+        // is said to be not exact, with the sum they came to.
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel"), euro(1e10));
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung"), euro(1e10));
+        const QString capped = labelText(page(QByteArray()), QStringLiteral("label_erg_ungenau"));
+        QVERIFY2(capped.contains(QStringLiteral("20.000.000.000,00 €")) && capped.contains(QStringLiteral("nicht genau")),
+                 qPrintable(capped));
     }
 
     // Couples: the assessment type row; under individual assessment flag 2
@@ -209,6 +218,36 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("name=\"hairline2\" row=\"2\" orientation=\"horizontal\" weight=\"1\" "
                                             "color=\"$COLOR(COLOR_TACHO_HAIRLINE)\" column=\"0\" columnspan=\"4\"")));
         vn_deleteGemerkteSteuerberechnung(ProjektIndex::activeIndex());
+    }
+
+    // A whole-euro line shows the computation's figure as its page does: the
+    // cents cut, never rounded up (the taxable income is cut to whole euros).
+    void wholeEurosAreCut_data()
+    {
+        QTest::addColumn<double>("wage");
+        QTest::addColumn<int>("cents");  // of the taxable income
+        QTest::newRow("cents above one half") << 31358.95 << 95;
+        QTest::newRow("cents below one half") << 31358.15 << 15;
+    }
+    void wholeEurosAreCut()
+    {
+        QFETCH(double, wage);
+        CaseFixture fixture;
+        enter(fixture, single(5));
+        fixture.set(kWage, euro(wage));
+        const EuroType taxable = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true)
+                                     ->getVar(QStringLiteral("ZuVersteuerndesEinkommen"))->toEuro();
+        QFETCH(int, cents);
+        QCOMPARE(taxable.cents() % 100, qint64(cents));
+        const QString xml = page(block(line("zvE", "ZuVersteuerndesEinkommen")));
+        QString row;
+        for (const QString& entry : pageElements(xml)) {
+            if (entry.endsWith(QLatin1String("=zvE")))
+                row = entry.section(QLatin1Char('@'), 1).section(QLatin1Char(','), 0, 0);
+        }
+        const QString whole = EuroType(double(taxable.cents() / 100)).getText(0, EuroType::Grouped);
+        QCOMPARE(labelText(xml, QStringLiteral("label_aktuellval%1_text").arg(row)),
+                 QStringLiteral("<span style=\"whitespace-nowrap\">%1 €</span>").arg(whole));
     }
 
     // A hidden block does not hide the next one; test flag 0x800 shows every

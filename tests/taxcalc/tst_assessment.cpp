@@ -260,6 +260,8 @@ private slots:
         in.burdensWithOwnShare = euros(5000);
         QTest::newRow("reasonable own burden in bands") << in << "reasonableBurden" << Cents(353530);
         QTest::newRow("taxable after burdens") << in << "taxableIncome" << Cents(5849930);
+        in.burdensWithOwnShare = 0;
+        QTest::newRow("no own burden without burdens") << in << "reasonableBurden" << Cents(0);
 
         // § 10 Abs. 3, 4: 5,580 pension contributions * 84 % less the
         // employer's 2,790; health 2,460 less 4 % plus care 382.50 in full;

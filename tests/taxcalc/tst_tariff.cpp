@@ -165,6 +165,33 @@ private slots:
         QCOMPARE(parsed, ok);
     }
 
+    // amount * rate to the cent: down, up, and commercially (half a cent
+    // away from zero) on both signs.
+    void ratesRoundEachWay_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<int>("rounding");
+        QTest::addColumn<qint64>("cents");
+        const int floor = int(Rounding::Floor), ceil = int(Rounding::Ceil), commercial = int(Rounding::Commercial);
+        // 6,350.00 * 9.35 % = 593.725.
+        QTest::newRow("floor") << qint64(635000) << floor << qint64(59372);
+        QTest::newRow("ceil") << qint64(635000) << ceil << qint64(59373);
+        QTest::newRow("commercial, the half up") << qint64(635000) << commercial << qint64(59373);
+        QTest::newRow("commercial, the half of a debit") << qint64(-635000) << commercial << qint64(-59373);
+        QTest::newRow("floor of a debit") << qint64(-635000) << floor << qint64(-59373);
+        // 100.04 * 9.35 % = 9.35374: below the half.
+        QTest::newRow("commercial below the half") << qint64(10004) << commercial << qint64(935);
+        QTest::newRow("commercial below the half of a debit") << qint64(-10004) << commercial << qint64(-935);
+    }
+
+    void ratesRoundEachWay()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(int, rounding);
+        QFETCH(qint64, cents);
+        QCOMPARE(applyRate(amount, Rate{935, 10000}, Rounding(rounding)), Cents(cents));
+    }
+
     void flowPlanDecimalRoundsLikeTheFlowPlan()
     {
         // DOWN toward zero, UP away from zero, on both signs.

@@ -824,6 +824,35 @@ private slots:
         QVERIFY(!other.steuer()->GetDB(QStringLiteral("N_[M]\\N0002_")));
     }
 
+    // Derived values are nobody's entries: a record holding only them holds
+    // nothing of the case (the topic is not filled); the own share of
+    // burdens is derived only against burdens.
+    void derivedValuesAreNoEntries()
+    {
+        CaseFixture fixture;
+        enter(fixture, person(QDate(1980, 1, 1), 0, 5) + wage(30000, 4000));
+        computation();
+        const QString burdens = QStringLiteral("Agb_[M]\\Agb0001_");
+        QVERIFY(!fixture.steuer()->GetDB(burdens));
+
+        fixture.set(burdens + QStringLiteral("\\agb1_Krankheitskosten"), euro(3000));
+        const QString share = amount(computation(), QStringLiteral("AussergewoehnlicheBelastungen.Aktuell.ZumutbareBelastung"));
+        QVERIFY(share != QStringLiteral("0.00"));
+        QCOMPARE(EuroType(fixture.value(burdens + QStringLiteral("\\agb1_ZumutbareBelastung")).toDouble()).getText(2, EuroType::Plain),
+                 share);
+        fixture.set(burdens + QStringLiteral("\\agb1_Krankheitskosten"), DatenTyp::ofType(DatenTyp::Amount));
+        computation();
+        QVERIFY(fixture.value(burdens + QStringLiteral("\\agb1_ZumutbareBelastung")).isEmptyValue());
+        QVERIFY(fixture.steuer()->GetDB(burdens)->isAllEmpty());
+
+        // A derived value with content alone, then an entry beside it.
+        const QString other = QStringLiteral("N_[M]\\N0002_");
+        fixture.steuer()->setDerivedValue(other + QStringLiteral("\\n2_SummeWerbungskosten"), euro(1000));
+        QVERIFY(fixture.steuer()->GetDB(other)->isAllEmpty());
+        fixture.set(other + QStringLiteral("\\n2_Arbeitsmittel"), euro(100));
+        QVERIFY(!fixture.steuer()->GetDB(other)->isAllEmpty());
+    }
+
     // The slider's contract: in a deep copy a delta variable moves the
     // result while the basic data are in delta mode; the case's own
     // computation stays as it was.

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileformat.h"
+#include "core/case/casefilepathmoves.h"
 #include "core/case/caserecords.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
@@ -28,6 +29,21 @@ bool isOwnRow(const CaseRecordRow& row)
     return row.kind == Sks0001_::BookingRow || row.kind == Sks0001_::AccountChoiceRow;
 }
 
+// A booking used by a field an earlier version wrote elsewhere is used by
+// the field where the load puts that value, so it leaves that field when it
+// moves on.
+void moveUsage(KVO::Booking& booking)
+{
+    if (!booking.isAssigned() || booking.getField().isEmpty())
+        return;
+    const QString stored = booking.getDatapath() + QLatin1Char('\\') + booking.getField();
+    const QString current = CaseFilePathMoves::currentPath(stored);
+    if (current == stored)
+        return;
+    const int cut = current.lastIndexOf(QLatin1Char('\\'));
+    booking.setUsage(current.left(cut), current.mid(cut + 1));
+}
+
 bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
 {
     QJsonParseError parsed;
@@ -36,6 +52,7 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
     if (row.kind == Sks0001_::BookingRow) {
         KVO::Booking booking;
         if (document.isObject() && KVO::Booking::fromJsonObject(document.object(), booking, &error)) {
+            moveUsage(booking);
             bookings->append(booking);
             return true;
         }

@@ -1,10 +1,13 @@
 #include "base/files/wholefilewriter.h"
 
+#include "base/dirs/directories.h"
+#include "base/files/localprocess.h"
 #include "base/log/vnlog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -59,24 +62,62 @@ void syncFolder(const QByteArray& folder)
 }
 
 constexpr int kRandomPart = 6; // mkostemp's XXXXXX
+// "fenu-<process id>-<computer>-": the program's mark, and whose file it is.
+constexpr int kMarkLength = 5 + 7 + 1 + 8 + 1;
+
+QString markOfThisProcess()
+{
+    return QStringLiteral("fenu-%1-%2-").arg(::getpid()).arg(vn_computerId());
+}
 
 // ".<name>." in the encoding of the file system, short enough that the new
 // file's name is no longer than the medium takes.
 QByteArray temporaryPrefix(const QString& fileName)
 {
-    return '.' + QFile::encodeName(shortenedToFit(fileName, NAME_MAX - 2 - kRandomPart)) + '.';
+    return '.' + QFile::encodeName(shortenedToFit(fileName, NAME_MAX - 2 - kMarkLength - kRandomPart)) + '.';
 }
 
-bool isLeftoverName(const QByteArray& name, const QByteArray& prefix)
+// What follows ".<name>." in a new file's name: the mark and six random
+// letters or digits, or (written by earlier versions) the six alone.
+const QRegularExpression& markedSuffix()
 {
-    if (name.size() != prefix.size() + kRandomPart || !name.startsWith(prefix))
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("fenu-(\\d{1,7})-([0-9a-f]{8})-[A-Za-z0-9]{6}")));
+    return pattern;
+}
+
+const QRegularExpression& unmarkedSuffix()
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{6}")));
+    return pattern;
+}
+
+// Whether the suffix names a new file that no writer makes any more: marked
+// by a process of this computer that has ended (a process at work, this one
+// included, may not hold its lock yet), or unmarked where only the program
+// writes (ownFolder) and so no file of the user bears that name.
+bool isLeftoverSuffix(const QString& suffix, bool ownFolder)
+{
+    const QRegularExpressionMatch marked = markedSuffix().match(suffix);
+    if (marked.hasMatch())
+        return marked.captured(2) == vn_computerId() && !vn_isProcessRunning(marked.captured(1).toLongLong());
+    return ownFolder && unmarkedSuffix().match(suffix).hasMatch();
+}
+
+// The folders only the program writes in: its settings and its data (the
+// tax office's outbox, the online store, the bank).
+bool isOwnFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
         return false;
-    for (int i = prefix.size(); i < name.size(); ++i) {
-        const char c = name.at(i);
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
+    for (const QString& own : {Directories::settingsDir(), Directories::dataDir()}) {
+        const QString ownCanonical = QFileInfo(own).canonicalFilePath();
+        if (!ownCanonical.isEmpty()
+            && (canonical == ownCanonical || canonical.startsWith(ownCanonical + QLatin1Char('/'))))
+            return true;
     }
-    return true;
+    return false;
 }
 
 // A leftover is removed only when it is a regular file of this user that no
@@ -96,24 +137,41 @@ bool removeIfUnheld(const QByteArray& path)
     return removed;
 }
 
+// Removes the leftovers in the folder whose names start with prefix (any
+// ".<name>." when it is empty).
+int removeLeftoversIn(const QString& folder, const QString& prefix)
+{
+    const bool ownFolder = isOwnFolder(folder);
+    const QByteArray encodedFolder = QFile::encodeName(folder) + '/';
+    int removed = 0;
+    // No name filter: a file name may hold wildcard characters.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        int stem = prefix.size();
+        if (prefix.isEmpty() && name.startsWith(QLatin1Char('.')))
+            stem = name.lastIndexOf(QLatin1Char('.')) + 1; // neither suffix holds a dot
+        else if (prefix.isEmpty() || !name.startsWith(prefix))
+            continue;
+        if (stem > 2 && isLeftoverSuffix(name.mid(stem), ownFolder)
+            && removeIfUnheld(encodedFolder + QFile::encodeName(name)))
+            ++removed;
+    }
+    if (removed > 0)
+        vn_logInfo(QStringLiteral("%1 verwaiste temporäre Dateien in %2 entfernt").arg(removed).arg(folder));
+    return removed;
+}
+
 } // namespace
 
 int WholeFileWriter::removeLeftovers(const QString& path)
 {
     const QFileInfo file(path);
-    const QByteArray prefix = temporaryPrefix(file.fileName());
-    const QByteArray folder = QFile::encodeName(file.absolutePath()) + '/';
-    int removed = 0;
-    // No name filter: a file name may hold wildcard characters.
-    const QStringList names = file.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QByteArray encoded = QFile::encodeName(name);
-        if (isLeftoverName(encoded, prefix) && removeIfUnheld(folder + encoded))
-            ++removed;
-    }
-    if (removed > 0)
-        vn_logInfo(QStringLiteral("%1 verwaiste temporäre Dateien neben %2 entfernt").arg(removed).arg(path));
-    return removed;
+    return removeLeftoversIn(file.absolutePath(), QFile::decodeName(temporaryPrefix(file.fileName())));
+}
+
+int WholeFileWriter::removeAllLeftovers(const QString& folder)
+{
+    return removeLeftoversIn(QFileInfo(folder).absoluteFilePath(), QString());
 }
 
 WholeFileWriter::WholeFileWriter(const QString& path) : m_path(path)
@@ -150,15 +208,15 @@ bool WholeFileWriter::open()
     // that a listing of the folder does not show it while it grows.
     const QFileInfo file(m_path);
     m_temporary = QFile::encodeName(file.absolutePath()) + '/' + temporaryPrefix(file.fileName())
-                  + QByteArray(kRandomPart, 'X');
+                  + QFile::encodeName(markOfThisProcess()) + QByteArray(kRandomPart, 'X');
     // mkostemp makes the file 0600 less the umask.
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_temporary.clear();
         return failWithErrno("create");
     }
-    // Held until the rename, so that no other writer takes it for a leftover;
-    // one that did so between its making and the lock has removed its name.
+    // Held until the rename: once this process has ended, the lock tells an
+    // earlier version's leftovers from the files of its writers still at work.
     if (::flock(m_fd, LOCK_EX) != 0)
         return failWithErrno("lock");
     struct stat held;

@@ -34,10 +34,13 @@ QString shortenedToFit(const QString& fileName, int bytes);
 // Only a missing file or a regular file of this user that the user may
 // write is replaced, never through a link.
 //
-// The new file is ".<name>.XXXXXX" (the name shortened so that a name of
-// the medium's greatest length still has room), locked while it is written.
-// A process killed while writing leaves it behind unlocked; the next write
-// to the same path removes such leftovers.
+// The new file is ".<name>.fenu-<process id>-<computer>-XXXXXX" (the name
+// shortened so that a name of the medium's greatest length still has room),
+// locked while it is written. A process killed while writing leaves it
+// behind; the next write to the same path removes such leftovers of ended
+// processes of this computer, and no other file: a file of the user named
+// like it without the mark stays, except in the program's own folders
+// (settings, data), where earlier versions left ".<name>.XXXXXX".
 class WholeFileWriter
 {
 public:
@@ -67,6 +70,9 @@ public:
     // Removes the new files that writers to this path left behind when they
     // were killed (those no writer holds); returns how many.
     static int removeLeftovers(const QString& path);
+    // The same for every file of the folder: the settings folder at the
+    // start, for files the program does not write then.
+    static int removeAllLeftovers(const QString& folder);
 
 private:
     bool fail(WriteError error, const char* step);

@@ -2,6 +2,21 @@
 
 namespace CaseFileErrors {
 
+namespace {
+
+QString& writeReason()
+{
+    thread_local QString reason;
+    return reason;
+}
+
+} // namespace
+
+void setWriteReason(const QString& reason)
+{
+    writeReason() = reason;
+}
+
 QString message(int code)
 {
     switch (code) {
@@ -23,8 +38,11 @@ QString message(int code)
         return QStringLiteral("Die Datei ist beschädigt oder unvollständig und kann nicht geöffnet werden.");
     case CaseFileNewerFormat:
         return QStringLiteral("Die Datei hat ein neueres Format, das diese Programmversion nicht lesen kann.");
-    case CaseFileWriteFailed:
-        return QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert.");
+    case CaseFileWriteFailed: {
+        const QString failed =
+            QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert.");
+        return writeReason().isEmpty() ? failed : failed + QLatin1Char(' ') + writeReason();
+    }
     case CaseFileLocked:
         return QStringLiteral("Die Datei ist durch ein anderes Programm gesperrt und wurde nicht gespeichert.");
     case CaseFileExists:

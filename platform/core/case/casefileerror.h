@@ -49,6 +49,10 @@ enum CaseFileError : int {
 
 namespace CaseFileErrors {
 // The user message for a result code (German, like every text of the program);
-// empty for success and for codes that are answered without a message.
+// empty for success and for codes that are answered without a message. A
+// failed write names why, as the last save of this thread found it.
 QString message(int code);
+// Why the last save of this thread failed, as WholeFileWriter::describe says
+// it (empty: no reason beyond the failure); every save sets it.
+void setWriteReason(const QString& reason);
 } // namespace CaseFileErrors

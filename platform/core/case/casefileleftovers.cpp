@@ -2,26 +2,17 @@
 
 #include "base/files/wholefilewriter.h"
 #include "base/log/vnlog.h"
-#include "core/case/localprocess.h"
+#include "base/files/localprocess.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 #include <climits>
 
 
 namespace {
-
-QString computerId()
-{
-    static const QString id = QString::fromLatin1(
-        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-    return id;
-}
 
 // This process runs no save while it looks for leftovers.
 bool processIsGone(qint64 pid)
@@ -47,7 +38,7 @@ QString tempFileTemplate(const QString& casePath)
     const QFileInfo caseFile(casePath);
     return QStringLiteral("%1/%2%3-%4-XXXXXX")
         .arg(caseFile.absolutePath(), tempPrefix(caseFile.fileName()),
-             QString::number(QCoreApplication::applicationPid()), computerId());
+             QString::number(QCoreApplication::applicationPid()), vn_computerId());
 }
 
 int removeStale(const QString& casePath)
@@ -64,7 +55,7 @@ int removeStale(const QString& casePath)
         if (!name.startsWith(prefix))
             continue;
         const QRegularExpressionMatch match = pattern.match(name);
-        if (!match.hasMatch() || match.captured(2) != computerId() || !processIsGone(match.captured(1).toLongLong()))
+        if (!match.hasMatch() || match.captured(2) != vn_computerId() || !processIsGone(match.captured(1).toLongLong()))
             continue;
         if (QFile::remove(folder.filePath(name)))
             ++removed;

@@ -1,5 +1,6 @@
 #include "core/case/casestore.h"
 
+#include "base/files/wholefilewriter.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileconnection.h"
 #include "core/case/casefileerror.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,10 +99,36 @@ int placeNewFile(const QString& temp, const QString& target)
     return CaseFileOk;
 }
 
-int saveFailed(const QString& path, const QString& what)
+// The error of a failed step as the file's medium gave it (errno); a
+// failure of no system call names no reason of its own.
+KvoPlatformApi::WriteError errorOf(int errnum)
+{
+    return errnum == 0 ? KvoPlatformApi::WriteError::Failed : KvoPlatformApi::writeErrorOf(errnum);
+}
+
+int saveFailed(const QString& path, const QString& what,
+               KvoPlatformApi::WriteError why = KvoPlatformApi::WriteError::Failed)
 {
     vn_logError(QStringLiteral("Falldatei %1 nicht gespeichert: %2").arg(path, what));
+    if (why != KvoPlatformApi::WriteError::Failed)
+        CaseFileErrors::setWriteReason(KvoPlatformApi::WholeFileWriter::describe(why));
     return CaseFileWriteFailed;
+}
+
+// Why SQLite could not write: the system's error of its last call, or a
+// full medium that it found by a short write.
+KvoPlatformApi::WriteError writeErrorOf(const CaseFileConnection& db)
+{
+    if (!db.handle())
+        return KvoPlatformApi::WriteError::Failed;
+    // The file's own last error, kept by SQLite's file layer; the
+    // connection's only where that has none.
+    int errnum = 0;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &errnum) != SQLITE_OK || errnum == 0)
+        errnum = sqlite3_system_errno(db.handle());
+    if (errnum == 0 && (sqlite3_extended_errcode(db.handle()) & 0xff) == SQLITE_FULL)
+        return KvoPlatformApi::WriteError::DiskFull;
+    return errorOf(errnum);
 }
 
 bool readState(CaseFileConnection& db, Steuer* steuer)
@@ -313,14 +342,17 @@ bool readLibraryParts(const QString& path, Steuer* steuer)
 }
 
 // Writes the case in one transaction, its values straight from the case.
-bool writeCase(const QString& path, const Steuer& steuer)
+bool writeCase(const QString& path, const Steuer& steuer, KvoPlatformApi::WriteError* why)
 {
     CaseFileConnection db(path, CaseFileConnection::ReadWrite);
+    *why = KvoPlatformApi::WriteError::Failed;
     // The temporary file is thrown away whenever the save does not complete,
     // so it needs no rollback journal (and leaves none behind); the commit
     // still syncs it before it replaces the case file.
-    if (db.status() != CaseFileOk || !db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN"))
+    if (db.status() != CaseFileOk || !db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN")) {
+        *why = writeErrorOf(db);
         return false;
+    }
 
     CaseFileFormat::TextRows state = {
         {kMainFilter, QString::number(steuer.getMainFilter())},
@@ -357,10 +389,15 @@ bool writeCase(const QString& path, const Steuer& steuer)
         && CaseFileFormat::writeTextRows(db, kValueStatus, statusRows(steuer.valueStatuses()))
         && writeHookTables(db, steuer);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
+        if (!written)
+            *why = writeErrorOf(db);
         db.exec("ROLLBACK");
         return false;
     }
-    return db.exec("COMMIT");
+    if (db.exec("COMMIT"))
+        return true;
+    *why = writeErrorOf(db);
+    return false;
 }
 
 // Makes the rename itself durable.
@@ -453,6 +490,7 @@ int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
     Steuer* steuer = GetSteuerPtr(slot);
     if (!steuer)
         return CaseFileNoCase;
+    CaseFileErrors::setWriteReason(QString());
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
     if (!LockFile::nameFits(path)) {
@@ -475,11 +513,15 @@ int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
     // Made readable by the user only (it holds the password's digest); a
     // file that was open to others is replaced by one that is not.
     QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
-    if (!temp.open() || interrupted(SaveStep::TempFileCreated))
+    errno = 0;
+    if (!temp.open())
+        return saveFailed(path, QStringLiteral("keine temporäre Datei"), errorOf(errno));
+    if (interrupted(SaveStep::TempFileCreated))
         return saveFailed(path, QStringLiteral("keine temporäre Datei"));
     temp.close();
-    if (!writeCase(temp.fileName(), *steuer))
-        return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
+    KvoPlatformApi::WriteError why = KvoPlatformApi::WriteError::Failed;
+    if (!writeCase(temp.fileName(), *steuer, &why))
+        return saveFailed(path, QStringLiteral("Schreiben abgebrochen"), why);
     CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
     stamp.path = QFileInfo(path).absoluteFilePath();
     if (interrupted(SaveStep::BeforeReplace))
@@ -493,7 +535,7 @@ int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
     } else if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                            QFile::encodeName(target.absoluteFilePath()).constData())
                != 0) {
-        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
+        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"), errorOf(errno));
     }
     temp.setAutoRemove(false);
     // Side files of a replaced file in WAL mode belong to nothing now.

@@ -2,7 +2,7 @@
 
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
-#include "core/case/localprocess.h"
+#include "base/files/localprocess.h"
 
 #include <QCoreApplication>
 #include <QDir>

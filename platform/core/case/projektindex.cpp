@@ -1,6 +1,7 @@
 #include "core/case/projektindex.h"
 
 #include "core/case/casefileversion.h"
+#include "core/case/caserevision.h"
 #include "core/case/caseprogrammode.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
@@ -58,6 +59,7 @@ void ProjektIndex::setActiveIndex(ProjektIndex index)
         leaving->takePropertiesFromFileProperties();
     slotTable().active = index;
     showActiveCaseProperties();
+    CaseRevision::announce();
 }
 
 Steuer* GetSteuerPtr(ProjektIndex slot)
@@ -104,6 +106,7 @@ void DeleteSteuerPtr(ProjektIndex slot)
         slotTable().active = ProjektIndex::defaultIndex();
         showActiveCaseProperties();
     }
+    CaseRevision::announce();
 }
 
 namespace CaseSlots {
@@ -116,6 +119,7 @@ Steuer* install(ProjektIndex slot, std::unique_ptr<Steuer> steuer)
     slotTable().cases[slot.slot()] = std::move(steuer);
     if (slot == slotTable().active)
         showActiveCaseProperties();
+    CaseRevision::announce();
     return slotTable().cases[slot.slot()].get();
 }
 
@@ -126,6 +130,7 @@ std::unique_ptr<Steuer> take(ProjektIndex slot)
     std::unique_ptr<Steuer>& held = slotTable().cases[slot.slot()];
     if (held && slotTable().active == slot)
         held->takePropertiesFromFileProperties();
+    CaseRevision::announce();
     return std::move(held);
 }
 

@@ -86,10 +86,13 @@ void ProjektIndexUndoRedo::record(const QString& form, const QList<Change>& chan
     record(QMap<QString, QList<Change>>{{form, changes}});
 }
 
-void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside)
+void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside,
+                                  const QList<Together>& together)
 {
     auto step = std::make_shared<Step>();
     step->alongside = alongside;
+    step->together = together;
+    step->serial = ++m_serial;
     for (auto it = changesByForm.cbegin(); it != changesByForm.cend(); ++it) {
         const int before = step->changes.size();
         for (const Change& change : it.value()) {
@@ -124,17 +127,31 @@ bool ProjektIndexUndoRedo::canRedo(const QString& form) const
     return own && !own->redo.isEmpty() && isUndoRedoPossible();
 }
 
-bool ProjektIndexUndoRedo::undo(const QString& form)
+QString ProjektIndexUndoRedo::latestForm(bool redo) const
 {
-    return canUndo(form) && apply(form, true);
+    const Steuer* steuer = GetSteuerPtr(m_slot);
+    if (!steuer || steuer->treeId() != m_case || !isUndoRedoPossible())
+        return QString();
+    StepPtr latest;
+    for (const Steps& own : m_steps) {
+        const QList<StepPtr>& list = redo ? own.redo : own.undo;
+        if (!list.isEmpty() && (!latest || list.last()->serial > latest->serial))
+            latest = list.last();
+    }
+    return latest ? latest->forms.first() : QString();
 }
 
-bool ProjektIndexUndoRedo::redo(const QString& form)
+bool ProjektIndexUndoRedo::undo(const QString& form, QStringList* kept)
 {
-    return canRedo(form) && apply(form, false);
+    return canUndo(form) && apply(form, true, kept);
 }
 
-bool ProjektIndexUndoRedo::apply(const QString& form, bool undo)
+bool ProjektIndexUndoRedo::redo(const QString& form, QStringList* kept)
+{
+    return canRedo(form) && apply(form, false, kept);
+}
+
+bool ProjektIndexUndoRedo::apply(const QString& form, bool undo, QStringList* kept)
 {
     QMap<QString, Steps>& all = *currentSteps();
     const StepPtr step = (undo ? all[form.toUpper()].undo : all[form.toUpper()].redo).last();
@@ -147,11 +164,26 @@ bool ProjektIndexUndoRedo::apply(const QString& form, bool undo)
     auto done = std::make_shared<Step>();
     done->forms = step->forms;
     done->alongside = step->alongside;
+    done->together = step->together;
+    done->serial = ++m_serial;
+    QSet<QString> changedSince;
+    for (const Change& change : qAsConst(step->changes)) {
+        if (steuer->getValue(change.path) != (undo ? change.after : change.before))
+            changedSince.insert(change.path);
+    }
+    for (const Together& group : qAsConst(step->together)) {
+        const QSet<QString> paths(group.paths.cbegin(), group.paths.cend());
+        if (!paths.intersects(changedSince))
+            continue;
+        changedSince.unite(paths);
+        if (kept)
+            kept->append(group.why);
+    }
     QSet<QString> applied;
     for (const Change& change : qAsConst(step->changes)) {
-        const DatenTyp& expected = undo ? change.after : change.before;
-        if (steuer->getValue(change.path) != expected) {
-            vn_logWarning(QStringLiteral("Rückgängig: %1 wurde seither geändert, bleibt unverändert").arg(change.path));
+        if (changedSince.contains(change.path)) {
+            vn_logWarning(QStringLiteral("Rückgängig: %1 bleibt unverändert (seither geändert oder mit einem "
+                                         "seither geänderten Wert verbunden)").arg(change.path));
             continue;
         }
         steuer->setValue(change.path, undo ? change.before : change.after);

@@ -35,6 +35,15 @@ public:
     // does what belongs to it); true when it changed anything.
     using Alongside = std::function<bool(Steuer* steuer, bool undo, const QSet<QString>& applied)>;
 
+    // Values of a step that go together (the fields a booking moved
+    // between): put back or done again all or none; when one of them changed
+    // since, all stay and `why` says so.
+    struct Together
+    {
+        QStringList paths;
+        QString why;
+    };
+
     explicit ProjektIndexUndoRedo(ProjektIndex slot) : m_slot(slot) {}
 
     // The option "Private"/"enableIndoRedo" is on and the slot holds a case.
@@ -44,15 +53,20 @@ public:
     // step without a change is not kept. A new step ends the redo of each
     // of its forms.
     void record(const QString& form, const QList<Change>& changes);
-    void record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside = {});
+    void record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside = {},
+                const QList<Together>& together = {});
     bool canUndo(const QString& form) const;
     bool canRedo(const QString& form) const;
+    // A form of the case's latest step to undo (redo: the step undone
+    // last), whichever forms it wrote; empty when there is none.
+    QString latestForm(bool redo) const;
     // Puts the values of the form's last step back (redo: its values again),
     // in every form of the step, with what changed alongside them, marks the case changed and brings it up to
-    // date. A value that changed since the step is left as it is (logged).
-    // False when the form has no step or undo is off.
-    bool undo(const QString& form);
-    bool redo(const QString& form);
+    // date. A value that changed since the step is left as it is (logged),
+    // and so are those that go together with it (`kept` gets their why).
+    // False when nothing was put back (done again) or undo is off.
+    bool undo(const QString& form, QStringList* kept = nullptr);
+    bool redo(const QString& form, QStringList* kept = nullptr);
     void clear();
 
     // Told after every change of any slot's history.
@@ -64,6 +78,8 @@ private:
         QStringList forms;  // upper-case dialog paths
         QList<Change> changes;
         Alongside alongside;
+        QList<Together> together;
+        quint64 serial = 0;  // the order steps were recorded or applied in
     };
     using StepPtr = std::shared_ptr<Step>;
     struct Steps
@@ -76,10 +92,11 @@ private:
     // The steps for the case now in the slot (emptied for another case);
     // null without a case.
     QMap<QString, Steps>* currentSteps();
-    bool apply(const QString& form, bool undo);
+    bool apply(const QString& form, bool undo, QStringList* kept);
 
     ProjektIndex m_slot;
     quint64 m_case = 0;  // DatenBase::treeId of the case the steps are of
+    quint64 m_serial = 0;
     QMap<QString, Steps> m_steps;  // by upper-case dialog path
 };
 

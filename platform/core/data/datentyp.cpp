@@ -1,5 +1,6 @@
 #include "core/data/datentyp.h"
 
+#include "core/data/eurotype.h"
 #include "core/data/tabliste.h"
 #include "core/text/datehelper.h"
 
@@ -21,7 +22,7 @@ const QString kDisplayDate = QStringLiteral("dd.MM.yyyy");
 
 double roundCents(double v)
 {
-    return std::round(v * 100.0) / 100.0;
+    return EuroType::roundedCents(v) / 100.0;
 }
 
 // Accepts German ("1.234,56") and plain ("1234.56") number text.

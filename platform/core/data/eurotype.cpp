@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -56,7 +58,30 @@ EuroType::EuroType(double euro)
         m_null = true;
         return;
     }
-    m_cents = clampCents(std::round(static_cast<long double>(euro) * 100.0L));
+    m_cents = clampCents(roundedCents(euro));
+}
+
+double EuroType::roundedCents(double euro)
+{
+    // Below a thousandth the shortest decimal has no digit at the cents'
+    // places; from 10^13 on a double holds no sub-cent decimal.
+    const double magnitude = std::abs(euro);
+    if (magnitude < 0.001)
+        return 0;
+    if (!(magnitude < 1e13))
+        return std::round(euro * 100.0);
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return std::round(euro * 100.0);
+    const char* end = written.ptr;
+    const char* point = std::find(static_cast<const char*>(text), end, '.');
+    qint64 cents = 0;
+    for (const char* digit = text; digit != point; ++digit)
+        cents = cents * 10 + (*digit - '0');
+    const auto decimal = [point, end](int place) { return point + place < end ? point[place] - '0' : 0; };
+    cents = cents * 100 + decimal(1) * 10 + decimal(2) + (decimal(3) >= 5 ? 1 : 0);
+    return euro < 0 ? -double(cents) : double(cents);
 }
 
 EuroType EuroType::fromCents(qint64 cents)

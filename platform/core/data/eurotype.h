@@ -27,9 +27,14 @@ public:
 
     // The amount 0.
     EuroType() = default;
-    // Rounded to the cent, halves away from zero; a value that is not a
+    // Rounded to the cent as roundedCents does; a value that is not a
     // finite number gives null.
     explicit EuroType(double euro);
+    // The one rule for a double of euros: the shortest decimal that reads
+    // back as it, rounded to the cent with halves away from zero (1.005
+    // gives 101 though the double lies just below 1.005). Whole cents as a
+    // double; beyond the cents a double holds, the nearest.
+    static double roundedCents(double euro);
     static EuroType fromCents(qint64 cents);
     // Reads "1234.56", "-1234,5", "1.234,56", "+12" and the Plain form; at most
     // two decimals, no exponent, no currency sign. ok (when given) says

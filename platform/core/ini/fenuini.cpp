@@ -3,6 +3,7 @@
 #include "base/dirs/directories.h"
 #include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 
 #include <QHash>
 #include <QStringList>
@@ -80,9 +81,7 @@ void FenuIni::store(const QString& name, const QVariant& value, bool flush)
 
 void FenuIni::save()
 {
-    KvoPlatformApi::WriteError error;
-    if (!m_file->save(&error))
-        SettingsFileCheck::reportNotWritten(m_path, error);
+    SettingsWriter::save(m_file);
 }
 
 QString FenuIni::getString(const QString& name, const QString& defaultValue) const

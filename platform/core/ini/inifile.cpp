@@ -1,10 +1,16 @@
 #include "core/ini/inifile.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QSettings>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 
 namespace {
@@ -263,10 +269,53 @@ QStringList IniFile::children(const QString& prefix, bool groups) const
     return names;
 }
 
+namespace {
+
+// The text a value is written as: two values of one text leave the file as
+// it is.
+QByteArray writtenText(const QVariant& value)
+{
+    QByteArray text;
+    appendValue(value, &text);
+    return text;
+}
+
+// Holds the folder of a settings file against the saves of other programs
+// (and other objects of the same file) from the read of what is on disk to
+// the rename of the merged file: each one's changes reach the file.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& file)
+        : m_fd(::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        // A folder that cannot be locked (a medium without locks) is written
+        // as before: the save itself then names what failed.
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
 void IniFile::setValue(const QString& key, const QVariant& value)
 {
     QMutexLocker lock(&m_mutex);
     refreshLocked();
+    const auto present = m_values.constFind(key);
+    if (present != m_values.constEnd() && writtenText(present.value()) == writtenText(value))
+        return;
     m_changes.append({key, value, false});
     apply(&m_values, m_changes.last());
 }
@@ -275,6 +324,9 @@ void IniFile::remove(const QString& key)
 {
     QMutexLocker lock(&m_mutex);
     refreshLocked();
+    const auto below = m_values.lowerBound(key + QLatin1Char('/'));
+    if (!m_values.contains(key) && (below == m_values.constEnd() || !below.key().startsWith(key + QLatin1Char('/'))))
+        return;
     m_changes.append({key, QVariant(), true});
     apply(&m_values, m_changes.last());
 }
@@ -287,20 +339,31 @@ bool IniFile::hasChanges() const
 
 bool IniFile::save(KvoPlatformApi::WriteError* error)
 {
-    QMutexLocker lock(&m_mutex);
     if (error)
         *error = KvoPlatformApi::WriteError::None;
-    if (m_changes.isEmpty())
+    QMutexLocker saving(&m_saveMutex);
+    if (!hasChanges())
         return true;
-    // Another writer's changes on disk are kept beneath this one's.
-    refreshLocked();
+    const FolderLock folder(m_path);
+    QByteArray text;
+    int saved = 0;
+    {
+        // Another writer's changes on disk are kept beneath this one's.
+        QMutexLocker lock(&m_mutex);
+        refreshLocked();
+        text = serialize(m_values);
+        saved = m_changes.size();
+    }
+    // Readers and new changes go on meanwhile: the medium may be slow.
     KvoPlatformApi::WholeFileWriter out(m_path);
-    if (!out.open() || !out.write(serialize(m_values)) || !out.commit()) {
+    if (!out.open() || !out.write(text) || !out.commit()) {
         if (error)
             *error = out.error();
         return false;
     }
-    m_changes.clear();
+    QMutexLocker lock(&m_mutex);
+    m_changes.erase(m_changes.begin(), m_changes.begin() + saved);
+    // Changes made during the write are on top of what is now on disk.
     m_identity = FileIdentity::of(m_path);
     return true;
 }

@@ -43,12 +43,16 @@ public:
     QStringList childKeys(const QString& prefix) const;
     QStringList childGroups(const QString& prefix) const;
 
+    // A value the file already holds (as text) is no change.
     void setValue(const QString& key, const QVariant& value);
-    // The key and every key below it.
+    // The key and every key below it; nothing when there is none.
     void remove(const QString& key);
     bool hasChanges() const;
     // Writes the file with the changes; false with the error leaves the file
-    // as it was and keeps the changes for the next save.
+    // as it was and keeps the changes for the next save. The folder is held
+    // from the read of the file to its rename, so that saves of other
+    // programs keep their changes too; readers and new changes are not held
+    // up by the write (any thread may save).
     bool save(KvoPlatformApi::WriteError* error = nullptr);
 
     // The text QSettings reads back as these values.
@@ -73,6 +77,8 @@ private:
     static void apply(QMap<QString, QVariant>* values, const Change& change);
 
     const QString m_path;
+    // One save at a time; m_mutex guards the values.
+    QMutex m_saveMutex;
     mutable QMutex m_mutex;
     mutable QMap<QString, QVariant> m_values;
     mutable FileIdentity m_identity;

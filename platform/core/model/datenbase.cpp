@@ -6,6 +6,7 @@
 #include "core/model/recordclasses.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/caserevision.h"
 #include "core/case/steuer.h"
 #include "core/model/recordschema.h"
 
@@ -42,6 +43,7 @@ DatenPathSegment entrySegment(const QString& name, int number)
 quint64 nextStamp()
 {
     static std::atomic<quint64> last{0};
+    CaseRevision::announce();
     return ++last;
 }
 
@@ -579,8 +581,24 @@ QList<DatenBase::Entry> DatenBase::allValues() const
 
 bool DatenBase::isAllEmpty() const
 {
+    // A value the computation derives is nobody's entry: a record holding
+    // only such values holds nothing of the case.
+    const RecordSchema* own = nullptr;
+    bool schemaLooked = false;
     for (const Field& field : m_values) {
-        if (field.value.isNotEmptyValue())
+        if (!field.value.isNotEmptyValue())
+            continue;
+        if (!schemaLooked) {
+            own = schema();
+            schemaLooked = true;
+        }
+        if (!own)
+            return false;
+        // The field of an element ("[1]") or sub-value (".Beide") by its name.
+        const auto end = std::find_if(field.name.begin(), field.name.end(),
+                                      [](QChar c) { return c == QLatin1Char('[') || c == QLatin1Char('.'); });
+        const auto definition = own->fields.constFind(field.name.left(int(end - field.name.begin())));
+        if (definition == own->fields.constEnd() || !definition->derived)
             return false;
     }
     return std::all_of(m_children.begin(), m_children.end(),

@@ -4,6 +4,7 @@
 #include "core/data/datentyp.h"
 #include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 #include "core/options/optionnames.h"
 
 #include <QAbstractEventDispatcher>
@@ -196,9 +197,8 @@ void OptionFile::scheduleFlush()
 void OptionFile::flush()
 {
     m_flushTimer.stop();
-    KvoPlatformApi::WriteError error;
-    if (m_file && !m_file->save(&error))
-        SettingsFileCheck::reportNotWritten(m_path, error);
+    if (m_file)
+        SettingsWriter::save(m_file);
 }
 
 void OptionFile::logSkipped(const QString& what) const

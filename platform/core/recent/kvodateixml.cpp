@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/casefileversion.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 #include "core/text/checkedreader.h"
 
 #include <QCryptographicHash>
@@ -253,12 +254,8 @@ bool kvoDateiXml::writable() const
 bool kvoDateiXml::store(QList<kvoDateiXmlEntry> entries)
 {
     limit(entries);
-    KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::NoFolder;
-    if (!KvoPlatformApi::UserFile::makeFolder(QFileInfo(m_path).absolutePath())
-        || !KvoPlatformApi::UserFile::write(m_path, serialize(entries, CaseFileVersion::kTaxYear), &error)) {
-        SettingsFileCheck::reportNotWritten(m_path, error);
+    if (!SettingsWriter::write(m_path, serialize(entries, CaseFileVersion::kTaxYear)))
         return false;
-    }
     m_entries = entries;
     return true;
 }

@@ -139,7 +139,7 @@ public:
 
     // Stores a changed entry where it stands, or a new one first. False
     // (nothing changed) for an invalid entry, a read-only or unreadable
-    // registry, or a failed write.
+    // registry, or a write at once that failed (SettingsWriter).
     bool addEntry(const kvoDateiXmlEntry& entry);
     // The file was opened or saved: its entry (a new local one when it is
     // not listed) moves first with the mode and the file's last change;
@@ -151,7 +151,8 @@ public:
 
 private:
     void read();
-    // Writes the entries and takes them when the file was written.
+    // Takes the entries and writes them (SettingsWriter: behind the window
+    // in its run); false, nothing taken, when written at once and failed.
     bool store(QList<kvoDateiXmlEntry> entries);
     bool writable() const;
 

@@ -329,6 +329,11 @@ bool streamDevice(QIODevice& device, qint64 total, CsvTable& table, const CsvRea
         codec = QTextCodec::codecForName(mark->codec);
         table.encoding = QString::fromLatin1(mark->codec);
         device.seek(mark->bytes.size());
+    } else if (device.peek(kPieceBytes).contains('\0')) {
+        // No text of one byte a character holds zero bytes.
+        table.errors.append({1, QStringLiteral("Die Datei enthält Null-Bytes: sie ist wohl in UTF-16 oder UTF-32 ohne "
+                                               "Byte-Order-Mark geschrieben und kann so nicht gelesen werden.")});
+        return true;
     } else {
         const bool utf8Text = isUtf8(device);
         device.seek(0);

@@ -52,7 +52,8 @@ private:
 // A CSV file: its header line and records (RFC 4180 quoting with the
 // delimiter ";", "," or tab, found in the first line). The text is UTF-16
 // or UTF-32 by its byte-order mark, else UTF-8 with or without one, else
-// Windows-1252; a byte-order mark at the start of a later line is an error. A file with an error
+// Windows-1252 (zero bytes without a mark are an error: such a text is
+// wide); a byte-order mark at the start of a later line is an error. A file with an error
 // is read to its end, so that every bad line is listed; a caller takes the
 // records only when errors is empty.
 struct CsvTable

@@ -7,6 +7,7 @@
 #include "interview/recorddef.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -37,8 +38,10 @@ QString storedText(const FieldDef& field, const QJsonValue& value, bool* beyond)
         text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (value.isDouble()) {
         const double number = value.toDouble();
+        // An amount as its shortest decimal, rounded to the cent by the
+        // same rule as an amount written as text.
         if (field.typ == DatenTyp::Amount)
-            text = QString::number(number, 'f', 2);
+            text = QString::number(number, 'f', QLocale::FloatingPointShortest);
         else if (field.typ == DatenTyp::Double)
             text = QString::number(number, 'g', 15);
         else if ((field.typ == DatenTyp::Int || field.typ == DatenTyp::Unsigned) && std::floor(number) == number

@@ -4,6 +4,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/casepreloader.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 #include "core/macro/macrotext.h"
 #include "core/params/hortelparameter.h"
 #include "core/ini/fenuini.h"
@@ -37,6 +38,7 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -87,8 +89,9 @@ public:
               QStringLiteral("Der Fall aus dem Programmaufruf wird noch gelesen: bitte warten Sie, bis er "
                              "geöffnet ist.")))
     {
+        // A main window held back for its stand-in is not waited for.
         QWindow* handle = window->windowHandle();
-        if (!handle || handle->isExposed()) {
+        if (!handle || handle->isExposed() || !window->isVisible()) {
             run();
             return;
         }
@@ -146,7 +149,13 @@ vnCommonApplication::vnCommonApplication(int& argc, char** argv, bool terminal)
 {
     // Every write checks its result and says why it failed: a file-size limit
     // (ulimit -f) must fail the write (EFBIG) instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // Caught rather than ignored: a caught signal is back at its default in
+    // every program started from here (exec), an ignored one would stay so.
+    struct sigaction fileSizeLimit = {};
+    fileSizeLimit.sa_handler = [](int) {};
+    fileSizeLimit.sa_flags = SA_RESTART;
+    sigemptyset(&fileSizeLimit.sa_mask);
+    ::sigaction(SIGXFSZ, &fileSizeLimit, nullptr);
     KvoServices::AppContext::instance()->setTerminalApplication(terminal);
     setApplicationName(QStringLiteral("fenu"));
     setApplicationDisplayName(QStringLiteral("fenu"));
@@ -165,6 +174,8 @@ int vnCommonApplication::main()
     HortelParameter::init(arguments());
     if (!m_terminal && forwardToRunningInstance())
         return m_exitStatus;
+    if (!m_terminal)
+        SettingsWriter::start(KvoPlatformApi::Directories::settingsDir());
     // The form catalogue gives the records of every case their fields and
     // types, before the first case is made or loaded.
     FormCatalog::instance();
@@ -191,7 +202,10 @@ int vnCommonApplication::main()
             connect(common, &vnCommonMainWindow::mainWindowClosed, this, &QCoreApplication::quit,
                     Qt::QueuedConnection);
         }
-        window->show();
+        vnCommonMainWindow* common = commonMainWidget();
+        m_mainWindowHeldBack = common && common->standInAtStart();
+        if (!m_mainWindowHeldBack)
+            window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         printers.start(printerCheckMs);
         m_exitStatus = exec();
@@ -201,6 +215,7 @@ int vnCommonApplication::main()
     }
     closePeerLink();
     exitCleanUp();
+    SettingsWriter::stop();
     return m_exitStatus;
 }
 
@@ -246,9 +261,14 @@ void vnCommonApplication::afterFirstShow()
 {
     // A window closed before the event loop ran has nothing left to start.
     auto* window = qobject_cast<vnSteuerMainWindow*>(mainWidget());
-    if (!window || !window->isVisible())
+    if (!window || (!window->isVisible() && !m_mainWindowHeldBack))
         return;
     window->doAfterShowMainWindow();
+    if (m_mainWindowHeldBack) {
+        const QWidgetList windows = topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(), [](const QWidget* shown) { return shown->isVisible(); }))
+            window->show();
+    }
     // After what the start queued (the start centre, a window of its own),
     // so that the notice is not hidden behind it.
     QMetaObject::invokeMethod(
@@ -447,9 +467,7 @@ void vnCommonApplication::saveSettings(bool onlyWhenVisible)
         return;
     const std::shared_ptr<IniFile> settings = IniFile::of(windowSettingsFile());
     settings->setValue(geometryKey, widget->saveGeometry());
-    KvoPlatformApi::WriteError error;
-    if (!settings->save(&error))
-        SettingsFileCheck::reportNotWritten(windowSettingsFile(), error);
+    SettingsWriter::save(settings);
 }
 
 vnCommonApplication* vn_getCommonApplication()

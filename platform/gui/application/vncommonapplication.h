@@ -114,6 +114,8 @@ private:
 
     bool m_terminal;
     int m_exitStatus = 0;
+    // The main window was not shown at the start: a window of its own stands in.
+    bool m_mainWindowHeldBack = false;
 };
 
 // Last tax year's case files of the active mode (getFileOpenTypes(2)); ok

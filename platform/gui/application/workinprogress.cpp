@@ -41,6 +41,28 @@ std::vector<Waiting>& waiting()
 
 const QString kDefaultLine = QStringLiteral("Eine Arbeit läuft noch: bitte warten Sie, bis sie beendet ist.");
 
+QMainWindow* shownMainWindow()
+{
+    auto* window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// The refusal line the status bar shows, taken back once no work runs: it
+// must not say "wait" about a work that has ended.
+QString& refusalShown()
+{
+    static QString line;
+    return line;
+}
+
+void takeBackRefusalLine()
+{
+    const QString line = std::exchange(refusalShown(), QString());
+    QMainWindow* window = shownMainWindow();
+    if (!line.isEmpty() && window && window->statusBar()->currentMessage() == line)
+        window->statusBar()->clearMessage();
+}
+
 void runWhenIdle(const Waiting& waiter)
 {
     QObject* context = waiter.context;
@@ -68,17 +90,36 @@ Scope::Scope(const QString& line)
     works().push_back({m_id, line.isEmpty() ? kDefaultLine : line});
 }
 
+namespace {
+
+// The line a refused command left in the status bar goes with its work.
+void clearLine(const QString& line)
+{
+    for (const Running& work : works()) {
+        if (work.line == line)
+            return;
+    }
+    auto* window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
+    if (window && window->statusBar()->currentMessage() == line)
+        window->statusBar()->clearMessage();
+}
+
+} // namespace
+
 Scope::~Scope()
 {
     std::vector<Running>& list = works();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->id == m_id) {
+            const QString line = it->line;
             list.erase(it);
+            clearLine(line);
             break;
         }
     }
     if (!list.empty())
         return;
+    takeBackRefusalLine();
     for (const Waiting& waiter : std::exchange(waiting(), {}))
         runWhenIdle(waiter);
 }
@@ -93,11 +134,11 @@ bool refused()
     if (!running())
         return false;
     const QString& line = works().front().line;
-    auto* window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
-    if (window && window->isVisible())
+    if (QMainWindow* window = shownMainWindow()) {
         window->statusBar()->showMessage(line, 5000);
-    else
-        kvoMessageHinweis(window, KvoServices::MessageText(QStringLiteral("%1")).arg(line));
+        refusalShown() = line;
+    } else
+        kvoMessageHinweis(vnCommonApplication::appMainWidget(), KvoServices::MessageText(QStringLiteral("%1")).arg(line));
     return true;
 }
 

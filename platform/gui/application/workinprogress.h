@@ -32,8 +32,8 @@ private:
 bool running();
 
 // True while a work runs; then the user is told so, in the status bar of
-// the program's main window when it is shown, else in a message box. The
-// command that asks does nothing then.
+// the program's main window when it is shown (taken back once no work
+// runs), else in a message box. The command that asks does nothing then.
 bool refused();
 
 // Runs work in a later turn once no work runs (in the next turn when none

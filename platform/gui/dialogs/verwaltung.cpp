@@ -69,15 +69,16 @@ bool Verwaltung::leaveTop()
     return !top || top->leave();
 }
 
-void Verwaltung::keepPassingEntries()
+bool Verwaltung::keepEntriesForLeaving()
 {
     prune();
     // A kept entry may close or open dialogs through the window's hooks.
     const QList<QPointer<zWinDialog>> dialogs = m_dialogs;
     for (const QPointer<zWinDialog>& dialog : dialogs) {
-        if (dialog)
-            dialog->keepPassingEntries();
+        if (dialog && !dialog->keepEntriesForLeaving())
+            return false;
     }
+    return true;
 }
 
 void Verwaltung::KillAll(vnEvent*)

@@ -32,9 +32,10 @@ public:
     // (zWinDialog::leave); false when the user stays to correct it. True
     // without a dialog.
     bool leaveTop();
-    // Every dialog of the stack keeps the entries that pass their checks
-    // (zWinDialog::keepPassingEntries), as when it closes; the dialogs stay.
-    void keepPassingEntries();
+    // Before the case is left: every dialog of the stack keeps its entries
+    // (zWinDialog::keepEntriesForLeaving); false when the user stays to
+    // correct one that fails its check. The dialogs stay.
+    bool keepEntriesForLeaving();
     // Closes every dialog of the stack, top first, without asking; each
     // keeps what passes its checks.
     void KillAll(vnEvent* evt = nullptr);

@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
 #include "core/script/parsestruct.h"
+#include "gui/dialogs/hintlabel.h"
 #include "gui/dialogs/vnformlistview.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/util/steadyunderclick.h"
@@ -51,25 +52,6 @@ void setShown(QWidget* widget, bool shown)
     if (widget->isHidden() == shown)
         widget->setVisible(shown);
 }
-
-// The hint under an entry is one line of its own font high even while it
-// is empty, so the line it keeps follows the font size setting.
-class HintLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(oneLine()); }
-    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(oneLine()); }
-
-private:
-    // As high as the label with one line of text.
-    QSize oneLine() const
-    {
-        const QMargins margins = contentsMargins();
-        return QSize(0, qMax(fontMetrics().height(), fontMetrics().lineSpacing()) + margins.top() + margins.bottom()
-                            + 2 * margin());
-    }
-};
 
 // A typed entry whose usual text may be refused: a number, date or amount,
 // a checked code (IBAN, postcode ...) or a rule of its record. A plain text
@@ -271,8 +253,6 @@ void vnFormView::addRow(const FormItem& item)
 
     row.note->setVisible(!row.field->hint.isEmpty());
     row.hint = new HintLabel(this);
-    row.hint->setTextFormat(Qt::PlainText);
-    row.hint->setWordWrap(true);
     row.hint->setObjectName(QStringLiteral("fieldHint"));
     row.reservesHint = canHintWhileTyping(*row.field) && qobject_cast<QLineEdit*>(row.entry);
 
@@ -280,7 +260,8 @@ void vnFormView::addRow(const FormItem& item)
     grid->addWidget(row.label, line, 0);
     grid->addWidget(row.container, line, 1);
     grid->addWidget(row.note, line + 1, 1);
-    grid->addWidget(row.hint, line + 2, 1);
+    // Under the label and the entry: the form's width for the hint's lines.
+    grid->addWidget(row.hint, line + 2, 0, 1, 2);
     m_rows.append(row);
 }
 
@@ -400,7 +381,7 @@ void vnFormView::refreshState()
         setShown(row.label, visible);
         setShown(row.container, visible);
         setShown(row.note, visible && !row.field->hint.isEmpty());
-        row.hint->setText(hint);
+        row.hint->setHint(hint);
         retainWhenHidden(row.hint, visible && (row.reservesHint || row.holdsHint));
         setShown(row.hint, visible && !hint.isEmpty());
         // A failed check marks the entry itself too (the style sheet draws its border).
@@ -421,13 +402,12 @@ void vnFormView::holdHintHeight(const QString& field, bool hold)
     for (Row& row : m_rows) {
         if (row.name != field)
             continue;
-        // Typing takes a hint away; a hint of several lines keeps its place
-        // until the user leaves the entry, so the fields below stay put.
+        // Typing takes a hint away; an entry that reserves no place for
+        // its hint keeps the hint's place until the user leaves it, so the
+        // fields below stay put.
         const bool holds = hold && row.hint->isVisible();
-        if (holds || !hold) {
-            row.hint->setMinimumHeight(holds ? row.hint->height() : 0);
+        if (holds || !hold)
             row.holdsHint = holds;
-        }
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class FormEditor;
+class HintLabel;
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
@@ -53,12 +54,12 @@ private:
         QWidget* container = nullptr;
         QWidget* entry = nullptr;
         QLabel* note = nullptr;
-        QLabel* hint = nullptr;
+        HintLabel* hint = nullptr;
         // An entry that may be refused as the user types keeps its hint's
-        // line while it shows, so that a hint coming or going moves nothing
+        // place while it shows, so that a hint coming or going moves nothing
         // below it.
         bool reservesHint = false;
-        // The hint's height is held while the user types in the entry.
+        // The hint's place is held while the user types in the entry.
         bool holdsHint = false;
     };
 
@@ -67,7 +68,7 @@ private:
     void addRow(const FormItem& item);
     QWidget* makeEntry(Row& row);
     void showText(const Row& row);
-    // While the user types in an entry, its hint keeps the height it shows.
+    // While the user types in an entry, its hint keeps its place.
     void holdHintHeight(const QString& field, bool hold);
     QString expand(const QString& text, int deco) const;
     QLabel* makeHtmlLabel();

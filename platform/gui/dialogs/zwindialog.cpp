@@ -264,36 +264,85 @@ void zWinDialog::reportStored()
     callWindowHook("checkAfterDataSaved");
 }
 
-bool zWinDialog::leave()
+bool zWinDialog::refusedEntry(RefusedEntry* refused)
 {
-    if (saveInput())
-        return true;
-    // Only a form's failed entries can be corrected or discarded.
     if (!m_editor || !m_editor->hasHints())
         return false;
     const QString first = m_editor->hintedFields().value(0);
     const FieldDef* field = m_editor->field(first);
+    *refused = {m_editor->text(first), field ? field->caption : first, m_editor->hint(first),
+                [this, first] { focusField(first); }};
+    return true;
+}
+
+void zWinDialog::discardEntries()
+{
+    setControlsToDefault();
+}
+
+bool zWinDialog::leave()
+{
+    if (saveInput())
+        return true;
+    RefusedEntry refused;
+    if (!refusedEntry(&refused))
+        return false;
+    if (askToDiscardFailingEntry(this, refused.text, refused.caption, refused.why,
+                                 QStringLiteral("Möchten Sie sie korrigieren oder die noch nicht übernommenen "
+                                                "Eingaben dieses Formulars verwerfen?"),
+                                 QStringLiteral("Eingaben verwerfen"))) {
+        discardEntries();
+        return true;
+    }
+    if (refused.focus)
+        refused.focus();
+    return false;
+}
+
+bool zWinDialog::keepEntriesForLeaving()
+{
+    QString hint;
+    const QString failing = m_editor ? m_editor->failingEntry(&hint) : QString();
+    if (!failing.isEmpty()) {
+        const FieldDef* field = m_editor->field(failing);
+        if (!askToDiscardFailingEntry(this, m_editor->text(failing), field ? field->caption : failing, hint,
+                                      lostOnLeavingQuestion(), QStringLiteral("Eingabe verwerfen"))) {
+            m_editor->checkEntry(failing);
+            focusField(failing);
+            return false;
+        }
+    }
+    keepPassingEntries();
+    return true;
+}
+
+QString zWinDialog::lostOnLeavingQuestion()
+{
+    return QStringLiteral("Möchten Sie sie korrigieren? Sonst geht sie verloren, wenn der Fall verlassen wird.");
+}
+
+bool zWinDialog::askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,
+                                          const QString& hint, const QString& question, const QString& discardLabel)
+{
     enum { Correct, Discard };
     KvoServices::UserRequest request;
     request.kind = KvoServices::AskKind::Question;
-    request.parent = this;
+    request.parent = parent;
     request.title = QStringLiteral("Eingabe prüfen");
     request.icon = KvoServices::MessageIcon::Warning;
-    request.text = QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>"
-                                  "<p>Möchten Sie sie korrigieren oder die noch nicht übernommenen Eingaben dieses "
-                                  "Formulars verwerfen?</p>")
-                       .arg(m_editor->text(first).toHtmlEscaped(), (field ? field->caption : first).toHtmlEscaped(),
-                            m_editor->hint(first).toHtmlEscaped());
+    // A table's reason may belong to no field, and a required field may be empty.
+    const QString what =
+        caption.isEmpty() ? QStringLiteral("<p>Die Eingaben lassen sich nicht speichern:<br>%1</p>").arg(hint.toHtmlEscaped())
+        : text.isEmpty()
+            ? QStringLiteral("<p>Das Feld „%1“ ist leer:<br>%2</p>").arg(caption.toHtmlEscaped(), hint.toHtmlEscaped())
+            : QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>")
+                  .arg(text.toHtmlEscaped(), caption.toHtmlEscaped(), hint.toHtmlEscaped());
+    request.text = what + QStringLiteral("<p>%1</p>").arg(question.toHtmlEscaped());
     request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
-                       KvoServices::UserChoice{Discard, QStringLiteral("Eingaben verwerfen"), QString(), QIcon(), false}};
+                       KvoServices::UserChoice{Discard, discardLabel, QString(), QIcon(), false}};
     request.defaultValue = Correct;
     const KvoServices::UserAnswer answer = KvoServices::UserInteraction::current().ask(request);
-    if (answer.given && answer.value == Discard) {
-        setControlsToDefault();
-        return true;
-    }
-    focusField(first);
-    return false;
+    return answer.given && answer.value == Discard;
 }
 
 void zWinDialog::slot_showFirstPlausi()

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 struct FormBinding;
 
 class DatenBase;
@@ -85,12 +87,42 @@ public:
     // the field; false) or to discard the form's entries not stored yet
     // (true).
     bool leave();
+    // An entry the dialog refused to store, as leave() asks about it: what
+    // was entered, the field's caption, the reason, and where the focus
+    // goes to correct it. A form names its first marked field; a dialog of
+    // its own kind tells its own (false: none to name, leave() keeps the
+    // dialog without a question).
+    struct RefusedEntry
+    {
+        QString text;
+        QString caption;
+        QString why;
+        std::function<void()> focus;
+    };
+    virtual bool refusedEntry(RefusedEntry* refused);
+    // Drops the entries not stored and shows what is stored; a form its
+    // values in the case (setControlsToDefault).
+    virtual void discardEntries();
     // Puts the focus on the field (a value name of the form's record) and
     // scrolls it into view; false when the form shows no such field.
     bool focusField(const QString& name);
-    // Before the form closes or its case is left: stores the entries that
-    // pass their checks and drops the others (FormEditor::storePassingEntries).
+    // Before the form closes: stores the entries that pass their checks and
+    // drops the others (FormEditor::storePassingEntries).
     void keepPassingEntries();
+    // Before its case is left: keeps the entries that pass their checks. An
+    // entry that fails its check stops the way: the user corrects it (the
+    // focus goes to its field; false) or gives it up (true). A dialog of
+    // its own entries (a table, a calculator) keeps them its way.
+    virtual bool keepEntriesForLeaving();
+    // Names an entry that fails its check ("the entry „text“ in the field
+    // „caption“ is not valid: hint"; an empty field, or a reason of no
+    // field when caption is empty) with the question given and asks
+    // whether to correct it (false, also when the box is closed) or to
+    // discard (true, the button's label).
+    static bool askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,
+                                         const QString& hint, const QString& question, const QString& discardLabel);
+    // The question of keepEntriesForLeaving after the entry is named.
+    static QString lostOnLeavingQuestion();
     // The form's values changed in the case (a store, an undo or redo of
     // one): the case's protocol notes the form, dataStored goes out and the
     // main window's checkAfterDataSaved brings the computation, the tax

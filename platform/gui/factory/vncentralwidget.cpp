@@ -1,5 +1,6 @@
 #include "gui/factory/vncentralwidget.h"
 
+#include "gui/dialogs/formundo.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/links/vnhtmlview.h"
 #include "gui/navigation/vnnaviview.h"
@@ -31,6 +32,8 @@ vnCentralWidget::vnCentralWidget(QWidget* parent)
     m_content->addWidget(m_dialogs);
     m_toolFrame->setVisible(false);
     connect(m_content, &QStackedWidget::currentChanged, this, &vnCentralWidget::contentChanged);
+    // Undo and redo act on the form only while the dialogs are shown.
+    connect(m_content, &QStackedWidget::currentChanged, this, [] { FormUndo::report(); });
     connect(m_toolFrame, &vnToolFrame::openToolsChanged, this, &vnCentralWidget::updateToolFrameVisibility);
     connect(m_dialogs, &QStackedWidget::widgetRemoved, this, &vnCentralWidget::dialogAreaChanged);
     m_splitter->setChildrenCollapsible(false);

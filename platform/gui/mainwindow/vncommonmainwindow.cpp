@@ -1,6 +1,8 @@
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/caserevision.h"
+#include "core/case/projektindexundoredo.h"
 #include "core/data/datentyp.h"
 #include "core/global/fileversioninfo.h"
 #include "core/global/globalinst.h"
@@ -12,6 +14,7 @@
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/calculator/vntitlebarcalculator.h"
 #include "gui/dialogs/formundo.h"
+#include "gui/dialogs/vnformview.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vncentralwidget.h"
@@ -31,6 +34,7 @@
 #include "gui/tools/vntoolframe.h"
 #include "gui/update/vnupdateprocess.h"
 #include "kvoservices/inet/vninet.h"
+#include "kvoservices/message/message.h"
 #include "peerlink/windowmessage.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -52,14 +56,25 @@ const int saveAction = 1;
 const int undoAction = 3;
 const int redoAction = 4;
 
-// Undo and redo act on the stores of the form on screen; without a step
-// the status bar says so.
+// Undo and redo act on the stores of the form on screen, or without one on
+// the case's latest step (FormUndo); without a step the status bar says so,
+// and values that stayed are named.
 void undoStoreOfFormOnScreen(QMainWindow& window, bool redo)
 {
-    if (FormUndo::undoStore(redo))
+    QStringList kept;
+    const bool done = FormUndo::undoStore(redo, &kept);
+    if (!kept.isEmpty()) {
+        KvoServices::Message::message(&window, redo ? QStringLiteral("Wiederherstellen") : QStringLiteral("Rückgängig"),
+                                      KvoServices::MessageText(QStringLiteral("%1")).arg(kept.join(QLatin1Char('\n'))));
         return;
-    const QString text = redo ? QStringLiteral("In diesem Formular gibt es nichts wiederherzustellen.")
-                              : QStringLiteral("In diesem Formular gibt es nichts rückgängig zu machen.");
+    }
+    if (done)
+        return;
+    const bool form = FormUndo::formOnScreen();
+    const QString text = redo ? (form ? QStringLiteral("In diesem Formular gibt es nichts wiederherzustellen.")
+                                      : QStringLiteral("Im Fall gibt es nichts wiederherzustellen."))
+                              : (form ? QStringLiteral("In diesem Formular gibt es nichts rückgängig zu machen.")
+                                      : QStringLiteral("Im Fall gibt es nichts rückgängig zu machen."));
     vn_logInfo(text);
     window.statusBar()->showMessage(text, 5000);
 }
@@ -78,14 +93,25 @@ vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
             handleActivateApp(&evt);
         });
     }
+    // The count of open bookings follows the case.
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this, [this] {
+        if (m_bookingButton)
+            m_bookingButton->update(isCaseOpen());
+    });
     connect(this, &vnCommonMainWindow::steuerDataChanged, this, [] {
         Verwaltung* stack = GetFensterStack(1);
         if (zWinDialog* dialog = stack ? stack->GetTop() : nullptr)
             dialog->doActionInControlsMap(false);
     });
+    // The buttons follow every step recorded, undone or redone, also one
+    // that no form on screen made (a takeover of bookings).
+    ProjektIndexUndoRedo::setChangeListener([] { FormUndo::report(); });
 }
 
-vnCommonMainWindow::~vnCommonMainWindow() = default;
+vnCommonMainWindow::~vnCommonMainWindow()
+{
+    ProjektIndexUndoRedo::setChangeListener({});
+}
 
 void vnCommonMainWindow::steuerData_has_changed()
 {
@@ -225,6 +251,16 @@ void vnCommonMainWindow::updateNaviTree()
 {
     if (vnNaviView* view = getMainNaviView())
         view->updateTree();
+}
+
+void vnCommonMainWindow::caseChangedOutsideForms()
+{
+    if (zWinDialog* form = GetFensterStack(1)->GetEditTop(); form && form->formView())
+        form->formView()->refresh();
+    FormUndo::report();
+    steuerData_has_changed();
+    updateNaviTree();
+    updateNumberOfUnassigendBookings();
 }
 
 unsigned long vnCommonMainWindow::closePopups(unsigned long)

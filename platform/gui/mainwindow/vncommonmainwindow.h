@@ -76,6 +76,11 @@ public:
     void deleteMainNaviView();
     // Shows the navigation tree anew in the navigation view.
     virtual void updateNaviTree();
+    // The case's values or its bookings' use changed outside the form on
+    // screen (a takeover of bookings, an undo without a form on screen):
+    // the open form, the computation, the navigation and the booking button
+    // show them. The program's window adds its computation.
+    virtual void caseChangedOutsideForms();
     // Closes open menus and the search line's list; 1 when one was open,
     // else 0. The program's window adds its own pop-ups.
     virtual unsigned long closePopups(unsigned long flags);
@@ -133,6 +138,10 @@ public slots:
     // path (none for an empty path).
     virtual void closeBackStage(QString otherDlgPath);
     virtual void setMainCaption();
+    // True when a window of its own stands in for this one at the start (the
+    // start centre): the start does not show this window only to hide it
+    // again; it shows it when nothing else was shown.
+    virtual bool standInAtStart() const { return false; }
     // The title of a viewer kind, with a short hint while the accounts' year
     // differs from the program's tax year (the caption shows it).
     void setTitel(int viewerKind, bool yearDiffers);

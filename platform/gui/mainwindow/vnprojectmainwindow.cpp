@@ -95,6 +95,11 @@ bool vnProjectMainWindow::checkIfDifferentFile(const QString& path) const
     return m_fileName.isEmpty() || normalized(path) != normalized(m_fileName);
 }
 
+void vnProjectMainWindow::tellAlreadyOpen(const QString& path)
+{
+    vn_statusHint(this, QStringLiteral("Der Fall \"%1\" ist bereits geöffnet.").arg(QFileInfo(path).fileName()));
+}
+
 bool vnProjectMainWindow::fOpenForm(QString& path, int kind)
 {
     const QString caption = kind == 2 ? QStringLiteral("Datei zur Datenübernahme auswählen")
@@ -306,7 +311,10 @@ bool vnProjectMainWindow::MenuLastProject_FileCheck(int index)
         fillLastProjectMenu();
         return false;
     }
-    return checkIfDifferentFile(path);
+    if (checkIfDifferentFile(path))
+        return true;
+    tellAlreadyOpen(path);
+    return false;
 }
 
 bool vnProjectMainWindow::MenuLastProject_PrepareLadenDB(int index)

@@ -47,6 +47,8 @@ public:
 
     // False when the path names the open case's file: it is open already.
     bool checkIfDifferentFile(const QString& path) const;
+    // Tells on the status bar that the case of the path is open already.
+    void tellAlreadyOpen(const QString& path);
     // File dialogs through the user-interaction seam; they fill the path and
     // answer false when cancelled. Open: kind 1 opens a case, kind 2 chooses
     // an earlier case to take over from (the mode's files of last year
@@ -94,7 +96,7 @@ public:
     // The entry an event of the menu names, from 1; 0 when none.
     int MenuLastProject_Index(vnCommandEvt* evt) const;
     // The entry's file exists and is not the open one. A vanished file is
-    // reported and leaves the list.
+    // reported and leaves the list; the open one is named as open.
     bool MenuLastProject_FileCheck(int index);
     // Index 0 loads a file named otherwise; false when the entry is gone.
     bool MenuLastProject_PrepareLadenDB(int index);

@@ -257,8 +257,16 @@ private:
                                 QStringLiteral("editions"), QStringLiteral("component")}))
             return;
         vnCommandFilter filter;
-        if (!readFilter(s, &filter, {QStringLiteral("checkable"), QStringLiteral("internal"), QStringLiteral("popup")}))
+        if (!readFilter(s, &filter, {QStringLiteral("checkable"), QStringLiteral("internal"), QStringLiteral("popup"),
+                                     QStringLiteral("endscase"), QStringLiteral("discardscase")}))
             return;
+        if (s.words.contains(QStringLiteral("endscase")) && s.words.contains(QStringLiteral("discardscase"))) {
+            error(s.line, QStringLiteral("\"endscase\" und \"discardscase\" schließen einander aus"));
+            return;
+        }
+        command.endsCase = s.words.contains(QStringLiteral("discardscase")) ? vnCommandDef::DiscardsCase
+                           : s.words.contains(QStringLiteral("endscase")) ? vnCommandDef::EndsCase
+                                                                           : vnCommandDef::KeepsCase;
         command.modes = filter.modes;
         command.editions = filter.editions;
         command.component = filter.component;

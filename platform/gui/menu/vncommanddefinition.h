@@ -20,7 +20,7 @@
 //   command <key> "<text>" <what> [icon=<icon key>] [shortcut=<keys>]
 //           [tip="<text>"] [modes=<mask>] [editions=<pattern>,...]
 //           [component=<switch>] [checkable [state=<option>] [off=<id>]]
-//           [developer] [internal]
+//           [developer] [internal] [endscase | discardscase]
 //     <what>: id=<command id>         posts the command to the main window
 //             slot=<slot>             calls the main window's slot by name;
 //             slot=<slot>:<argument>  with one argument, an int or a text
@@ -60,6 +60,13 @@
 // parameter), whatever modes= says. internal marks a command that only the program posts: it has no
 // place in menus, toolbars or tabs.
 //
+// endscase marks a command that ends or replaces the open case (close,
+// new, open, reload, mode switch, quit ...): it passes the main window's one
+// gate before the case is left, which asks the save question for unsaved
+// changes; discardscase one whose name says it discards the case, which
+// asks for a confirmation instead. The tests run every marked command in
+// every mode that offers it.
+//
 // The reader checks that keys are unique and well-formed, every item names
 // a defined command that is not internal, every command says what it does
 // and blocks are closed; each error is reported as "<line>: <text>".
@@ -91,6 +98,9 @@ struct vnCommandDef
     bool developer = false;
     bool clientManagement = false;
     bool internal = false;
+    // What the command does to the open case (endscase, discardscase).
+    enum CaseEnd { KeepsCase, EndsCase, DiscardsCase };
+    CaseEnd endsCase = KeepsCase;
     int line = 0;
 };
 

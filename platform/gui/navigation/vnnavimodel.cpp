@@ -1,10 +1,12 @@
 #include "gui/navigation/vnnavimodel.h"
 
+#include "core/case/caserevision.h"
 #include "core/model/datenbase.h"
 #include "gui/navigation/vnduestatus.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnicons.h"
+#include "gui/util/modelchanges.h"
 
 struct vnNaviModel::Item
 {
@@ -54,7 +56,12 @@ struct vnNaviModel::Item
     }
 };
 
-vnNaviModel::vnNaviModel(QObject* parent) : QAbstractItemModel(parent), m_root(std::make_unique<Item>()) {}
+vnNaviModel::vnNaviModel(QObject* parent) : QAbstractItemModel(parent), m_root(std::make_unique<Item>())
+{
+    // The marks are looked up when shown: the views show them anew.
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this,
+            [this] { vn_emitDataChangedBelow(*this, QModelIndex(), {Qt::DecorationRole}); });
+}
 
 vnNaviModel::~vnNaviModel() = default;
 

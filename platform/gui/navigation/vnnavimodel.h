@@ -17,7 +17,8 @@ class vnNaviTreeBase_;
 // without their topics. The marks of the editing status set on the node's
 // records, the yellow "ICON_DUE" of data taken over and the green
 // "ICON_AUSGEFUELLT" of forms marked as filled, are looked up in the open
-// case by the node's data paths when it is shown.
+// case by the node's data paths when it is shown, and the views are told
+// when the case moves (CaseRevision).
 class vnNaviModel : public QAbstractItemModel
 {
     Q_OBJECT

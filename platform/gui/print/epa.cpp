@@ -62,8 +62,13 @@ FormularTypeBase* EPA_::getFInhalt(bool refresh)
         m_content.reset();
         return nullptr;
     }
-    if (refresh || !m_content)
+    if (refresh || !m_content) {
+        // Before the making: values it brings up to date on the way (the
+        // computation's derived fields) leave it behind, and the views make
+        // it once more.
+        m_contentRevision.mark();
         m_content = std::make_unique<FormularType>(active);
+    }
     return m_content.get();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/case/caserevision.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -67,6 +69,8 @@ public:
     // refresh; null without a case.
     FormularTypeBase* getFInhalt(bool refresh);
     void clearFInhalt();
+    // The contents are made and the case moved since (CaseRevision).
+    bool isBehind() const { return m_content && m_contentRevision.isBehind(); }
 
     // The page tree of the open print dialog (owned by the dialog's
     // caller); null while none is open.
@@ -100,6 +104,7 @@ public:
 private:
     unsigned long m_options = 0;
     std::unique_ptr<FormularType> m_content;
+    BuiltRevision m_contentRevision;
     vnFviewTreeNode* m_tree = nullptr;
     QPointer<QWidget> m_printDialog;
     int m_formularSatz = CaseForms;

@@ -8,10 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -73,6 +77,51 @@ QPaintDevice* pointDevice()
         return image;
     }();
     return &device;
+}
+
+// A table row whose cell breaks over two sheets would be drawn on both (the
+// layout draws the whole cell and only clips it, and the clipped text stays
+// in a PDF). The layout moves a row whole onto the next sheet when no cell's
+// text begins above the sheet's foot: such a row gets the room down to the
+// foot as top padding, which it keeps at the top of the next sheet. A row
+// taller than a sheet still breaks.
+void keepTableRowsWhole(QTextDocument& document)
+{
+    const qreal sheet = document.pageSize().height();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto pageOf = [sheet](qreal y) { return int(std::floor(y / sheet)); };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QTextBlock block = document.begin(); block.isValid() && !moved; block = block.next()) {
+            QTextTable* table = QTextCursor(block).currentTable();
+            const QTextLayout* lines = block.layout();
+            if (!table || !lines || lines->lineCount() < 2)
+                continue;
+            const QRectF box = layout->blockBoundingRect(block);
+            const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+            const int page = pageOf(box.top() + lines->lineAt(0).y());
+            if (box.height() >= sheet || page == pageOf(box.top() + last.y() + last.height() - 0.5))
+                continue;
+            const int row = table->cellAt(block.position()).row();
+            qreal rowTop = box.top();
+            for (int column = 0; column < table->columns(); ++column)
+                rowTop = qMin(rowTop, layout->blockBoundingRect(table->cellAt(row, column).firstCursorPosition().block()).top());
+            // The layout scales paddings by the device's resolution: a row
+            // not moved yet gets the rest on the next pass.
+            const qreal room = (page + 1) * sheet - rowTop + 1;
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                const qreal padding = format.hasProperty(QTextFormat::TableCellTopPadding)
+                                          ? format.topPadding()
+                                          : table->format().cellPadding();
+                format.setTopPadding(padding + room);
+                cell.setFormat(format);
+            }
+            document.pageCount();  // lays the document out again
+            moved = true;
+        }
+    }
 }
 
 } // namespace
@@ -171,7 +220,9 @@ qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, const QStrin
     const qreal height = document->size().height();
     // A page that fits below what stands on the sheet stays there; a longer
     // one begins there too, when a few rows fit, and goes on over as many
-    // sheets as it needs: its first block keeps the sheet's used part free.
+    // sheets as it needs: a first empty block of no height keeps the sheet's
+    // used part free (the layout drops the top margin of a document's first
+    // block, never the bottom margin of a block before it).
     const qreal top = y == kTop ? kTop : y + styleOf(int(Kind::FormTitle)).spaceBefore;
     if (count == 1 && top + height <= kBottom) {
         m_html.push_back(std::move(document));
@@ -183,13 +234,25 @@ qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, const QStrin
     int first = page;
     if (y > kTop && kBottom - top >= 4 * styleOf(int(Kind::Row)).height) {
         QTextCursor start(document.get());
-        QTextBlockFormat format = start.blockFormat();
-        format.setTopMargin(format.topMargin() + top - kTop);
-        start.setBlockFormat(format);
-        count = document->pageCount();
+        start.insertBlock();
+        start.movePosition(QTextCursor::Start);
+        QTextBlockFormat spacer;
+        spacer.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        const qreal used = top - kTop;
+        spacer.setBottomMargin(used);
+        start.setBlockFormat(spacer);
+        // The layout scales margins by the device's resolution against the
+        // screen's: measured once, the margin is set to come out as wanted.
+        const qreal placed = document->documentLayout()->blockBoundingRect(document->begin().next()).top();
+        if (placed > 0 && !qFuzzyCompare(placed, used)) {
+            spacer.setBottomMargin(used * used / placed);
+            start.setBlockFormat(spacer);
+        }
     } else if (y > kTop) {
         first = page + 1;
     }
+    keepTableRowsWhole(*document);
+    count = document->pageCount();
     m_html.push_back(std::move(document));
     for (int i = 0; i < count; ++i) {
         Line line{Kind::Html, form.title, QString(), first + i, kTop};
@@ -227,6 +290,9 @@ void FormDocumentPainter::paintPage(QPainter* painter, int page) const
             QTextDocument& document = *m_html[size_t(line.html)];
             const qreal height = document.pageSize().height();
             painter->save();
+            // The sheet's own clip: a table row the layout splits over two
+            // sheets is drawn beyond the page's rectangle it is given.
+            painter->setClipRect(QRectF(kMargin, kTop, kWidth, kBottom - kTop), Qt::IntersectClip);
             painter->translate(kMargin, line.y - line.htmlPage * height);
             document.drawContents(painter, QRectF(0, line.htmlPage * height, kWidth, height));
             painter->restore();

@@ -1,5 +1,7 @@
 #include "gui/print/vnfviewtreemodel.h"
 
+#include "gui/util/modelchanges.h"
+
 #include "gui/print/vnfviewtreenode.h"
 
 vnFviewTreeModel::vnFviewTreeModel(bool checkable, QObject* parent) : QAbstractItemModel(parent), m_checkable(checkable)
@@ -85,15 +87,5 @@ Qt::ItemFlags vnFviewTreeModel::flags(const QModelIndex& index) const
 
 void vnFviewTreeModel::marksChanged()
 {
-    emitChangedBelow(QModelIndex());
-}
-
-void vnFviewTreeModel::emitChangedBelow(const QModelIndex& parent)
-{
-    const int rows = rowCount(parent);
-    if (rows == 0)
-        return;
-    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {Qt::CheckStateRole});
-    for (int row = 0; row < rows; ++row)
-        emitChangedBelow(index(row, 0, parent));
+    vn_emitDataChangedBelow(*this, QModelIndex(), {Qt::CheckStateRole});
 }

@@ -36,8 +36,6 @@ signals:
     void marksEdited();
 
 private:
-    void emitChangedBelow(const QModelIndex& parent);
-
     bool m_checkable;
     vnFviewTreeNode* m_root = nullptr;
 };

@@ -71,6 +71,8 @@ PdfDocumentsView::PdfDocumentsView(QWidget* parent)
 void PdfDocumentsView::setDocuments(const PdfDokumentList& documents)
 {
     m_model->setDocuments(documents);
+    // One document needs no list to choose it from: its pages take the width.
+    m_list->setVisible(documents.size() > 1);
     clearPages();
     m_shownRow = -1;
 }

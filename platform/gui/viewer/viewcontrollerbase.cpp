@@ -2,6 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/case/caserevision.h"
 #include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
 #include "gui/dialogs/verwaltung.h"
@@ -23,7 +24,10 @@
 #include "kvoservices/inet/vninet.h"
 #include "kvoservices/interaction/userinteraction.h"
 
+#include <algorithm>
+
 #include <QDateTime>
+#include <QEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QSysInfo>
@@ -49,6 +53,7 @@ ViewControllerBase::ViewControllerBase(vnCommonMainWindow* window)
                                         [this] { archiveLastPrint(); }))
 {
     setObjectName(QStringLiteral("ViewController"));
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this, &ViewControllerBase::followCase);
 }
 
 ViewControllerBase::~ViewControllerBase()
@@ -168,6 +173,8 @@ QWidget* ViewControllerBase::getViewerWidget(bool create, ViewerType type)
         return viewer;
     viewer = makeViewer(type);
     m_viewers.insert(type, viewer);
+    if (auto* form = getFormularViewOf(viewer))
+        form->installEventFilter(this);
     if (type == FormViewer)
         m_formView = static_cast<FormularApp*>(viewer);
     if (type == SecondFormEntryViewer)
@@ -209,7 +216,7 @@ int ViewControllerBase::selectViewer(ViewerType type, declSlist<Identifikator>* 
     if (!viewer)
         return 0;
     if (auto* form = qobject_cast<FormularApp*>(viewer)) {
-        FormularTypeBase* content = getFInhalt(form->needsRefresh() || !form->hasFormData());
+        FormularTypeBase* content = getFInhalt(form->needsRefresh() || !form->hasFormData() || m_printInfo->isBehind());
         form->updateFormularInhalt(content, ids, node, QString());
     } else if (auto* entry = qobject_cast<vnFormEntryViewer*>(viewer)) {
         const Identifikator* first = ids ? ids->at(0) : nullptr;
@@ -293,7 +300,8 @@ QString ViewControllerBase::caseName() const
 bool ViewControllerBase::print(ViewerType, declSlist<DruckSeite>* pages, declSlist<Identifikator>* ids)
 {
     QWidget* parent = m_printInfo->printDialog() ? m_printInfo->printDialog() : static_cast<QWidget*>(m_window);
-    FormularTypeBase* content = getFInhalt(false);
+    // The pages chosen in an open print dialog are those of its contents.
+    FormularTypeBase* content = getFInhalt(!m_printInfo->printDialog() && m_printInfo->isBehind());
     if (!content) {
         kvoMessageHinweis(parent, QStringLiteral("Es ist kein Fall geöffnet, dessen Formulare gedruckt werden könnten."));
         return false;
@@ -370,6 +378,27 @@ void ViewControllerBase::clearFInhalt()
     }
 }
 
+void ViewControllerBase::followCase()
+{
+    // An open print dialog shows the pages of the contents it was opened with.
+    if (m_printInfo->printDialog())
+        return;
+    const QList<FormularApp*> views = formViews();
+    const bool behind = std::any_of(views.begin(), views.end(), [this](const FormularApp* form) {
+        return form->isActive() && (m_printInfo->isBehind() || !form->hasFormData());
+    });
+    if (behind)
+        refreshShownFormViews();
+}
+
+bool ViewControllerBase::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page view back on screen shows the case as it is now.
+    if (event->type() == QEvent::Show && qobject_cast<FormularApp*>(watched))
+        followCase();
+    return QObject::eventFilter(watched, event);
+}
+
 void ViewControllerBase::refreshShownFormViews()
 {
     FormularTypeBase* content = getFInhalt(true);
@@ -392,7 +421,7 @@ QList<FormularApp*> ViewControllerBase::formViews() const
 
 int ViewControllerBase::doPrint(declSlist<DruckSeite>* pages)
 {
-    FormularTypeBase* content = getFInhalt(false);
+    FormularTypeBase* content = getFInhalt(!m_printInfo->printDialog() && m_printInfo->isBehind());
     if (!content) {
         kvoMessageHinweis(m_window, QStringLiteral("Es sind keine Formulare zum Drucken vorhanden."));
         return 0;
@@ -543,7 +572,11 @@ QWidget* ViewControllerBase::getCentralWidget(bool)
 
 FormularApp* ViewControllerBase::getFormularView(bool create, ViewerType type)
 {
-    QWidget* viewer = getViewerWidget(create, type);
+    return getFormularViewOf(getViewerWidget(create, type));
+}
+
+FormularApp* ViewControllerBase::getFormularViewOf(QWidget* viewer)
+{
     if (auto* entry = qobject_cast<vnFormEntryViewer*>(viewer))
         return entry->formularApp();
     return qobject_cast<FormularApp*>(viewer);

@@ -82,6 +82,9 @@ public:
     // The page views on screen whose contents are gone show the contents
     // of the case as it is now, with the pages they showed.
     void refreshShownFormViews();
+    // The case moved (CaseRevision): the page views on screen show it as it
+    // is now; the others do when they are shown again (selectViewer).
+    void followCase();
     // Prints the pages: 1 printed, 0 failed, -1 nothing chosen.
     virtual int doPrint(declSlist<DruckSeite>* pages);
     virtual int doPreview();
@@ -119,6 +122,7 @@ public:
     void openDialog(const QString& dlgPath);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual int selectFormularViewer(declSlist<Identifikator>* ids, vnFviewTreeNode* node, ViewerType type);
     virtual int addFormDirect(declSlist<Identifikator>* ids, vnFviewTreeNode* node);
     virtual int selectModiSelViewer();
@@ -135,6 +139,8 @@ protected:
 
 private:
     QWidget* makeViewer(ViewerType type);
+    // The page view of a viewer (its own, or the one inside a form entry).
+    static FormularApp* getFormularViewOf(QWidget* viewer);
     static bool isPageViewer(ViewerType type);
     // Shows the viewer in the work area.
     void show(QWidget* viewer, ViewerType type);

@@ -2,17 +2,18 @@
 
 #include <QProgressDialog>
 
-// The framework's progress window: a range of (0, 0) shows a busy bar.
+// The framework's progress window: a range of (0, 0) shows a busy bar. It
+// is as wide as its title needs in the window's frame, so the title is
+// never cut however short its label is.
 class vnProgressDialog : public QProgressDialog
 {
     Q_OBJECT
 
 public:
-    explicit vnProgressDialog(QWidget* parent = nullptr) : QProgressDialog(parent)
-    {
-        setWindowModality(Qt::ApplicationModal);
-        setMinimumDuration(0);
-        setAutoClose(false);
-        setAutoReset(false);
-    }
+    explicit vnProgressDialog(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
 };

@@ -135,28 +135,67 @@ ImportTakeover::Target takenInto(const KVO::Booking& held, Steuer* steuer)
     return from;
 }
 
-// What a takeover's undo step does besides the amounts: its undo offers the
-// bookings again as they were, its redo uses them again. A booking whose
-// field was changed since, and so kept its amount, keeps its use. feeds:
-// the written fields each booking's amount went into or left.
-ProjektIndexUndoRedo::Alongside usageStep(const QList<KVO::Booking>& before, const QList<KVO::Booking>& after,
-                                          const QHash<QString, QStringList>& feeds)
+ImportTakeover::OfferListener& offerListener()
 {
-    return [before, after, feeds](Steuer* steuer, bool undo, const QSet<QString>& applied) {
+    static ImportTakeover::OfferListener listener;
+    return listener;
+}
+
+// What a takeover's undo step does besides the amounts: its undo gives the
+// bookings their use before and offers them for a takeover again, its redo
+// uses them again. A booking whose field was changed since, and so kept its
+// amount, keeps its use.
+struct UsageStep
+{
+    QList<KVO::Booking> before;  // the bookings' use before the takeover
+    QList<KVO::Booking> after;
+    // The written fields each booking's amount went into or left, by its key.
+    QHash<QString, QStringList> feeds;
+    // The bookings as taken over, by their key.
+    QHash<QString, HbsQifBuchung> imported;
+    // The accounts shown (Sks0001_::getVisibleBookingAccountIds) before and
+    // after: those the takeover added go with an undo of every booking's use
+    // and come back with its redo, unless chosen otherwise since.
+    QString accountsBefore;
+    QString accountsAfter;
+
+    bool operator()(Steuer* steuer, bool undo, const QSet<QString>& applied) const
+    {
         auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
         if (!record)
             return false;
         QList<KVO::Booking> wanted;
+        HbsQifBuchungListe offered;
+        QStringList withdrawn;
         for (const KVO::Booking& booking : undo ? before : after) {
             const QStringList paths = feeds.value(bookingKey(booking));
-            if (std::all_of(paths.cbegin(), paths.cend(), [&applied](const QString& path) { return applied.contains(path); }))
-                wanted << booking;
+            if (!std::all_of(paths.cbegin(), paths.cend(), [&applied](const QString& path) { return applied.contains(path); }))
+                continue;
+            wanted << booking;
+            const HbsQifBuchung taken = imported.value(bookingKey(booking));
+            if (undo)
+                offered << taken;
+            else
+                withdrawn << taken.identity();
         }
-        return record->changeUsage(undo ? after : before, wanted);
-    };
-}
+        bool changed = record->changeUsage(undo ? after : before, wanted);
+        if (wanted.size() == before.size() && accountsBefore != accountsAfter
+            && record->getVisibleBookingAccountIds() == (undo ? accountsAfter : accountsBefore)) {
+            record->setVisibleBookingAccountIds(undo ? accountsBefore : accountsAfter, false);
+            changed = true;
+        }
+        if (changed && offerListener())
+            offerListener()(offered, withdrawn);
+        return changed;
+    }
+};
 
 } // namespace
+
+void ImportTakeover::setOfferListener(const OfferListener& listener)
+{
+    offerListener() = listener;
+}
 
 QString ImportTakeover::bookingCount(int count)
 {
@@ -207,6 +246,329 @@ bool ImportTakeover::target(const QString& categoryId, const QString& form, Targ
     return true;
 }
 
+namespace {
+
+// One takeover, in its steps: collect what each booking does, refuse what
+// the fields cannot take, deliver the rest into the case's bookings and
+// fields, record it as one undo step.
+class Takeover
+{
+public:
+    Takeover(Steuer* steuer, Sks0001_* record)
+        : m_steuer(steuer), m_record(record), m_accountsBefore(record->getVisibleBookingAccountIds())
+    {
+        for (const KVO::Booking& booking : record->getBookings(true))
+            m_held.insert(bookingKey(booking), booking);
+    }
+
+    // A booking of the case's own bank bookings (the import names it
+    // "<source>/<id>") is used as it is; any other joins under our source.
+    // One used before with the same use has its amount in the field already.
+    void collect(const HbsQifBuchungListe& bookings)
+    {
+        for (const HbsQifBuchung& imported : bookings) {
+            if (imported.form().isEmpty())
+                continue;
+            ImportTakeover::Target found;
+            QString reason;
+            if (!ImportTakeover::target(imported.category(), imported.form(), &found, &reason)) {
+                refuse(imported, reason);
+                continue;
+            }
+            // An entry of a list (the first child, the first rented object)
+            // takes amounts only once the user made it: a made-up entry would
+            // be a child or an object of its own to the computation.
+            const bool listEntry = found.recordPath.contains(QLatin1Char('{'));
+            const DatenBase* entry = listEntry ? m_steuer->GetDB(found.recordPath) : nullptr;
+            if (listEntry && !found.field.isEmpty() && (!entry || entry->isAllEmpty())) {
+                refuse(imported, QStringLiteral("Das Formular \"%1\" ist noch leer; füllen Sie es zuerst aus.")
+                                     .arg(found.formTitle));
+                continue;
+            }
+            KVO::Booking inCase = m_held.value(imported.reference(), toCaseBooking(imported));
+            inCase = m_held.value(bookingKey(inCase), inCase);
+            if (inCase.isAssigned()
+                && useKey(inCase.getDatapath(), inCase.getField()) == useKey(found.recordPath, found.field)) {
+                m_already << imported.identity();
+                continue;
+            }
+            // Taken over before with another category: its amount moves.
+            Move move;
+            move.from = takenInto(inCase, m_steuer);
+            move.fromCents = move.from.field.isEmpty() ? 0 : signedCents(imported.amount(), move.from.expense);
+            if (const BankingCategory* category = BankingCategories::find(imported.category()))
+                inCase.setCategory(category->id, category->name);
+            move.imported = imported;
+            move.inCase = inCase;
+            move.target = found;
+            move.cents = signedCents(imported.amount(), found.expense);
+            m_moves.append(move);
+        }
+        m_out.fill(false, m_moves.size());
+    }
+
+    // A field never goes below its minimum nor beyond what the computation
+    // takes: the bookings that would take it there stay out, also from the
+    // other field they touch.
+    void refuseBeyondFields()
+    {
+        const FormCatalog& catalog = FormCatalog::instance();
+        for (bool lowered = true; lowered;) {
+            lowered = false;
+            m_sums = sumByField();
+            for (const FieldSum& sum : qAsConst(m_sums)) {
+                const QString path = fieldPath(sum.target);
+                const FieldDef* field = catalog.field(path);
+                const qint64 after = centsOf(m_steuer->getValue(path)) + sum.cents;
+                const bool belowMinimum = field && !field->minimum.isEmpty()
+                                          && after < centsOf(DatenTyp::fromStorageText(field->typ, field->minimum));
+                const bool beyondComputation = std::llabs(after) > FieldCheck::maxAmountCents();
+                if (!belowMinimum && !beyondComputation)
+                    continue;
+                const QString reason =
+                    belowMinimum ? QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(sum.target.fieldCaption)
+                                 : QStringLiteral("Das Feld \"%1\" käme damit über %2, mehr kann die "
+                                                  "Steuerberechnung nicht rechnen.")
+                                       .arg(sum.target.fieldCaption, euro(FieldCheck::maxAmountCents()));
+                for (int index : sum.moves) {
+                    refuse(m_moves.at(index).imported, reason);
+                    m_out[index] = true;
+                }
+                lowered = true;
+                break;
+            }
+        }
+        for (int i = 0; i < m_moves.size(); ++i) {
+            if (!m_out.at(i))
+                m_uses[useKey(m_moves.at(i).target.recordPath, m_moves.at(i).target.field)].append(&m_moves.at(i));
+        }
+    }
+
+    // One booking is named; more for one reason are counted (they stay in
+    // the list for the user to see).
+    QStringList refused() const
+    {
+        QStringList lines;
+        for (const auto& [reason, bookingsOut] : m_refused)
+            lines << QStringLiteral("%1: %2").arg(bookingsOut.size() == 1 ? bookingsOut.first()
+                                                                          : ImportTakeover::bookingCount(bookingsOut.size()),
+                                                  reason);
+        return lines;
+    }
+
+    const QStringList& already() const { return m_already; }
+    bool isEmpty() const { return m_uses.isEmpty(); }
+
+    // The new bookings into the case's bookings record with their accounts;
+    // false when the record refuses them (nothing is taken then).
+    bool deliverBookings()
+    {
+        QList<KVO::Booking> delivered;
+        KVO::BookingAccounts accounts;
+        QSet<QString> accountIds;
+        for (const Move* move : moves()) {
+            const KVO::Booking& booking = move->inCase;
+            if (m_held.contains(bookingKey(booking)))
+                continue;
+            delivered.append(booking);
+            if (accountIds.contains(booking.getAccountID()))
+                continue;
+            accountIds.insert(booking.getAccountID());
+            KVO::BookingAccount account;
+            account.setSource(ImportTakeover::source());
+            account.setAccountID(booking.getAccountID());
+            account.setAccountName(booking.getAccountID());
+            account.setActive(true);
+            accounts.appendAccount(account);
+        }
+        if (delivered.isEmpty())
+            return true;
+        qint32 added = 0, addedOrChanged = 0, unchanged = 0;
+        if (m_record->setBookings(KVO::Booking::toJSON(delivered), ImportTakeover::source(), added, addedOrChanged,
+                                  unchanged)
+            != KVO::BookingStore::Ok)
+            return false;
+        m_record->setVisibleBookingAccountIds(accounts.toJSON(), true);
+        return true;
+    }
+
+    // Each booking used by its form and field; the amounts summed into the
+    // fields, marked as coming from bookings.
+    void deliverUses(ImportTakeover::Result& result)
+    {
+        QMap<QString, int> shownOnly;
+        for (const QList<const Move*>& use : qAsConst(m_uses)) {
+            QList<KVO::Booking> inCase;
+            for (const Move* move : use) {
+                result.taken << move->imported.identity();
+                inCase << move->inCase;
+            }
+            const ImportTakeover::Target& target = use.first()->target;
+            m_record->assignBookings(inCase, target.recordPath, target.field);
+            if (target.field.isEmpty())
+                shownOnly[target.formTitle] += inCase.size();
+        }
+        for (auto it = shownOnly.cbegin(); it != shownOnly.cend(); ++it)
+            result.informationOnly << QStringLiteral("%1: %2").arg(it.key(), ImportTakeover::bookingCount(it.value()));
+        for (const FieldSum& sum : qAsConst(m_sums)) {
+            if (sum.cents == 0)
+                continue;
+            const QString path = fieldPath(sum.target);
+            const DatenTyp before = m_steuer->getValue(path);
+            const qint64 cents = centsOf(before) + sum.cents;
+            // A field left with nothing (its whole amount came from a booking
+            // that moved on) is empty again, as before that booking came.
+            const DatenTyp after =
+                cents == 0 ? DatenTyp::ofType(DatenTyp::Amount) : DatenTyp::amount(double(cents) / 100.0);
+            m_steuer->setValue(path, after);
+            if (cents == 0)
+                m_steuer->setValueStatus(path, 0, DatenBase::FromBookings);
+            else
+                m_steuer->setValueStatus(path, DatenBase::FromBookings);
+            m_changesByForm[sum.target.dlgPath].append({path, before, after});
+            result.written << QStringLiteral("%1: %2 %3 %4")
+                                  .arg(sum.target.formTitle, sum.target.fieldCaption,
+                                       sum.cents < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                                       euro(std::llabs(sum.cents)));
+        }
+    }
+
+    // One takeover is one step, undone from any form it wrote: the fields,
+    // the bookings' use, and the two fields of a moved booking together.
+    void record(ProjektIndex slot) const
+    {
+        UsageStep step;
+        for (const Move* move : moves()) {
+            const QString key = bookingKey(move->inCase);
+            step.imported.insert(key, move->imported);
+            KVO::Booking before = m_held.value(key, move->inCase);
+            if (!m_held.contains(key)) {
+                before.setAssigned(false);
+                before.setUsage(QString(), QString());
+            }
+            step.before << before;
+            step.feeds[key] = written({&move->target, &move->from});
+        }
+        for (const KVO::Booking& booking : m_record->getBookings(true)) {
+            if (step.feeds.contains(bookingKey(booking)))
+                step.after << booking;
+        }
+        step.accountsBefore = m_accountsBefore;
+        step.accountsAfter = m_record->getVisibleBookingAccountIds();
+        if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
+            history->record(m_changesByForm, step, movedBetween());
+        m_steuer->SetSichernNoetig();
+        if (!m_changesByForm.isEmpty())
+            m_steuer->UpdateAll();
+    }
+
+private:
+    void refuse(const HbsQifBuchung& imported, const QString& reason)
+    {
+        auto same =
+            std::find_if(m_refused.begin(), m_refused.end(), [&reason](const auto& r) { return r.first == reason; });
+        if (same == m_refused.end())
+            m_refused.append({reason, {describe(imported)}});
+        else
+            same->second.append(describe(imported));
+    }
+
+    // What the moves still in change per field (a move touches its new
+    // field and the one it leaves).
+    QMap<QString, FieldSum> sumByField() const
+    {
+        QMap<QString, FieldSum> sums;
+        const auto add = [&sums](const ImportTakeover::Target& target, qint64 cents, int index) {
+            FieldSum& sum = sums[fieldPath(target)];
+            sum.target = target;
+            sum.cents += cents;
+            sum.moves.append(index);
+        };
+        for (int i = 0; i < m_moves.size(); ++i) {
+            if (m_out.at(i))
+                continue;
+            if (!m_moves.at(i).target.field.isEmpty())
+                add(m_moves.at(i).target, m_moves.at(i).cents, i);
+            if (!m_moves.at(i).from.field.isEmpty())
+                add(m_moves.at(i).from, -m_moves.at(i).fromCents, i);
+        }
+        return sums;
+    }
+
+    // The moves taken, by use.
+    QList<const Move*> moves() const
+    {
+        QList<const Move*> all;
+        for (const QList<const Move*>& use : qAsConst(m_uses))
+            all += use;
+        return all;
+    }
+
+    // Of the fields named, those the takeover wrote.
+    QStringList written(std::initializer_list<const ImportTakeover::Target*> targets) const
+    {
+        QStringList paths;
+        for (const ImportTakeover::Target* target : targets) {
+            if (!target->field.isEmpty() && m_sums.value(fieldPath(*target)).cents != 0)
+                paths << fieldPath(*target);
+        }
+        return paths;
+    }
+
+    // The written fields linked by the bookings that moved between them: an
+    // undo that put back one of two would count such a booking twice or
+    // not at all.
+    QList<ProjektIndexUndoRedo::Together> movedBetween() const
+    {
+        QList<QStringList> groups;
+        QList<QStringList> captions;
+        for (const Move* move : moves()) {
+            const QStringList paths = written({&move->target, &move->from});
+            if (paths.size() < 2)
+                continue;
+            QStringList group, named;
+            for (int i = groups.size() - 1; i >= 0; --i) {
+                if (groups.at(i).contains(paths.first()) || groups.at(i).contains(paths.last())) {
+                    group += groups.takeAt(i);
+                    named += captions.takeAt(i);
+                }
+            }
+            for (const ImportTakeover::Target* target : {&move->from, &move->target}) {
+                if (!group.contains(fieldPath(*target))) {
+                    group << fieldPath(*target);
+                    named << QStringLiteral("„%1“").arg(target->fieldCaption);
+                }
+            }
+            groups << group;
+            captions << named;
+        }
+        QList<ProjektIndexUndoRedo::Together> together;
+        for (int i = 0; i < groups.size(); ++i)
+            together.append({groups.at(i),
+                             QStringLiteral("%1 bleiben, wie sie sind: Eine Buchung wurde zwischen ihnen verschoben, "
+                                            "und eines der Felder wurde seither geändert.")
+                                 .arg(captions.at(i).join(QStringLiteral(", ")))});
+        return together;
+    }
+
+    Steuer* m_steuer;
+    Sks0001_* m_record;
+    QString m_accountsBefore;
+    // The case's bookings before the takeover, by source and id.
+    QHash<QString, KVO::Booking> m_held;
+    QList<Move> m_moves;
+    QVector<bool> m_out;  // refused by a field
+    QStringList m_already;
+    // The bookings left out, by reason, in the order met.
+    QList<QPair<QString, QStringList>> m_refused;
+    QMap<QString, FieldSum> m_sums;
+    // The moves taken per use they go to.
+    QMap<QString, QList<const Move*>> m_uses;
+    QMap<QString, QList<ProjektIndexUndoRedo::Change>> m_changesByForm;
+};
+
+} // namespace
+
 ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookings)
 {
     Result result;
@@ -218,230 +580,20 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         result.error = QStringLiteral("Es ist kein Fall geöffnet.");
         return result;
     }
-    // A booking of the case's own bank bookings (the import names it
-    // "<source>/<id>") is used as it is; any other joins under our source. One
-    // used before with the same use has its amount in the field already.
-    QHash<QString, KVO::Booking> held;
-    for (const KVO::Booking& booking : record->getBookings(true))
-        held.insert(bookingKey(booking), booking);
-
-    QList<Move> moves;
-    QStringList already;
-    // The bookings left out, by reason, in the order met.
-    QList<QPair<QString, QStringList>> refused;
-    const auto refuse = [&refused](const HbsQifBuchung& imported, const QString& reason) {
-        auto same = std::find_if(refused.begin(), refused.end(), [&reason](const auto& r) { return r.first == reason; });
-        if (same == refused.end())
-            refused.append({reason, {describe(imported)}});
-        else
-            same->second.append(describe(imported));
-    };
-    for (const HbsQifBuchung& imported : bookings) {
-        if (imported.form().isEmpty())
-            continue;
-        Target found;
-        QString reason;
-        if (!target(imported.category(), imported.form(), &found, &reason)) {
-            refuse(imported, reason);
-            continue;
-        }
-        // An entry of a list (the first child, the first rented object) takes
-        // amounts only once the user made it: a made-up entry would be a
-        // child or an object of its own to the computation.
-        const bool listEntry = found.recordPath.contains(QLatin1Char('{'));
-        const DatenBase* entry = listEntry ? steuer->GetDB(found.recordPath) : nullptr;
-        if (listEntry && !found.field.isEmpty() && (!entry || entry->isAllEmpty())) {
-            refuse(imported, QStringLiteral("Das Formular \"%1\" ist noch leer; füllen Sie es zuerst aus.")
-                                 .arg(found.formTitle));
-            continue;
-        }
-        KVO::Booking inCase = held.value(imported.reference(), toCaseBooking(imported));
-        inCase = held.value(bookingKey(inCase), inCase);
-        if (inCase.isAssigned()
-            && useKey(inCase.getDatapath(), inCase.getField()) == useKey(found.recordPath, found.field)) {
-            already << imported.identity();
-            continue;
-        }
-        // Taken over before with another category: its amount moves.
-        Move move;
-        move.from = takenInto(inCase, steuer);
-        move.fromCents = move.from.field.isEmpty() ? 0 : signedCents(imported.amount(), move.from.expense);
-        if (const BankingCategory* category = BankingCategories::find(imported.category()))
-            inCase.setCategory(category->id, category->name);
-        move.imported = imported;
-        move.inCase = inCase;
-        move.target = found;
-        move.cents = signedCents(imported.amount(), found.expense);
-        moves.append(move);
-    }
-
-    // What the moves still in change per field (a move touches its new
-    // field and the one it leaves).
-    QVector<bool> out(moves.size(), false);
-    const auto sumByField = [&moves, &out]() {
-        QMap<QString, FieldSum> sums;
-        const auto add = [&sums](const Target& target, qint64 cents, int index) {
-            FieldSum& sum = sums[fieldPath(target)];
-            sum.target = target;
-            sum.cents += cents;
-            sum.moves.append(index);
-        };
-        for (int i = 0; i < moves.size(); ++i) {
-            if (out.at(i))
-                continue;
-            if (!moves.at(i).target.field.isEmpty())
-                add(moves.at(i).target, moves.at(i).cents, i);
-            if (!moves.at(i).from.field.isEmpty())
-                add(moves.at(i).from, -moves.at(i).fromCents, i);
-        }
-        return sums;
-    };
-    // A field never goes below its minimum nor beyond what the computation
-    // takes: the bookings that would take it there stay out, also from the
-    // other field they touch.
-    const FormCatalog& catalog = FormCatalog::instance();
-    QMap<QString, FieldSum> sums;
-    for (bool lowered = true; lowered;) {
-        lowered = false;
-        sums = sumByField();
-        for (const FieldSum& sum : qAsConst(sums)) {
-            const QString path = fieldPath(sum.target);
-            const FieldDef* field = catalog.field(path);
-            const qint64 after = centsOf(steuer->getValue(path)) + sum.cents;
-            const bool belowMinimum = field && !field->minimum.isEmpty()
-                                      && after < centsOf(DatenTyp::fromStorageText(field->typ, field->minimum));
-            const bool beyondComputation = std::llabs(after) > FieldCheck::maxAmountCents();
-            if (!belowMinimum && !beyondComputation)
-                continue;
-            const QString reason = belowMinimum
-                                       ? QStringLiteral("Das Feld \"%1\" würde damit negativ.").arg(sum.target.fieldCaption)
-                                       : QStringLiteral("Das Feld \"%1\" käme damit über %2, mehr kann die "
-                                                        "Steuerberechnung nicht rechnen.")
-                                             .arg(sum.target.fieldCaption, euro(FieldCheck::maxAmountCents()));
-            for (int index : sum.moves) {
-                refuse(moves.at(index).imported, reason);
-                out[index] = true;
-            }
-            lowered = true;
-            break;
-        }
-    }
-
-    // One booking is named; more for one reason are counted (they stay in the
-    // list for the user to see).
-    for (const auto& [reason, bookingsOut] : refused)
-        result.refused << (bookingsOut.size() == 1
-                               ? QStringLiteral("%1: %2").arg(bookingsOut.first(), reason)
-                               : QStringLiteral("%1: %2").arg(bookingCount(bookingsOut.size()), reason));
-
-    // The bookings per use they go to.
-    QMap<QString, QList<const Move*>> uses;
-    for (int i = 0; i < moves.size(); ++i) {
-        if (!out.at(i))
-            uses[useKey(moves.at(i).target.recordPath, moves.at(i).target.field)].append(&moves.at(i));
-    }
-
-    QList<KVO::Booking> delivered;
-    KVO::BookingAccounts accounts;
-    QSet<QString> accountIds;
-    for (const QList<const Move*>& use : qAsConst(uses)) {
-        for (const Move* move : use) {
-            const KVO::Booking& booking = move->inCase;
-            if (held.contains(bookingKey(booking)))
-                continue;
-            delivered.append(booking);
-            if (!accountIds.contains(booking.getAccountID())) {
-                accountIds.insert(booking.getAccountID());
-                KVO::BookingAccount account;
-                account.setSource(source());
-                account.setAccountID(booking.getAccountID());
-                account.setAccountName(booking.getAccountID());
-                account.setActive(true);
-                accounts.appendAccount(account);
-            }
-        }
-    }
-    result.taken = already;
-    result.alreadyInCase = already.size();
-    if (uses.isEmpty())
+    Takeover takeover(steuer, record);
+    takeover.collect(bookings);
+    takeover.refuseBeyondFields();
+    result.refused = takeover.refused();
+    result.taken = takeover.already();
+    result.alreadyInCase = takeover.already().size();
+    if (takeover.isEmpty())
         return result;
-    if (!delivered.isEmpty()) {
-        qint32 added = 0, addedOrChanged = 0, unchanged = 0;
-        if (record->setBookings(KVO::Booking::toJSON(delivered), source(), added, addedOrChanged, unchanged)
-            != KVO::BookingStore::Ok) {
-            result.error = QStringLiteral("Die Buchungen konnten nicht gespeichert werden.");
-            result.taken.clear();
-            return result;
-        }
-        record->setVisibleBookingAccountIds(accounts.toJSON(), true);
+    if (!takeover.deliverBookings()) {
+        result.error = QStringLiteral("Die Buchungen konnten nicht gespeichert werden.");
+        result.taken.clear();
+        return result;
     }
-
-    // The bookings' use before the takeover and the written fields each
-    // one's amount went into or left, for its undo step.
-    QList<KVO::Booking> usedBefore;
-    QHash<QString, QStringList> feeds;
-    for (const QList<const Move*>& use : qAsConst(uses)) {
-        for (const Move* move : use) {
-            const QString key = bookingKey(move->inCase);
-            KVO::Booking before = held.value(key, move->inCase);
-            if (!held.contains(key)) {
-                before.setAssigned(false);
-                before.setUsage(QString(), QString());
-            }
-            usedBefore << before;
-            QStringList& paths = feeds[key];
-            for (const Target* touched : {&move->target, &move->from}) {
-                if (!touched->field.isEmpty() && sums.value(fieldPath(*touched)).cents != 0)
-                    paths << fieldPath(*touched);
-            }
-        }
-    }
-
-    QMap<QString, int> shownOnly;
-    for (const QList<const Move*>& use : qAsConst(uses)) {
-        QList<KVO::Booking> inCase;
-        for (const Move* move : use) {
-            result.taken << move->imported.identity();
-            inCase << move->inCase;
-        }
-        const Target& target = use.first()->target;
-        record->assignBookings(inCase, target.recordPath, target.field);
-        if (target.field.isEmpty())
-            shownOnly[target.formTitle] += inCase.size();
-    }
-    QMap<QString, QList<ProjektIndexUndoRedo::Change>> changesByForm;
-    for (const FieldSum& sum : qAsConst(sums)) {
-        if (sum.cents == 0)
-            continue;
-        const QString path = fieldPath(sum.target);
-        const DatenTyp before = steuer->getValue(path);
-        const qint64 cents = centsOf(before) + sum.cents;
-        // A field left with nothing (its whole amount came from a booking
-        // that moved on) is empty again, as before that booking came.
-        const DatenTyp after = cents == 0 ? DatenTyp::ofType(DatenTyp::Amount) : DatenTyp::amount(double(cents) / 100.0);
-        steuer->setValue(path, after);
-        if (cents == 0)
-            steuer->setValueStatus(path, 0, DatenBase::FromBookings);
-        else
-            steuer->setValueStatus(path, DatenBase::FromBookings);
-        changesByForm[sum.target.dlgPath].append({path, before, after});
-        result.written << QStringLiteral("%1: %2 %3 %4")
-                              .arg(sum.target.formTitle, sum.target.fieldCaption,
-                                   sum.cents < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-                                   euro(std::llabs(sum.cents)));
-    }
-    for (auto it = shownOnly.cbegin(); it != shownOnly.cend(); ++it)
-        result.informationOnly << QStringLiteral("%1: %2").arg(it.key(), bookingCount(it.value()));
-    QList<KVO::Booking> usedAfter;
-    for (const KVO::Booking& booking : record->getBookings(true)) {
-        if (feeds.contains(bookingKey(booking)))
-            usedAfter << booking;
-    }
-    // One takeover is one step, undone from any form it wrote.
-    if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
-        history->record(changesByForm, usageStep(usedBefore, usedAfter, feeds));
-    steuer->SetSichernNoetig();
-    if (!changesByForm.isEmpty())
-        steuer->UpdateAll();
+    takeover.deliverUses(result);
+    takeover.record(slot);
     return result;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The imported bookings that carry a form go into the active case: into its
 // bookings record (Ad_[M]\Sks0001_) under the source "fenu-import", with
 // their account among the chosen ones (a booking of the case's own bank
@@ -64,5 +66,12 @@ struct Result
 };
 
 Result takeOver(const HbsQifBuchungListe& bookings);
+
+// Told when an undo of a takeover gives bookings back (offered, as they
+// were taken over) and when its redo uses them again (withdrawn, their
+// identities): the window's import tree and its dialog offer them again or
+// no longer. One listener; an empty one tells nobody.
+using OfferListener = std::function<void(const HbsQifBuchungListe& offered, const QStringList& withdrawn)>;
+void setOfferListener(const OfferListener& listener);
 
 } // namespace ImportTakeover

@@ -124,12 +124,21 @@ void vnImportTree::remove(const QStringList& identities)
     const QSet<QString> dropped(identities.cbegin(), identities.cend());
     for (Source& source : m_sources) {
         HbsQifBuchungListe kept;
-        for (const HbsQifBuchung& held : qAsConst(source.bookings))
+        for (const HbsQifBuchung& held : qAsConst(source.bookings)) {
             if (!dropped.contains(held.identity()))
                 kept.append(held);
+            else
+                m_removedFrom.insert(held.digest(), source.name);
+        }
         source.bookings = kept;
     }
     recount();
+}
+
+void vnImportTree::offerAgain(const HbsQifBuchungListe& bookings)
+{
+    for (const HbsQifBuchung& booking : bookings)
+        erzeugeBuchung(m_removedFrom.take(booking.digest()), booking);
 }
 
 void vnImportTree::recount()

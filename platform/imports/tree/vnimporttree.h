@@ -3,6 +3,7 @@
 #include "gui/xml/vndomdocumenttreebase.h"
 #include "imports/booking/hbsqifbuchung.h"
 
+#include <QHash>
 #include <QSet>
 
 // The imported bookings that wait to be assigned to input forms: a named
@@ -43,8 +44,12 @@ public:
     // Replaces every booking's assignment by the one of the same booking in
     // the list (the dialog's edits).
     void takeAssignments(const HbsQifBuchungListe& edited);
-    // Drops the bookings whose identity is listed (taken over into the case).
+    // Drops the bookings whose identity is listed (taken over into the
+    // case), keeping each one's source for offerAgain.
     void remove(const QStringList& identities);
+    // Takes bookings taken over back in (their takeover undone), each under
+    // the source it was removed from.
+    void offerAgain(const HbsQifBuchungListe& bookings);
     bool contains(const HbsQifBuchung& booking) const { return m_identities.contains(booking.digest()); }
     int count() const { return m_identities.size(); }
 
@@ -75,4 +80,6 @@ private:
     // The digests of the bookings' identities: the empty flag and the check
     // for bookings held already.
     QSet<QByteArray> m_identities;
+    // The source of each booking removed, by its digest.
+    QHash<QByteArray, QString> m_removedFrom;
 };

@@ -110,6 +110,7 @@ vnImportTreeDialog::vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &vnImportTreeDialog::updateSummary);
     connect(m_model, &QAbstractItemModel::modelReset, this, &vnImportTreeDialog::updateSummary);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &vnImportTreeDialog::updateSummary);
     layout->addWidget(buttons);
     resize(980, 560);
     fitColumns();

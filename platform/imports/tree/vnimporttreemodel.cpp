@@ -142,6 +142,23 @@ void vnImportTreeModel::removeBookings(const QStringList& identities)
     endResetModel();
 }
 
+void vnImportTreeModel::addBookings(const HbsQifBuchungListe& bookings)
+{
+    QSet<QByteArray> shown;
+    for (const HbsQifBuchung& booking : qAsConst(m_bookings))
+        shown.insert(booking.digest());
+    HbsQifBuchungListe added;
+    for (const HbsQifBuchung& booking : bookings) {
+        if (!shown.contains(booking.digest()))
+            added.append(booking);
+    }
+    if (added.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), m_bookings.size(), m_bookings.size() + added.size() - 1);
+    m_bookings += added;
+    endInsertRows();
+}
+
 QVector<QPair<QString, QString>> vnImportTreeModel::categories()
 {
     QVector<QPair<QString, QString>> list;

@@ -40,6 +40,9 @@ public:
     int assignedCount() const;
     // Drops the rows of the bookings (taken over into the case).
     void removeBookings(const QStringList& identities);
+    // Shows bookings again at the end (their takeover undone), those not
+    // shown yet.
+    void addBookings(const HbsQifBuchungListe& bookings);
 
     // The categories a booking can take: (id, name), those with forms.
     static QVector<QPair<QString, QString>> categories();

@@ -1,6 +1,7 @@
 #include "imports/wizard/vncsvwizzarddialog.h"
 
 #include "imports/booking/importtypes.h"
+#include "gui/util/centerwidget.h"
 #include "gui/widgets/backgroundread.h"
 #include "imports/wizard/csvpreviewmodel.h"
 #include "kvoservices/message/message.h"
@@ -9,8 +10,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QListView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -113,15 +118,21 @@ bool vnCSVWizzardDialog::takeRows(const CsvColumns& columns)
     const QString file = path;
     // The header is known: of a record only the chosen columns are made.
     const CsvKeep keep{false, columns.columns()};
-    return runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
-        CsvTable read;
-        const auto take = [&reader](const QStringList& fields, int line) {
-            reader.take(fields, line);
-            return true;
-        };
-        if (CsvReader::stream(file, read, take, progress, keep) && reader.finish(read.errors, bookings, errors))
-            setSummary(bookingsSummary(bookings));
-    });
+    // Made on the worker, handed to the dialog once the work has returned.
+    QString summary;
+    const bool done =
+        runInBackground(this, QStringLiteral("Die Buchungen werden gelesen …"), [&](const BackgroundProgress& progress) {
+            CsvTable read;
+            const auto take = [&reader](const QStringList& fields, int line) {
+                reader.take(fields, line);
+                return true;
+            };
+            if (CsvReader::stream(file, read, take, progress, keep) && reader.finish(read.errors, bookings, errors))
+                summary = bookingsSummary(bookings);
+        });
+    if (!summary.isEmpty())
+        setSummary(summary);
+    return done;
 }
 
 CsvMappingPage::CsvMappingPage(const CsvFields& fields, int pageId, QWidget* parent)
@@ -166,10 +177,28 @@ void CsvMappingPage::initBeforeShow()
     }
     m_choices->setHeader(table.header);
     m_preview->setTable(table);
-    // The file's columns as wide as their texts; the view scrolls sideways.
+    // The file's columns as wide as their texts; the window widens to show
+    // them whole as far as its screen allows, beyond that the view scrolls
+    // sideways.
     m_view->resizeColumnsToContents();
+    // Measured once the page is laid out in the window.
+    QTimer::singleShot(0, this, &CsvMappingPage::showColumnsWhole);
     const CsvColumns kept = CsvColumnMemory::remembered(wizard->importName(), wizard->fields(), table.header);
     setColumns(kept.isComplete(wizard->fields()) ? kept : wizard->proposed);
+}
+
+void CsvMappingPage::showColumnsWhole()
+{
+    QWidget* top = window();
+    const QScreen* screen = top->screen();
+    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : top->width();
+    const int columns = m_view->verticalHeader()->sizeHint().width() + m_view->horizontalHeader()->length()
+                        + 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    const int wanted = top->width() + columns - m_view->width();
+    if (isVisible() && wanted > top->width()) {
+        top->resize(qMin(wanted, qMax(widest, top->width())), top->height());
+        vn_fitOnScreen(top);
+    }
 }
 
 CsvColumns CsvMappingPage::columns() const

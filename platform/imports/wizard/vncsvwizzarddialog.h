@@ -74,6 +74,8 @@ public:
 
 private:
     vnCSVWizzardDialog* csvWizard() const { return static_cast<vnCSVWizzardDialog*>(wizard()); }
+    // Widens the window by what the preview's columns lack, within its screen.
+    void showColumnsWhole();
 
     QVector<QComboBox*> m_columns;  // one a field
     CsvPreviewModel* m_preview;

@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "kvoservices/interaction/buttonmessagebox.h"
+#include "kvoservices/interaction/modalabove.h"
 #include "core/params/testmode.h"
 #include "widgets/dialog/choicedialog.h"
 #include "widgets/dialog/selectionmessageboxbase.h"
@@ -65,6 +66,7 @@ UserAnswer QtUserInteraction::ask(const UserRequest& request)
                           .arg(QLatin1String(kindName(request.kind)), request.title, request.text));
         return closingAnswer(request);
     }
+    const ModalAbove above;
     switch (request.kind) {
     case AskKind::Message:
     case AskKind::Question:

@@ -437,27 +437,14 @@ private:
                       m_law.partyDonationRate.value.num, Rounding::Floor);
     }
 
-    // § 33 Abs. 3 in bands (Federal Fiscal Court VI R 75/14 of 19 January
-    // 2017): each percentage applies to its band of the total income only.
-    Cents reasonableBurden() const
-    {
-        const ReasonableBurdenRates rates =
-            reasonableBurdenRates(m_r.childCount, m_r.tariff == TariffKind::Splitting);
-        const Cents total = nonNegative(m_r.totalIncome);
-        const Cents ends[2] = {m_law.reasonableBurdenBand1End.value, m_law.reasonableBurdenBand2End.value};
-        const Cents bands[3] = {qMin(total, ends[0]), qBound<Cents>(0, total - ends[0], ends[1] - ends[0]),
-                                nonNegative(total - ends[1])};
-        Cents burden = 0;
-        for (int b = 0; b < 3; ++b)
-            burden += mulDiv(bands[b], rates.percent[b], 100, Rounding::Floor);
-        return burden;
-    }
-
     void computeBurdens()
     {
         m_r.burdensWithOwnShare = nonNegative(householdShare(nonNegative(m_in.burdensWithOwnShare))
                                               + m_whatIf.burdensWithOwnShare);
-        m_r.reasonableBurden = reasonableBurden();
+        // § 33 Abs. 3: an own share only against burdens that bear one.
+        if (m_r.burdensWithOwnShare > 0)
+            m_r.reasonableBurden = reasonableBurden(m_law, m_r.totalIncome, m_r.childCount,
+                                                    m_r.tariff == TariffKind::Splitting);
         m_r.burdensDeductible = nonNegative(m_r.burdensWithOwnShare - m_r.reasonableBurden);
 
         // § 33a Abs. 1: maximum plus their basic insurance, less their own
@@ -780,7 +767,7 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
         vn_logWarning(QStringLiteral("Keine Steuerberechnung fuer das Jahr %1: kein Tarif hinterlegt.").arg(input.year));
         return invalidResult(input.year, kind);
     }
-    QStringList capped;
+    QVector<CappedAmount> capped;
     const CaseInput normalized = normalizedInput(input, &capped);
     const WhatIf deltas = normalizedWhatIf(whatIf, &capped);
     const int who = qBound(0, person, 1);
@@ -794,8 +781,10 @@ AssessmentResult computeAssessment(const CaseInput& input, AssessmentKind kind, 
         if (burden(tariff) < burden(result))
             result = std::move(tariff);
     }
-    capped.removeDuplicates();
-    result.capped = capped;
+    for (const CappedAmount& amount : capped) {
+        if (!result.capped.contains(amount))
+            result.capped.append(amount);
+    }
     return result;
 }
 

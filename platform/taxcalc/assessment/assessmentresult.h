@@ -91,9 +91,9 @@ struct AssessmentResult
     int personCount = 0;
     PersonResult persons[2];         // in order of the assessment's persons
     int personIndex[2] = {0, 1};     // which input person each entry is
-    // The inputs the computation held at ±kMaxInputCents (normalizedInput's
-    // names): the result is not exact while one is listed.
-    QStringList capped;
+    // The inputs the computation held at ±kMaxInputCents: the result is not
+    // exact while one is listed.
+    QVector<CappedAmount> capped;
 
     Cents sumOfIncome = 0;
     Cents agricultureAllowance = 0;  // § 13 Abs. 3
@@ -147,7 +147,7 @@ struct AssessmentResult
 
     // Extraordinary burdens.
     Cents burdensWithOwnShare = 0;
-    Cents reasonableBurden = 0;        // § 33 Abs. 3, in bands
+    Cents reasonableBurden = 0;        // § 33 Abs. 3, in bands; 0 without burdens bearing one
     Cents burdensDeductible = 0;
     Cents supportDeductible = 0;       // § 33a Abs. 1
     Cents educationAllowance = 0;      // § 33a Abs. 2

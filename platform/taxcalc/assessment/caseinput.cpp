@@ -80,14 +80,14 @@ const NamedMember<PersonDeltas, Cents> kDeltaAmounts[] = {
     {"services", &PersonDeltas::services},
 };
 
-void clampAmountField(Cents& value, const QString& name, QStringList* capped)
+void clampAmountField(Cents& value, const QString& name, QVector<CappedAmount>* capped)
 {
     const Cents clamped = clampAmount(value);
     if (clamped != value) {
         vn_logWarning(QStringLiteral("Betrag ausserhalb des Rechenbereichs begrenzt: %1").arg(name));
-        value = clamped;
         if (capped)
-            capped->append(name);
+            capped->append({name, value});
+        value = clamped;
     }
 }
 
@@ -100,7 +100,7 @@ void clampCount(int& value, int low, int high, const QString& name)
     }
 }
 
-void normalizePerson(PersonInput& p, const QString& prefix, QStringList* capped)
+void normalizePerson(PersonInput& p, const QString& prefix, QVector<CappedAmount>* capped)
 {
     for (const auto& field : kPersonAmounts)
         clampAmountField(p.*(field.member), prefix + QLatin1String(field.name), capped);
@@ -127,7 +127,7 @@ QDate ageCompletedOn(const QDate& birth, int years)
     return birth.addDays(-1).addYears(years);
 }
 
-CaseInput normalizedInput(const CaseInput& input, QStringList* capped)
+CaseInput normalizedInput(const CaseInput& input, QVector<CappedAmount>* capped)
 {
     CaseInput in = input;
     for (int p = 0; p < 2; ++p)
@@ -158,7 +158,7 @@ CaseInput normalizedInput(const CaseInput& input, QStringList* capped)
     return in;
 }
 
-WhatIf normalizedWhatIf(const WhatIf& whatIf, QStringList* capped)
+WhatIf normalizedWhatIf(const WhatIf& whatIf, QVector<CappedAmount>* capped)
 {
     WhatIf w = whatIf;
     for (int p = 0; p < 2; ++p)

@@ -251,11 +251,21 @@ struct WhatIf
 // BGB), so one born on 1 January completes them in the year before.
 QDate ageCompletedOn(const QDate& birth, int years);
 
+// An amount the computation held at ±kMaxInputCents: its name (as
+// normalizedInput logs it) and the amount it stood for.
+struct CappedAmount
+{
+    QString name;
+    Cents value = 0;
+
+    bool operator==(const CappedAmount& o) const { return name == o.name && value == o.value; }
+};
+
 // Every amount held within ±kMaxInputCents, counts and months within their
 // ranges; out-of-range values are logged with their field name. `capped`,
-// when given, receives the names of the amounts held at the bound (a sum of
-// several fields each within it can pass it).
-CaseInput normalizedInput(const CaseInput& input, QStringList* capped = nullptr);
-WhatIf normalizedWhatIf(const WhatIf& whatIf, QStringList* capped = nullptr);
+// when given, receives the amounts held at the bound (a sum of several
+// fields each within it can pass it).
+CaseInput normalizedInput(const CaseInput& input, QVector<CappedAmount>* capped = nullptr);
+WhatIf normalizedWhatIf(const WhatIf& whatIf, QVector<CappedAmount>* capped = nullptr);
 
 } // namespace TaxCalc

@@ -73,7 +73,9 @@ CategoryBounds categoryBounds(const AssessmentResult& result, WhatIfCategory cat
     case WhatIfCategory::OtherInsurance:
         return limit(qMax<Cents>(0, result.insuranceCap - result.basicInsurance));
     case WhatIfCategory::BurdensWithOwnShare:
-        return threshold(result.reasonableBurden);
+        // The own share the first euro of burdens would meet.
+        return threshold(reasonableBurden(*law, result.totalIncome, result.childCount,
+                                          result.tariff == TariffKind::Splitting));
     case WhatIfCategory::Childcare:
         if (result.childcareCap == 0)
             return none;

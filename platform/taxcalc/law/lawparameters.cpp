@@ -302,6 +302,19 @@ ReasonableBurdenRates reasonableBurdenRates(int children, bool splittingTariff)
     return {{5, 6, 7}};
 }
 
+Cents reasonableBurden(const LawParameters& law, Cents totalIncome, int children, bool splittingTariff)
+{
+    const ReasonableBurdenRates rates = reasonableBurdenRates(children, splittingTariff);
+    const Cents total = qMax<Cents>(0, totalIncome);
+    const Cents ends[2] = {law.reasonableBurdenBand1End.value, law.reasonableBurdenBand2End.value};
+    const Cents bands[3] = {qMin(total, ends[0]), qBound<Cents>(0, total - ends[0], ends[1] - ends[0]),
+                            qMax<Cents>(0, total - ends[1])};
+    Cents burden = 0;
+    for (int b = 0; b < 3; ++b)
+        burden += mulDiv(bands[b], rates.percent[b], 100, Rounding::Floor);
+    return burden;
+}
+
 // § 33b Abs. 3 EStG.
 Cents disabilityLumpSum(int degree, bool blindOrHelpless)
 {

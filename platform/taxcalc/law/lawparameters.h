@@ -150,6 +150,9 @@ struct ReasonableBurdenRates
     int percent[3];
 };
 ReasonableBurdenRates reasonableBurdenRates(int children, bool splittingTariff);
+// § 33 Abs. 3 in bands (Federal Fiscal Court VI R 75/14 of 19 January
+// 2017): each percentage applies to its band of the total income only.
+Cents reasonableBurden(const LawParameters& law, Cents totalIncome, int children, bool splittingTariff);
 // § 33b Abs. 3: lump sum for a degree of disability (0 below 25).
 Cents disabilityLumpSum(int degree, bool blindOrHelpless);
 

@@ -43,7 +43,15 @@ Cents mulDiv(Cents amount, qint64 num, qint64 den, Rounding rounding)
         num = -num;
     }
     const Wide product = Wide(amount) * Wide(num);
-    return narrow(rounding == Rounding::Floor ? floorDiv(product, den) : ceilDiv(product, den));
+    switch (rounding) {
+    case Rounding::Floor: return narrow(floorDiv(product, den));
+    case Rounding::Ceil: return narrow(ceilDiv(product, den));
+    case Rounding::Commercial: {
+        const Wide magnitude = floorDiv(2 * (product < 0 ? -product : product) + den, 2 * den);
+        return narrow(product < 0 ? -magnitude : magnitude);
+    }
+    }
+    return 0;
 }
 
 Cents applyRate(Cents amount, Rate rate, Rounding rounding)

@@ -25,8 +25,9 @@ struct Rate
 };
 
 enum class Rounding {
-    Floor,  // toward minus infinity
-    Ceil    // toward plus infinity
+    Floor,      // toward minus infinity
+    Ceil,       // toward plus infinity
+    Commercial  // to the nearest, half a cent away from zero
 };
 
 // amount * rate, rounded to whole cents in the given direction.

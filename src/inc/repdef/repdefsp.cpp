@@ -86,6 +86,7 @@ const MacroRow kMacros[] = {
     {"$GETVORJAHR", RepStrFuncGetSteuer, 1},
     {"$GETVORVORJAHR", RepStrFuncGetSteuer, 2},
     {"$GETERSTATTUNG", RepStrFuncErstattung, 100},
+    {"$RECHENBEREICH", RepStrFuncRechenbereich, 0},
     {"$GETFBSTEUER", RepStrFuncFbSteuer, 1},
     {"$GETBESCHEID", RepStrFuncGetBescheid, 0},
     {"$FORMATBESCHEIDSTR", RepStrFuncGetBescheid, 1},

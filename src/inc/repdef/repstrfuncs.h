@@ -11,6 +11,7 @@ void RepStrFuncDialog(RepNode* node, const QString& args);
 void RepStrFuncNaviIcon(RepNode* node, const QString& args);
 void RepStrFuncGetSteuer(RepNode* node, const QString& args);
 void RepStrFuncErstattung(RepNode* node, const QString& args);
+void RepStrFuncRechenbereich(RepNode* node, const QString& args);
 void RepStrFuncFbSteuer(RepNode* node, const QString& args);
 void RepStrFuncGetBescheid(RepNode* node, const QString& args);
 void RepStrFuncBescheidPruefer(RepNode* node, const QString& args);

@@ -16,6 +16,7 @@
 #include "inc/repdef/repdefsp.h"
 #include "interview/personenlist.h"
 #include "steuer/steuerzugriff.h"
+#include "taxobjects/rangenote.h"
 #include "taxobjects/steuerhilfen.h"
 #include "taxobjects/tlohnsteuerbeide.h"
 #include "taxobjects/tsteuer.h"
@@ -150,6 +151,17 @@ void RepStrFuncErstattung(RepNode* node, const QString&)
     node->clearDest();
     node->setDest(value.isNegative() ? QStringLiteral("Nachzahlung ") + (-value).getText(2, flags)
                                      : QStringLiteral("Erstattung ") + value.getText(2, flags));
+}
+
+// "$RECHENBEREICH": a paragraph saying that the computation's result is not
+// exact, with the sums it held at its bound; nothing while it is exact.
+void RepStrFuncRechenbereich(RepNode* node, const QString&)
+{
+    const TSteuer* steuer = SteuerZugriff::aktuell(repNodeProjektIndex(node));
+    const QString note = steuer ? computationRangeNote(steuer->ergebnis()) : QString();
+    node->clearDest();
+    if (!note.isEmpty())
+        node->setDest(QStringLiteral("<p style=\"color:#b00020\"><b>%1</b></p>").arg(note.toHtmlEscaped()));
 }
 
 // "$GETFBSTEUER" (1): variable and format of the wage-tax allowance computation.

@@ -14,6 +14,11 @@ namespace FilingReturns {
 // The owners whose returns a filing for the owner files: both persons'
 // separate returns when they file separately, else the owner's one.
 QList<int> ownersOf(BesitzerType owner);
+// What keeps the owner's returns from the tax office, each reason a plain
+// text (the office's folder and why it cannot be used are values): this
+// installation, the office, a case without forms to file, entries the
+// input check marks as blocking. None when they can be filed.
+QStringList obstacles(BesitzerType owner);
 // The owner's return with every form holding values; signed returns carry
 // the owner's data as the certificate needs them.
 kvoElsterJahressteuerData returnOf(int owner, bool withCertificate);

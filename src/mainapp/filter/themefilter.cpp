@@ -1,5 +1,7 @@
 #include "mainapp/filter/themefilter.h"
 
+#include "core/case/steuer.h"
+
 #include "core/data/datentyp.h"
 #include "core/global/globalinst.h"
 #include "core/macro/macrotext.h"
@@ -327,8 +329,16 @@ void ThemeFilter::accept()
 
 void ThemeFilter::reject()
 {
-    if (m_logOnCancel)
-        logThemeFilter(ProjektIndex::activeIndex(), entries());
+    if (m_logOnCancel) {
+        // Noted in the protocol, yet no change of the case: a cancel leaves
+        // an untouched case untouched.
+        const ProjektIndex active = ProjektIndex::activeIndex();
+        Steuer* steuer = GetSteuerPtr(active);
+        const bool changed = steuer && steuer->SichernNoetig() != 0;
+        logThemeFilter(active, entries());
+        if (steuer && !changed)
+            steuer->ClearSichernNoetig();
+    }
     QDialog::reject();
 }
 

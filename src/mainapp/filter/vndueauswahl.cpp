@@ -359,12 +359,6 @@ vnDueAuswahl::vnDueAuswahl(const QString& path, const QString& title, int* mode,
     connect(m_browser, &vnDueAuswahlBrowser::teilDueAuswahl, this, &vnDueAuswahl::setTeilDueAuswahl);
     connect(m_browser, &VNQWebKit::loadFinished, m_browser, &vnDueAuswahlBrowser::updateGeo);
 
-    if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll()) {
-        protocol->Add(kProtocolTakeover, 0,
-                      QStringLiteral("due_auswahl_") + GetGlobal()->getSteuerjahrStr_4(0) + QLatin1Char('(')
-                          + QString::number(isPartial() ? 3 : 1) + QLatin1Char(')'));
-        protocol->Add(kProtocolTakeoverCopied, 0);
-    }
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &vnDueAuswahl::showHelp);
@@ -462,6 +456,14 @@ void vnDueAuswahl::closeEvent(QCloseEvent* event)
 
 void vnDueAuswahl::choose(int code)
 {
+    // Recorded only once chosen: a cancelled choice leaves the case as it
+    // was (a protocol entry marks it changed).
+    if (Protokoll_* protocol = ProjektIndex::activeIndex().GetProtokoll()) {
+        protocol->Add(kProtocolTakeover, 0,
+                      QStringLiteral("due_auswahl_") + GetGlobal()->getSteuerjahrStr_4(0) + QLatin1Char('(')
+                          + QString::number(isPartial() ? 3 : 1) + QLatin1Char(')'));
+        protocol->Add(kProtocolTakeoverCopied, 0);
+    }
     m_auswahl = code;
     accept();
 }

@@ -160,6 +160,8 @@ public:
         m_rechnungen->Requery();
     }
     bool saveInput() override { return m_rechnungen->speichernWennGeaendert(); }
+    bool refusedEntry(RefusedEntry* refused) override { return abgelehnteEingabe(*m_rechnungen, refused); }
+    void discardEntries() override { m_rechnungen->verwerfen(); }
 
 private:
     DatenTabellenPanel* m_erinnerungen;

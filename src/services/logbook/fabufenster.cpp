@@ -62,6 +62,36 @@ public:
         }
         return true;
     }
+    // The tab of an entry the user stays to correct comes to the front.
+    bool keepEntriesForLeaving() override
+    {
+        for (DatenTabellenPanel* panel : m_panels) {
+            if (!panel->behalteVorDemVerlassen()) {
+                m_tabs->setCurrentWidget(panel);
+                return false;
+            }
+        }
+        return true;
+    }
+    // The first tab's refused entry; correcting it shows that tab.
+    bool refusedEntry(RefusedEntry* refused) override
+    {
+        for (DatenTabellenPanel* panel : qAsConst(m_panels)) {
+            if (!abgelehnteEingabe(*panel, refused))
+                continue;
+            refused->focus = [this, panel, focus = refused->focus] {
+                m_tabs->setCurrentWidget(panel);
+                focus();
+            };
+            return true;
+        }
+        return false;
+    }
+    void discardEntries() override
+    {
+        for (DatenTabellenPanel* panel : qAsConst(m_panels))
+            panel->verwerfen();
+    }
 
 private:
     QTabWidget* m_tabs;

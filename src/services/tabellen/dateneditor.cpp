@@ -185,6 +185,27 @@ DatenTabelle::Werte DatenEditor::werte() const
     return werte;
 }
 
+bool DatenEditor::ersterFehler(Fehler* fehler) const
+{
+    for (const DatenTabelle::Feld& feld : m_felder) {
+        const QLabel* error = m_errors.value(feld.name);
+        if (!error || error->isHidden())
+            continue;
+        QWidget* input = m_inputs.value(feld.name);
+        QString eingabe;
+        if (const auto* box = qobject_cast<const QComboBox*>(input))
+            eingabe = box->currentText();
+        else if (const auto* line = qobject_cast<const QLineEdit*>(input))
+            eingabe = line->text();
+        *fehler = {feld.titel, eingabe, error->text(), input};
+        return true;
+    }
+    if (m_restFehler->isHidden())
+        return false;
+    *fehler = {QString(), QString(), m_restFehler->text(), nullptr};
+    return true;
+}
+
 void DatenEditor::zeigeFehler(const FeldFehler& fehler)
 {
     QStringList rest;
@@ -198,4 +219,17 @@ void DatenEditor::zeigeFehler(const FeldFehler& fehler)
     }
     m_restFehler->setText(rest.join(QLatin1Char('\n')));
     m_restFehler->setVisible(!rest.isEmpty());
+}
+
+QList<QWidget*> DatenEditor::fehlerStellen() const
+{
+    QList<QWidget*> stellen;
+    for (const DatenTabelle::Feld& feld : m_felder) {
+        const QLabel* error = m_errors.value(feld.name);
+        if (error && !error->isHidden())
+            stellen.append(error->parentWidget());
+    }
+    if (!m_restFehler->isHidden())
+        stellen.append(m_restFehler);
+    return stellen;
 }

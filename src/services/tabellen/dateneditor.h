@@ -29,7 +29,21 @@ public:
     // Shows the reasons at their fields (and clears the others); a reason
     // of a field the editor lacks shows at the end.
     void zeigeFehler(const FeldFehler& fehler);
+    // The fields shown with a reason, each with its entry, in the fields'
+    // order, and the reasons at the end when shown.
+    QList<QWidget*> fehlerStellen() const;
     bool hasChanged() const { return m_changed; }
+    // The first reason shown, in the fields' order: the field's caption,
+    // its entry and its input; a reason shown at the end comes without
+    // them. False when none is shown.
+    struct Fehler
+    {
+        QString titel;
+        QString eingabe;
+        QString grund;
+        QWidget* feld = nullptr;
+    };
+    bool ersterFehler(Fehler* fehler) const;
 
     // The input of a field (tests fill them in).
     QWidget* eingabe(const QString& feld) const { return m_inputs.value(feld); }

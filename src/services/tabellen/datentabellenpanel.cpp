@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,6 +92,7 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
     buttons->setContentsMargins(0, 0, 0, 0);
     if (splitter) {
         auto* scroll = new QScrollArea(splitter);
+        m_scroll = scroll;
         m_editor = new DatenEditor(felder, scroll->viewport());
         connect(m_editor, &DatenEditor::feldGeaendert, this,
                 [this](const QString& feld) { m_editor->ergaenze(m_tabelle->folgewerte(feld, m_editor->werte())); });
@@ -152,17 +155,59 @@ void DatenTabellenPanel::neu()
 
 bool DatenTabellenPanel::speichern()
 {
+    return speichereFelder().isEmpty();
+}
+
+FeldFehler DatenTabellenPanel::speichereFelder()
+{
     if (!m_editor)
-        return true;
+        return {};
     qint64 id = m_id;
     const FeldFehler fehler = m_tabelle->speichern(id, m_editor->werte());
     if (!fehler.isEmpty()) {
         m_editor->zeigeFehler(fehler);
-        return false;
+        // The reasons in view whole with their fields, once the fields are
+        // laid out with them: the last, then the first, which stays in view
+        // when they do not fit together.
+        const QList<QWidget*> stellen = m_editor->fehlerStellen();
+        if (!stellen.isEmpty()) {
+            QTimer::singleShot(0, m_scroll, [scroll = m_scroll, last = QPointer<QWidget>(stellen.last()),
+                                             first = QPointer<QWidget>(stellen.first())] {
+                for (const QPointer<QWidget>& stelle : {last, first}) {
+                    if (stelle)
+                        scroll->ensureWidgetVisible(stelle, 0, 0);
+                }
+            });
+        }
+        return fehler;
     }
     m_model->neuLesen();
     waehle(id);
     emit gespeichert();
+    return {};
+}
+
+bool DatenTabellenPanel::behalteVorDemVerlassen()
+{
+    if (!m_editor || !m_editor->hasChanged())
+        return true;
+    const FeldFehler fehler = speichereFelder();
+    if (fehler.isEmpty())
+        return true;
+    const QString feld = fehler.firstKey();
+    QString titel = feld;
+    for (const DatenTabelle::Feld& def : m_tabelle->felder()) {
+        if (def.name == feld)
+            titel = def.titel;
+    }
+    if (!zWinDialog::askToDiscardFailingEntry(this, m_editor->werte().value(feld), titel, fehler.first(),
+                                              zWinDialog::lostOnLeavingQuestion(),
+                                              QStringLiteral("Eingaben verwerfen"))) {
+        if (QWidget* eingabe = m_editor->eingabe(feld))
+            eingabe->setFocus();
+        return false;
+    }
+    waehle(m_id);
     return true;
 }
 
@@ -202,6 +247,19 @@ void DatenTabellenPanel::Requery()
 int DatenTabellenPanel::GetStatus() const
 {
     return m_editor && m_editor->hasChanged() ? 1 : 0;
+}
+
+bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused)
+{
+    DatenEditor::Fehler fehler;
+    if (!panel.editor() || !panel.editor()->ersterFehler(&fehler))
+        return false;
+    QPointer<QWidget> feld = fehler.feld;
+    *refused = {fehler.eingabe, fehler.titel, fehler.grund, [feld] {
+                    if (feld)
+                        feld->setFocus();
+                }};
+    return true;
 }
 
 int katalogSeitenart(const QString& dlgPath)

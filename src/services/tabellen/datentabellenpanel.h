@@ -13,6 +13,7 @@ class DatenTabellenModell;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 // One table (of the bookkeeping or the logbook) in a window: the list (model and a view that
@@ -44,6 +45,12 @@ public:
     // when refused.
     bool speichernWennGeaendert();
     bool speichern();
+    // Before the case is left: stores the fields when they changed; a
+    // refusal names its first field, and the user corrects it (false) or
+    // gives the entries up (true; the chosen record shows again).
+    bool behalteVorDemVerlassen();
+    // Shows the chosen record's stored values again (the entries dropped).
+    void verwerfen() { zeigeAuswahl(); }
     void neu();
     void loeschen();
 
@@ -56,15 +63,22 @@ signals:
 
 private:
     void zeigeAuswahl();
+    // Stores the fields; the reasons of a refusal, shown at the fields.
+    FeldFehler speichereFelder();
 
     std::unique_ptr<DatenTabelle> m_tabelle;
     DatenTabellenModell* m_model;
     QTableView* m_view = nullptr;
     QComboBox* m_filter = nullptr;
     DatenEditor* m_editor = nullptr;
+    QScrollArea* m_scroll = nullptr;  // around the editor
     QWidget* m_buttons = nullptr;
     qint64 m_id = 0;
 };
+
+// The entry the panel refused to store, as leaving the window asks about it
+// (zWinDialog::refusedEntry); false when it refused none.
+bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused);
 
 // A window that shows one table; its kind (child id) is
 // that of the page of the catalogue it was opened for.
@@ -80,6 +94,9 @@ public:
     DBDataSource* dataSource() const override { return m_panel; }
     void updateDataTable() override { m_panel->Requery(); }
     bool saveInput() override { return m_panel->speichernWennGeaendert(); }
+    bool keepEntriesForLeaving() override { return m_panel->behalteVorDemVerlassen(); }
+    bool refusedEntry(RefusedEntry* refused) override { return abgelehnteEingabe(*m_panel, refused); }
+    void discardEntries() override { m_panel->verwerfen(); }
 
 protected:
     DatenTabellenPanel* m_panel;

@@ -1,17 +1,21 @@
 #include "steuer/qlhwebportal/qlhwebportalmitgliedauswahl.h"
 
 #include "core/ini/fenuini.h"
+#include "gui/util/centerwidget.h"
 #include "widgets/label/kvolabel.h"
 
 #include <QCollator>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExp>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using M = KVO_QlhWebPortalMitglied;
 
@@ -115,7 +119,6 @@ KVO_QlhWebPortalMitgliedAuswahl::KVO_QlhWebPortalMitgliedAuswahl(const QList<KVO
     m_view->setSortingEnabled(true);
     m_view->horizontalHeader()->setSectionsMovable(false);
     m_view->setModel(m_sortModel);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -136,11 +139,25 @@ KVO_QlhWebPortalMitgliedAuswahl::KVO_QlhWebPortalMitgliedAuswahl(const QList<KVO
     layout->addLayout(filterRow);
     layout->addWidget(m_view, 1);
     layout->addLayout(buttonRow);
-    resize(600, 600);
 
+    QHeaderView* header = m_view->horizontalHeader();
     const QString state = FenuIni().getString(headerStateKey());
     if (!state.isEmpty())
-        m_view->horizontalHeader()->restoreState(QByteArray::fromHex(state.toLatin1()));
+        header->restoreState(QByteArray::fromHex(state.toLatin1()));
+    // Each column at least as wide as its heading (with the sort mark) and
+    // its members' texts, also after widths kept from before; the last one
+    // takes the rest, and the window is as wide as the columns need.
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    const QAbstractItemView* rows = m_view;
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column, std::max({header->sectionSize(column), header->sectionSizeHint(column),
+                                                rows->sizeHintForColumn(column)}));
+    const int columns = m_view->verticalHeader()->sizeHint().width() + header->length() + 2 * m_view->frameWidth()
+                        + m_view->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout->contentsMargins();
+    resize(qMax(600, columns + margins.left() + margins.right()), 600);
+    vn_fitOnScreen(this);
 }
 
 QString KVO_QlhWebPortalMitgliedAuswahl::headerStateKey() { return QStringLiteral("QLH_MitgliedAuswahl_HeaderState"); }

@@ -54,12 +54,13 @@ constexpr TaxCalc::Rate kPensionShare{935, 10000};             // 18,7 % / 2
 constexpr TaxCalc::Rate kUnemploymentShare{15, 1000};          // 3,0 % / 2
 constexpr TaxCalc::Rate kHealthShare{84, 1000};                // 14,6 % / 2 + 1,1 % average additional rate
 constexpr TaxCalc::Rate kCareShare{1275, 100000};              // 2,55 % / 2
-constexpr TaxCalc::Rate kCareChildless{25, 10000};             // § 55 Abs. 3 SGB XI
+constexpr TaxCalc::Rate kCareShareChildless{1525, 100000};     // and 0,25 % (§ 55 Abs. 3 SGB XI)
 constexpr int kChildAllowanceSteps = 13;                       // 0 to 6 in halves
 
+// Each share rounded to the cent as payroll does: commercially.
 Cents contribution(Cents wage, Cents ceiling, TaxCalc::Rate rate)
 {
-    return TaxCalc::applyRate(std::min(wage, ceiling), rate, Rounding::Floor);
+    return TaxCalc::applyRate(std::min(wage, ceiling), rate, Rounding::Commercial);
 }
 
 QStringList taxClasses()
@@ -299,8 +300,7 @@ const QVector<Calculator>& all()
              const Cents pension = contribution(gross, kPensionCeiling, kPensionShare);
              const Cents unemployment = contribution(gross, kPensionCeiling, kUnemploymentShare);
              const Cents health = contribution(gross, kHealthCeiling, kHealthShare);
-             const Cents care = contribution(gross, kHealthCeiling, kCareShare)
-                                + (v[4] != 0 ? contribution(gross, kHealthCeiling, kCareChildless) : 0);
+             const Cents care = contribution(gross, kHealthCeiling, v[4] != 0 ? kCareShareChildless : kCareShare);
              const Cents taxes = wageTax.lohnsteuerCents() + wageTax.soliCents() + wageTax.kirchensteuerCents();
              return QVector<Line>{{QStringLiteral("Lohnsteuer"), wageTax.lohnsteuerCents()},
                                   {QStringLiteral("Solidaritätszuschlag"), wageTax.soliCents()},

@@ -12,7 +12,8 @@ struct ToolCase;
 
 // The calculators of "Extras › Rechner": each a small form whose values
 // start from the case and whose result follows every change. They compute
-// with the law of 2017 (TaxCalc::lawFor) and store nothing in the case.
+// with the law of 2017 (TaxCalc::lawFor) and store nothing in the case; only
+// the gross-net mode's own page keeps its values there (CalculatorPage).
 namespace Calculators {
 
 // One value the user enters. Amounts are cents, counts whole numbers, a

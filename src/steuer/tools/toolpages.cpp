@@ -1,5 +1,8 @@
 #include "steuer/tools/toolpages.h"
 
+#include "core/case/steuer.h"
+#include "core/data/datentyp.h"
+#include "core/project/project.h"
 #include "core/text/stringhelper.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/help/helppages.h"
@@ -48,6 +51,16 @@ QString amountEditText(qint64 cents)
 int personOf(const QString& dlgPath)
 {
     return dlgPath.contains(QLatin1String("[F]"), Qt::CaseInsensitive) ? 1 : 0;
+}
+
+// The calculator that is the case of the gross-net mode.
+const int grossNetCalculator = 9440;
+
+// The case property that keeps a person's values of it, in the order of the
+// fields, separated by ";".
+QString keptProperty(int person)
+{
+    return QStringLiteral("BruttoNetto\\%1").arg(person);
 }
 
 } // namespace
@@ -113,7 +126,7 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
         case Calculators::Field::SignedAmount: {
             auto* edit = new QLineEdit(content);
             edit->setAlignment(Qt::AlignRight);
-            connect(edit, &QLineEdit::textEdited, this, &CalculatorPage::recompute);
+            connect(edit, &QLineEdit::textEdited, this, &CalculatorPage::entered);
             // Written as the case writes amounts once the entry is done.
             connect(edit, &QLineEdit::editingFinished, edit, [edit] {
                 bool ok = true;
@@ -127,13 +140,13 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
         case Calculators::Field::Count: {
             auto* spin = new QSpinBox(content);
             spin->setRange(0, int(field.maximum));
-            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &CalculatorPage::recompute);
+            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &CalculatorPage::entered);
             input = spin;
             break;
         }
         case Calculators::Field::Flag: {
             auto* check = new QCheckBox(content);
-            connect(check, &QCheckBox::toggled, this, &CalculatorPage::recompute);
+            connect(check, &QCheckBox::toggled, this, &CalculatorPage::entered);
             input = check;
             break;
         }
@@ -143,7 +156,7 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
             // Long choices must not widen the window; the open list shows them whole.
             choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             choice->setMinimumContentsLength(24);
-            connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CalculatorPage::recompute);
+            connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CalculatorPage::entered);
             input = choice;
             break;
         }
@@ -154,7 +167,10 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     m_hint->setObjectName(QStringLiteral("calculatorHint"));
     m_hint->setStyleSheet(QStringLiteral("color: #b00020;"));
     auto* reset = new QPushButton(QStringLiteral("Werte aus dem Fall übernehmen"), content);
-    connect(reset, &QPushButton::clicked, this, &CalculatorPage::resetToCase);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        resetToCase();
+        keep();
+    });
     auto* resultTitle = plainLabel(QStringLiteral("Ergebnis"), content);
     QFont bold = resultTitle->font();
     bold.setBold(true);
@@ -174,29 +190,103 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     finish(scroll, calculator.remark);
-    resetToCase();
+    const QVector<qint64> kept = keptValues();
+    if (kept.isEmpty())
+        resetToCase();
+    else
+        setValues(kept);
 }
 
 bool CalculatorPage::values(QVector<qint64>* values) const
 {
     values->clear();
     for (int i = 0; i < m_fields.size(); ++i) {
-        QWidget* input = m_fields.at(i);
-        if (auto* edit = qobject_cast<QLineEdit*>(input)) {
-            bool ok = true;
-            const TaxCalc::Cents amount = edit->text().trimmed().isEmpty() ? 0 : TaxCalc::parseAmount(edit->text().trimmed(), &ok);
-            if (!ok || (amount < 0 && m_calculator.fields.at(i).kind != Calculators::Field::SignedAmount))
-                return false;
-            values->append(amount);
-        } else if (auto* spin = qobject_cast<QSpinBox*>(input)) {
-            values->append(spin->value());
-        } else if (auto* check = qobject_cast<QCheckBox*>(input)) {
-            values->append(check->isChecked() ? 1 : 0);
-        } else if (auto* choice = qobject_cast<QComboBox*>(input)) {
-            values->append(choice->currentIndex());
-        }
+        qint64 value = 0;
+        if (!valueOf(i, &value))
+            return false;
+        values->append(value);
     }
     return true;
+}
+
+bool CalculatorPage::valueOf(int index, qint64* value) const
+{
+    QWidget* input = m_fields.at(index);
+    if (auto* edit = qobject_cast<QLineEdit*>(input)) {
+        bool ok = true;
+        const TaxCalc::Cents amount = edit->text().trimmed().isEmpty() ? 0 : TaxCalc::parseAmount(edit->text().trimmed(), &ok);
+        *value = amount;
+        return ok && (amount >= 0 || m_calculator.fields.at(index).kind == Calculators::Field::SignedAmount);
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(input))
+        *value = spin->value();
+    else if (auto* check = qobject_cast<QCheckBox*>(input))
+        *value = check->isChecked() ? 1 : 0;
+    else if (auto* choice = qobject_cast<QComboBox*>(input))
+        *value = choice->currentIndex();
+    return true;
+}
+
+bool CalculatorPage::keepEntriesForLeaving()
+{
+    if (!keptInCase())
+        return true;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        qint64 value = 0;
+        if (valueOf(i, &value))
+            continue;
+        const auto* edit = qobject_cast<QLineEdit*>(m_fields.at(i));
+        if (askToDiscardFailingEntry(this, edit ? edit->text() : QString(), m_calculator.fields.at(i).label,
+                                     QStringLiteral("Bitte geben Sie einen Betrag in Euro ein, zum Beispiel 1.234,56."),
+                                     lostOnLeavingQuestion(), QStringLiteral("Eingabe verwerfen")))
+            return true;
+        m_fields.at(i)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void CalculatorPage::entered()
+{
+    recompute();
+    keep();
+}
+
+bool CalculatorPage::keptInCase() const
+{
+    return m_calculator.id == grossNetCalculator && KVO::Project::isModiActive(PROGRAM_MODE::BRUTTO_NETTO);
+}
+
+QVector<qint64> CalculatorPage::keptValues() const
+{
+    const Steuer* steuer = keptInCase() ? GetSteuerPtr(ProjektIndex::activeIndex()) : nullptr;
+    if (!steuer)
+        return {};
+    const QStringList parts = steuer->property(keptProperty(m_person)).toQString().split(QLatin1Char(';'));
+    QVector<qint64> kept;
+    for (const QString& part : parts) {
+        bool ok = false;
+        kept.append(part.toLongLong(&ok));
+        if (!ok)
+            return {};
+    }
+    return kept.size() == m_fields.size() ? kept : QVector<qint64>();
+}
+
+void CalculatorPage::keep()
+{
+    Steuer* steuer = keptInCase() ? GetSteuerPtr(ProjektIndex::activeIndex()) : nullptr;
+    QVector<qint64> entered;
+    if (!steuer || !values(&entered))
+        return;
+    QStringList parts;
+    for (qint64 value : entered)
+        parts.append(QString::number(value));
+    const QString text = parts.join(QLatin1Char(';'));
+    if (steuer->property(keptProperty(m_person)).toQString() == text)
+        return;
+    steuer->setProperty(keptProperty(m_person), DatenTyp(text));
+    steuer->SetSichernNoetig();
 }
 
 void CalculatorPage::setValues(const QVector<qint64>& values)

@@ -30,7 +30,10 @@ private:
 
 // A calculator: its fields, started from the case, and the result lines,
 // computed anew with every valid change. A field that holds no valid entry
-// is marked with a hint and the result waits for it.
+// is marked with a hint and the result waits for it. In the gross-net mode
+// its calculator is the case: the values the user enters are kept in the
+// case (a property per person), come back when the page opens, and an
+// entry that fails stops the way out of the case (keepEntriesForLeaving).
 class CalculatorPage : public ToolPage
 {
     Q_OBJECT
@@ -47,8 +50,17 @@ public:
     QStringList resultTexts() const;
     QWidget* field(int index) const { return m_fields.value(index); }
 
+    bool keepEntriesForLeaving() override;
+
 private:
+    // The value of a field; false when it holds no valid entry.
+    bool valueOf(int index, qint64* value) const;
     void recompute();
+    // The user changed a value.
+    void entered();
+    bool keptInCase() const;
+    QVector<qint64> keptValues() const;
+    void keep();
 
     const Calculators::Calculator& m_calculator;
     int m_person;

@@ -1,6 +1,6 @@
 // The windows of the profit determination's bookkeeping: every root id of
-// the edit menu's navigation areas opens its window, and Tab walks a table
-// window in the order it shows.
+// the edit menu's navigation areas opens its window, Tab walks a table
+// window in the order it shows, and a refused save shows its reasons.
 #include "fenutest.h"
 #include "modefixture.h"
 
@@ -10,14 +10,32 @@
 #include "gui/dialogs/dbdialog.h"
 #include "gui/factory/vndialogfactory.h"
 #include "gui/navigation/vnnavibasenode.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "services/tabellen/dateneditor.h"
 #include "services/tabellen/datentabellenpanel.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <memory>
+
+namespace {
+
+// The window of the table of the navigation area's root id, over the
+// bookkeeping; null when it cannot be built.
+std::unique_ptr<zWinDialog> tableWindow(int root)
+{
+    vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+    const vnNaviBaseNode* node = factory->naviRootNode(nullptr, root, 1);
+    if (!node || !GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping())
+        return nullptr;
+    return std::unique_ptr<zWinDialog>(factory->buildDialog(node->getDlgPath(), nullptr));
+}
+
+} // namespace
 
 class KontenFensterTest : public QObject
 {
@@ -64,15 +82,49 @@ private slots:
         }
     }
 
+    // Leaving a booking window with a booking it refused (the way to another
+    // window of the navigation) asks as a form does, naming the entry:
+    // "Korrigieren" keeps the window, the entry and the focus on it,
+    // "Eingaben verwerfen" drops the entry and lets the user go.
+    void leavingARefusedBookingAsks_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::addColumn<bool>("discard");
+        for (const int root : {0x3360, 0x3370}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 corrected").arg(root, 0, 16))) << root << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 discarded").arg(root, 0, 16))) << root << true;
+        }
+    }
+    void leavingARefusedBookingAsks()
+    {
+        QFETCH(int, root);
+        QFETCH(bool, discard);
+        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
+        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
+        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(factory->naviRootNode(nullptr, root, 1)->getDlgPath(), nullptr));
+        auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
+        QVERIFY(panel && panel->editor());
+        auto* date = qobject_cast<QLineEdit*>(panel->editor()->eingabe(QStringLiteral("datum")));
+        QVERIFY(date);
+        dialog->show();
+        QTest::keyClicks(date, QStringLiteral("31.02.2017"));
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerChoice(discard ? 1 : 0);
+        QCOMPARE(dialog->leave(), discard);
+        QCOMPARE(answers.transcript().size(), 1);
+        QVERIFY(answers.last().buttons.contains(QStringLiteral("Eingaben verwerfen")));
+        QVERIFY2(answers.last().text.contains(QStringLiteral("„31.02.2017“ im Feld „Datum“")), qPrintable(answers.last().text));
+        QCOMPARE(date->text().isEmpty(), discard);
+        QCOMPARE(panel->editor()->hasChanged(), !discard);
+        if (!discard)
+            QCOMPARE(dialog->focusWidget(), date);
+    }
+
     // Tab goes from the list through the record's fields to the scroll area
     // that holds them, then to the buttons, whatever order they are made in.
     void tabWalksListFieldsThenButtons()
     {
-        vnDialogFactory* factory = vnDialogFactory::getDialogFactory();
-        const vnNaviBaseNode* node = factory->naviRootNode(nullptr, 0x3240, 1);
-        QVERIFY(node);
-        QVERIFY(GetKontoGlobal(ProjektIndex::activeIndex(), true)->bookkeeping());
-        std::unique_ptr<zWinDialog> dialog(factory->buildDialog(node->getDlgPath(), nullptr));
+        const std::unique_ptr<zWinDialog> dialog = tableWindow(0x3240);
         auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
         QVERIFY(panel && panel->editor());
         auto* scroll = panel->findChild<QScrollArea*>();
@@ -97,6 +149,32 @@ private slots:
             QVERIFY2(i > list && i < area, qPrintable(order[i]->objectName()));
         }
         QVERIFY(fields > 1);
+    }
+
+    // A record refused on saving brings its reasons into view with their
+    // fields, however the fields were scrolled.
+    void refusalsComeIntoView()
+    {
+        const std::unique_ptr<zWinDialog> dialog = tableWindow(0x32b0);
+        auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
+        QVERIFY(panel && panel->editor());
+        dialog->resize(700, 200);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QPushButton* neu = panel->findChild<QPushButton*>(QStringLiteral("Neu"));
+        QVERIFY(neu);
+        neu->click();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        panel->findChild<QPushButton*>(QStringLiteral("Speichern"))->click();
+        const QList<QWidget*> reasons = panel->editor()->fehlerStellen();
+        QVERIFY(!reasons.isEmpty());
+        const auto inView = [scroll](const QWidget* widget) {
+            return scroll->viewport()->rect().contains(QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size()));
+        };
+        QTRY_VERIFY(inView(reasons.first()));
     }
 };
 

@@ -2,6 +2,8 @@
 #include "core/model/datenbaseentry.h"
 #include "fenutest.h"
 #include "umask.h"
+#include "filesizelimit.h"
+#include "smallfilesystem.h"
 
 #include "core/data/tabliste.h"
 #include "casefilefixture.h"
@@ -10,6 +12,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/params/testmode.h"
 #include "core/project/project.h"
+#include "base/files/wholefilewriter.h"
 #include "base/log/vnlog.h"
 
 #include "core/case/casefileerror.h"
@@ -472,6 +475,61 @@ private slots:
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(other)->getValue(kBirthday).toDate(), QDate(1970, 5, 1));
         DeleteSteuerPtr(other);
+    }
+
+    // A save that the medium refuses says why, as the file writer says it,
+    // and leaves the old file.
+    void aFailedSaveNamesTheReason_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("why");
+        QTest::newRow("a file-size limit") << "ulimit -f" << int(KvoPlatformApi::WriteError::TooLarge);
+        QTest::newRow("a full medium") << "full" << int(KvoPlatformApi::WriteError::DiskFull);
+        QTest::newRow("a read-only folder") << "read-only" << int(KvoPlatformApi::WriteError::NotPermitted);
+    }
+
+    void aFailedSaveNamesTheReason()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(int, why);
+        if (obstacle == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("ablage"));
+        FenuTest::SmallFileSystem medium(folder, 1024 * 1024);
+        if (obstacle == QLatin1String("full") && !medium.isMounted())
+            QSKIP("no right to mount a small file system");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("fall.fenu"));
+        fillCase(m_slot);
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        const QByteArray before = contentsOf(path);
+
+        int result = CaseFileOk;
+        if (obstacle == QLatin1String("ulimit -f")) {
+            FenuTest::FileSizeLimit limit(4096);
+            QVERIFY(limit.isSet());
+            result = CaseStore::save(path, m_slot);
+        } else if (obstacle == QLatin1String("full")) {
+            QVERIFY(medium.fill());
+            result = CaseStore::save(path, m_slot);
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            result = CaseStore::save(path, m_slot);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        QCOMPARE(result, int(CaseFileWriteFailed));
+        QCOMPARE(CaseFileErrors::message(result),
+                 QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist "
+                                "unverändert. ")
+                     + KvoPlatformApi::WholeFileWriter::describe(KvoPlatformApi::WriteError(why)));
+        QCOMPARE(contentsOf(path), before);
+        // The next save that fails for no reason of the medium names none.
+        CaseStore::setSaveInterruptionForTests([](CaseStore::SaveStep s) { return s == CaseStore::SaveStep::BeforeReplace; });
+        QCOMPARE(CaseStore::save(dir.filePath(QStringLiteral("anders.fenu")), m_slot), int(CaseFileWriteFailed));
+        CaseStore::setSaveInterruptionForTests({});
+        QCOMPARE(CaseFileErrors::message(CaseFileWriteFailed),
+                 QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert."));
     }
 
     // A case name up to the longest that leaves room for its lock file

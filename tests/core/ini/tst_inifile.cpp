@@ -2,12 +2,20 @@
 // as written, and IniFile reads what QSettings wrote.
 #include "fenutest.h"
 
+#include "core/files/fileidentity.h"
 #include "core/ini/inifile.h"
+#include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
+#include "base/dirs/directories.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRect>
 #include <QSettings>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 Q_DECLARE_METATYPE(QVariant)
 
@@ -101,6 +109,113 @@ private slots:
         QCOMPARE(read.allKeys(), (QStringList{QStringLiteral("Default/Eigen"), QStringLiteral("Fremd/Wert")}));
         QCOMPARE(ini->childGroups(QString()), (QStringList{QStringLiteral("Default"), QStringLiteral("Fremd")}));
         QCOMPARE(ini->childKeys(QStringLiteral("Default")), QStringList{QStringLiteral("Eigen")});
+    }
+
+    // Two programs saving one file at once (here two objects of it, each
+    // with its own view of the file, on two threads): every key each of them
+    // set is in the file, and every save said so.
+    void twoWritersKeepBothKeySets()
+    {
+        const QString file = path(QStringLiteral("zwei.ini"));
+        QFile::remove(file);
+        const std::shared_ptr<IniFile> first = IniFile::of(file);
+        IniFile::forgetAll();
+        const std::shared_ptr<IniFile> second = IniFile::of(file);
+        QVERIFY(first != second);
+        constexpr int kKeys = 200;
+        std::atomic<int> failed{0};
+        const auto writeKeys = [&failed](IniFile* ini, const QString& section) {
+            for (int i = 0; i < kKeys; ++i) {
+                ini->setValue(QStringLiteral("%1/k%2").arg(section).arg(i), QStringLiteral("S:%1").arg(i));
+                if (!ini->save())
+                    ++failed;
+            }
+        };
+        std::thread one(writeKeys, first.get(), QStringLiteral("Eins"));
+        std::thread two(writeKeys, second.get(), QStringLiteral("Zwei"));
+        one.join();
+        two.join();
+        QCOMPARE(failed.load(), 0);
+        const QSettings read(file, QSettings::IniFormat);
+        QCOMPARE(read.allKeys().size(), 2 * kKeys);
+        QCOMPARE(read.value(QStringLiteral("Eins/k199")).toString(), QStringLiteral("S:199"));
+        QCOMPARE(read.value(QStringLiteral("Zwei/k0")).toString(), QStringLiteral("S:0"));
+    }
+
+    // A value the file holds already, and the removal of a key it does not
+    // hold, leave the file unwritten.
+    void onlyAChangedValueIsWritten()
+    {
+        const QString file = path(QStringLiteral("gleich.ini"));
+        QFile::remove(file);
+        const std::shared_ptr<IniFile> ini = IniFile::of(file);
+        ini->setValue(QStringLiteral("Fenster/Breite"), 800);
+        ini->setValue(QStringLiteral("Fenster/Titel"), QStringLiteral("Fall"));
+        QVERIFY(ini->save());
+        const FileIdentity written = FileIdentity::of(file);
+        IniFile::forgetAll();
+        const std::shared_ptr<IniFile> again = IniFile::of(file);
+        again->setValue(QStringLiteral("Fenster/Breite"), 800);
+        again->setValue(QStringLiteral("Fenster/Titel"), QStringLiteral("Fall"));
+        again->remove(QStringLiteral("Fenster/Hoehe"));
+        again->remove(QStringLiteral("Liste"));
+        QVERIFY(!again->hasChanges());
+        QVERIFY(again->save());
+        QVERIFY(FileIdentity::of(file).sameAs(written));
+        again->setValue(QStringLiteral("Fenster/Breite"), 801);
+        QVERIFY(again->hasChanges());
+    }
+
+    // Saves behind the window: the writer's thread sweeps the settings
+    // folder's leftovers first, writes each file with every change made
+    // before its turn (a whole file as last asked for), and a failure is
+    // reported on the window's thread, once per file however often it is
+    // tried.
+    void theWriterSavesBehindTheWindow()
+    {
+        const QString folder = KvoPlatformApi::Directories::settingsDir();
+        const QString leftover = QDir(folder).filePath(QStringLiteral(".alt.ini.Ab3xY9"));
+        {
+            QFile file(leftover);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString missing = path(QStringLiteral("fehlt"));
+        SettingsFileCheck::reset();
+        bool toldOnWindowThread = false;
+        SettingsFileCheck::setProblemListener(
+            [&toldOnWindowThread] { toldOnWindowThread = QThread::currentThread() == qApp->thread(); });
+
+        SettingsWriter::start(folder);
+        const std::shared_ptr<IniFile> ini = IniFile::of(QDir(folder).filePath(QStringLiteral("hinten.ini")));
+        for (int i = 0; i < 50; ++i) {
+            ini->setValue(QStringLiteral("Liste/k%1").arg(i), i);
+            SettingsWriter::save(ini);
+        }
+        const QString list = QDir(folder).filePath(QStringLiteral("liste.xml"));
+        QVERIFY(SettingsWriter::write(list, "<erste/>"));
+        QVERIFY(SettingsWriter::write(list, "<zweite/>"));
+        const std::shared_ptr<IniFile> refused = IniFile::of(QDir(missing).filePath(QStringLiteral("nie.ini")));
+        for (int i = 0; i < 3; ++i) {
+            refused->setValue(QStringLiteral("Wert"), i);
+            SettingsWriter::save(refused);
+            SettingsWriter::flush();
+        }
+        SettingsWriter::stop();
+        QCoreApplication::processEvents();
+        SettingsFileCheck::setProblemListener({});
+
+        QVERIFY(!QFile::exists(leftover));
+        QFile written(list);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("<zweite/>"));
+        QVERIFY(!ini->hasChanges());
+        QCOMPARE(QSettings(ini->path(), QSettings::IniFormat).allKeys().size(), 50);
+        const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().notWrittenBecause,
+                 KvoPlatformApi::WholeFileWriter::describe(KvoPlatformApi::WriteError::NoFolder));
+        QVERIFY(toldOnWindowThread);
+        QVERIFY(refused->hasChanges());
     }
 };
 

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QStatusBar>
 #include <QFile>
 #include <QLockFile>
 #include <QMenu>
@@ -223,6 +224,18 @@ private slots:
         QCOMPARE(steuer->SichernNoetig(), 0);
         QCOMPARE(RecentProjectList::paths(), QStringList{second});
         QCOMPARE(m_window->lastProjectMenu()->actions().size(), 1);
+
+        // The entry of the open case opens nothing and says that it is open.
+        QFile open(second);
+        QVERIFY(open.open(QIODevice::WriteOnly));
+        open.close();
+        m_window->setFName(second);
+        script.clearTranscript();
+        QVERIFY(!m_window->MenuLastProject_FileCheck(1));
+        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(m_window->statusBar()->currentMessage(),
+                 QStringLiteral("Der Fall \"Meier & Co.tolm2017\" ist bereits geöffnet."));
+        m_window->setFName(QString());
 
         // A sample case shows its title, not its file's name.
         m_window->updateLastProject(filePath(QStringLiteral("konfigurator_ledig.conf2017")));

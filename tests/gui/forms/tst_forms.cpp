@@ -255,24 +255,26 @@ private slots:
         QVERIFY(open(QStringLiteral("AA[M]\\KI0000")));
     }
 
-    // A hint that comes when the user leaves a wrong entry moves no field when
-    // it has one line, and goes when he types there again without moving any
-    // field, however many lines it had: its place is kept while he types.
+    // A hint that comes when the user leaves a wrong entry moves no field,
+    // however long it is (a longer one shows two lines and the rest in its
+    // tooltip), and goes when he types there again without moving any field.
     void hintMovesNoField_data()
     {
+        QTest::addColumn<QString>("dlgPath");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("wrong");
-        QTest::addColumn<bool>("oneLine");
-        QTest::newRow("date, a one-line hint") << "aa1_Geburtsdatum" << "31.02.1980" << true;
-        QTest::newRow("identification number, a longer hint") << "aa1_IdentifikationsnummerString" << "12345678901"
-                                                               << false;
+        QTest::newRow("date, a one-line hint") << "AA[M]\\AA0001" << "aa1_Geburtsdatum" << "31.02.1980";
+        QTest::newRow("identification number, a longer hint") << "AA[M]\\AA0001" << "aa1_IdentifikationsnummerString"
+                                                               << "12345678901";
+        QTest::newRow("letters in an amount") << "N[M]\\N0001" << "n1_Bruttoarbeitslohn" << "12x";
+        QTest::newRow("amount beyond the computation") << "N[M]\\N0001" << "n1_Bruttoarbeitslohn" << "99999999999";
     }
     void hintMovesNoField()
     {
+        QFETCH(QString, dlgPath);
         QFETCH(QString, field);
         QFETCH(QString, wrong);
-        QFETCH(bool, oneLine);
-        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        zWinDialog* dialog = open(dlgPath);
         dialog->window()->resize(640, 480);
         dialog->window()->show();
         vnFormView* form = dialog->formView();
@@ -289,8 +291,9 @@ private slots:
         emit entry->editingFinished();
         QLabel* hint = form->hintLabel(field);
         QVERIFY(hint->isVisible());
+        QVERIFY(hint->toolTip().isEmpty() ? !hint->text().endsWith(QChar(0x2026)) : hint->text().endsWith(QChar(0x2026)));
         const QList<int> marked = places();
-        QCOMPARE(marked == before, oneLine);
+        QCOMPARE(marked, before);
         type(entry, QStringLiteral("1"));
         QVERIFY(!hint->isVisible());
         QCOMPARE(places(), marked);

@@ -219,8 +219,8 @@ private slots:
         QTest::newRow("VAT") << ulong(PROGRAM_MODE::UST) << company << QStringList{company};
         QTest::newRow("trade tax") << ulong(PROGRAM_MODE::GEWST) << company << QStringList{company};
         QTest::newRow("VAT advance") << ulong(PROGRAM_MODE::UST_VA) << company << QStringList{company, "VA[M]\\VA0050"};
-        QTest::newRow("cash accounting") << ulong(PROGRAM_MODE::EUE) << person
-                                         << QStringList{"KONT[M]\\STAMM001[0]", "KONT_PL[M]\\BUCH010"};
+        QTest::newRow("cash accounting") << ulong(PROGRAM_MODE::EUE) << "KONT[M]\\STAMM001[0]"
+                                         << QStringList{person, "KONT_PL[M]\\BUCH010"};
         QTest::newRow("mini-jobs") << ulong(PROGRAM_MODE::MINIJOB) << "ZMM_PRIVAT[M]\\ZMM0001(16)" << QStringList();
         QTest::newRow("co-payment") << ulong(PROGRAM_MODE::ZUZAHLUNGSBEFREIUNG) << "ZMZ[M]\\ZMZ0001[0]"
                                     << QStringList();

@@ -267,6 +267,12 @@ private slots:
         viewer.resize(700, 800);
         QTRY_COMPARE(viewer.width(), 700);
         QCOMPARE(viewer.documentsView()->zoom(), int(PdfDocumentsView::kMinZoom));
+        // Narrow, the one document's pages take the room of the list of
+        // documents, which has nothing to choose: the page shows whole.
+        viewer.fullWidthView();
+        viewer.resize(480, 800);
+        QTRY_VERIFY(pageWidth() <= scroll->viewport()->width());
+        QVERIFY(viewer.documentsView()->findChild<QListView*>()->isHidden());
     }
 
     // An overlay wizard opens as wide as its title and a readable line of

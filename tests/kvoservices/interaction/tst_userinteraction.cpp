@@ -2,11 +2,13 @@
 
 #include "base/log/vnlog.h"
 #include "kvoservices/interaction/buttonmessagebox.h"
+#include "kvoservices/interaction/modalabove.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagelist.h"
 #include "kvoservices/message/messagetext.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +23,29 @@ class UserInteractionTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A window the asking box stands on that is shown or activated while
+    // the box runs is put back behind it; a window beside it is not.
+    void modalBoxStaysAbove()
+    {
+        QWidget main;
+        QWidget other;
+        other.show();
+        QDialog box(&main);
+        box.setWindowModality(Qt::WindowModal);
+        const KvoServices::ModalAbove above;
+        box.show();
+        QCOMPARE(QApplication::activeModalWidget(), &box);
+        // The main window appears only now, as after a takeover.
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(0);
+        QCOMPARE(QApplication::activeWindow(), &box);
+        QApplication::setActiveWindow(&other);
+        QTest::qWait(0);
+        QCOMPARE(QApplication::activeWindow(), &other);
+    }
+
     void scriptedAnswersComeBackInOrder()
     {
         ScriptedUserInteraction script;

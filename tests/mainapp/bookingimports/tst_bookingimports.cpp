@@ -17,6 +17,8 @@
 #include "core/text/checkedreader.h"
 #include "core/text/stringhelper.h"
 #include "core/case/projektindexundoredo.h"
+#include "gui/dialogs/formundo.h"
+#include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "taxobjects/steuervariable.h"
 #include "taxobjects/tsteuer.h"
@@ -31,6 +33,7 @@
 #include "imports/invoices/rechnungsimport.h"
 #include "imports/xml/importxml.h"
 #include "interview/formularinhalt.h"
+#include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "kvoservices/observer/coreobserver.h"
@@ -42,8 +45,10 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
@@ -130,6 +135,27 @@ QVariant queryValue(const QString& sql)
 const QByteArray kInvoiceHeader =
     "Rechnungsnummer;Kunde;Rechnungsdatum;Betrag;Rechnungsart;Erlöskonto;Steuerschlüssel;Fällig;Leistung;Bezahlt am;"
     "Zahlungskonto\n";
+
+// An income-tax case of 2017 whose steps can be undone.
+Steuer* incomeTaxCaseWithUndo()
+{
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+    Steuer* steuer = ModeFixture::activeCase();
+    steuer->setProgramMode(PROGRAM_MODE::EST);
+    steuer->setTaxYear(2017);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+    return steuer;
+}
+
+// 20 € paid from the giro account, assigned to the donations.
+HbsQifBuchung donationPayment(const QString& to)
+{
+    HbsQifBuchung payment(12, 0);
+    payment.setData(to, QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"), QStringLiteral("2060400"),
+                    QStringLiteral("Giro"), QString(), 0);
+    payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+    return payment;
+}
 
 void startProfitCase()
 {
@@ -745,14 +771,10 @@ private slots:
         QFETCH(int, taken);
         QFETCH(QString, told);
         const QString field = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
+        Steuer* steuer = incomeTaxCaseWithUndo();
         if (before != 0)
             steuer->setValue(field, DatenTyp::amount(before));
         steuer->ClearSichernNoetig();
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
         HbsQifBuchungListe list;
         for (const QString& row : bookings) {
             const QStringList cells = row.split(QLatin1Char('|'));
@@ -819,15 +841,8 @@ private slots:
         QFETCH(QString, told);
         const QString donationField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
         const QString churchTaxField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_KirchensteuerGezahlt");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
-        HbsQifBuchung payment(12, 0);
-        payment.setData(QStringLiteral("Kirche"), QDate(2017, 3, 1), EuroType(-20.0), QStringLiteral("Zahlung"),
-                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
-        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        Steuer* steuer = incomeTaxCaseWithUndo();
+        HbsQifBuchung payment = donationPayment(QStringLiteral("Kirche"));
         RecordingWindow window;
         ScriptedUserInteraction script;
         window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
@@ -872,6 +887,105 @@ private slots:
         QCOMPARE(steuer->getValue(churchTaxField).toDouble(), churchTax);
     }
 
+    // A booking moved from one form's field to another's is undone whole or
+    // not at all: when one of the two fields changed since, both stay, the
+    // booking keeps its new use and the user is told why.
+    void undoOfAMoveIsWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("edited");  // the field changed since the move; empty: none
+        QTest::addColumn<double>("donation");
+        QTest::addColumn<double>("tools");
+        QTest::addColumn<QString>("used");  // the category the case keeps for the booking
+        QTest::newRow("nothing changed since") << QString() << 20.0 << 0.0 << "2060400";
+        QTest::newRow("the field it went to") << "N_[M]\\N0002_\\n2_Arbeitsmittel" << 0.0 << 35.0 << "2010100";
+        QTest::newRow("the field it left") << "Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig" << 5.0 << 20.0 << "2010100";
+    }
+    void undoOfAMoveIsWholeOrNothing()
+    {
+        QFETCH(QString, edited);
+        QFETCH(double, donation);
+        QFETCH(double, tools);
+        QFETCH(QString, used);
+        const QString donationField = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        const QString toolsField = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
+        Steuer* steuer = incomeTaxCaseWithUndo();
+        HbsQifBuchung payment = donationPayment(QStringLiteral("Händler"));
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        const auto takeOver = [&window](const HbsQifBuchung& booking) {
+            window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{booking});
+            window.showImportTreeDialog(0);
+            return window.importTreeDialog()->takeOver();
+        };
+        QCOMPARE(takeOver(payment), 1);
+        payment.setCategory(QStringLiteral("2010100"));
+        payment.setForm(QStringLiteral("N_[M]\\N0002_"));
+        QCOMPARE(takeOver(payment), 1);
+        QVERIFY(steuer->getValue(donationField).isEmptyValue());
+        QCOMPARE(steuer->getValue(toolsField).toDouble(), 20.0);
+        if (edited == toolsField)
+            steuer->setValue(edited, DatenTyp::amount(35.0));
+        else if (!edited.isEmpty())
+            steuer->setValue(edited, DatenTyp::amount(5.0));
+
+        QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("SA[M]\\SA0001")));
+        script.clearTranscript();
+        window.slotUndo();
+        QCOMPARE(steuer->getValue(donationField).toDouble(), donation);
+        QCOMPARE(steuer->getValue(toolsField).toDouble(), tools);
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), false, true, false, false));
+        const QList<KVO::Booking> held = record->getBookings(true);
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held.first().getCategory(), used);
+        QCOMPARE(script.transcript().size(), edited.isEmpty() ? 0 : 1);
+        if (!edited.isEmpty())
+            QVERIFY2(script.last().text.contains(QLatin1String("verschoben")), qPrintable(script.last().text));
+    }
+
+    // A file of the version with one record for the person supported: a
+    // support booking is used by the field the load puts its amount in, so
+    // taken over again as a donation it leaves the support and counts once.
+    void supportBookingOfAnOlderFileCountsOnce()
+    {
+        const QString support = QStringLiteral("Agb_[M]\\Agb0002_\\Agb0003_{1}\\agb3_Unterhaltsaufwendungen");
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        HbsQifBuchung payment(12, 0);
+        payment.setData(QStringLiteral("Oma"), QDate(2017, 3, 1), EuroType(-100.0), QStringLiteral("Unterhalt"),
+                        QStringLiteral("2060400"), QStringLiteral("Giro"), QString(), 0);
+        payment.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("support.tolm2017"));
+        {
+            Steuer* steuer = incomeTaxCaseWithUndo();
+            steuer->setValue(QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Name"), DatenTyp(QStringLiteral("Oma")));
+            steuer->setValue(QStringLiteral("Agb_[M]\\Agb0002_\\agb2_Unterhaltsaufwendungen"), DatenTyp::amount(100.0));
+            Sks0001_::registerRecordClass();
+            auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false));
+            KVO::Booking held;
+            held.setID(payment.key());
+            held.setSource(ImportTakeover::source());
+            held.setAccountID(payment.account());
+            held.setDate(payment.date());
+            held.setAmount(payment.amount());
+            held.setPerson(payment.name());
+            held.setCategory(QStringLiteral("2090300"), QStringLiteral("Unterhalt"));
+            qint32 added = 0, changed = 0, unchanged = 0;
+            QCOMPARE(record->setBookings(KVO::Booking::toJSON({held}), held.getSource(), added, changed, unchanged), 0);
+            record->assignBookings({held}, QStringLiteral("Agb_[M]\\Agb0002_"), QStringLiteral("agb2_Unterhaltsaufwendungen"));
+            QCOMPARE(CaseStore::save(file, ProjektIndex::activeIndex()), 0);
+        }
+        QCOMPARE(CaseStore::load(file, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        QCOMPARE(steuer->getValue(support).toDouble(), 100.0);
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        window.getImportTree()->create(QStringLiteral("Bank"), HbsQifBuchungListe{payment});
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->takeOver(), 1);
+        QVERIFY(steuer->getValue(support).isEmptyValue());
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+    }
+
     // A takeover that wrote two forms is one step: undo in either form takes
     // it back in both, with the bookings' use, leaves nothing to undo, and
     // the computation's pages are made anew as after an entry; redo writes
@@ -881,11 +995,7 @@ private slots:
     {
         const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
         const QString tools = QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel");
-        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        Steuer* steuer = ModeFixture::activeCase();
-        steuer->setProgramMode(PROGRAM_MODE::EST);
-        steuer->setTaxYear(2017);
-        vnOptionsGlobal::updateOptionData(DatenTyp(1), QStringLiteral("enableIndoRedo"), QStringLiteral("Private"));
+        Steuer* steuer = incomeTaxCaseWithUndo();
         HbsQifBuchungListe list;
         for (const auto& row : {std::make_tuple("2060400", "Sa_[M]\\Sa0001_", -100.0),
                                 std::make_tuple("2010100", "N_[M]\\N0002_", -49.9)}) {
@@ -956,12 +1066,80 @@ private slots:
         QCOMPARE(assigned(), QStringList{"2060400"});
     }
 
+    // Right after a takeover, with no form on screen (the computation page
+    // over the form last open), undo takes it back and the title bar's arrow
+    // offers what undo does, for the form again once it is shown;
+    // the bookings are offered again as they were taken over and the accounts
+    // the takeover added to those shown go, redo takes them from the list
+    // again, and taken over once more they count once.
+    void takeoverUndoneWithoutAFormIsOfferedAgain()
+    {
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        Steuer* steuer = incomeTaxCaseWithUndo();
+        HbsQifBuchungListe list;
+        for (const double euro : {-20.0, -80.0}) {
+            HbsQifBuchung booking(12, 0);
+            booking.setData(QStringLiteral("Empfänger %1").arg(list.size()), QDate(2017, 3, 1 + list.size()),
+                            EuroType(euro), QStringLiteral("Spende"), QStringLiteral("2060400"), QStringLiteral("Giro"),
+                            QString(), 0);
+            booking.setForm(QStringLiteral("Sa_[M]\\Sa0001_"));
+            list.append(booking);
+        }
+        RecordingWindow window;
+        QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("AA[M]\\AA0001")));
+        vnCentralWidget* area = window.mainWidgetFactory()->getCentralWidget();
+        area->showViewer(new QLabel(area));
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        vnImportTreeDialog* dialog = window.importTreeDialog();
+        QSignalSpy undoState(KvoServices::CoreObserver::instance(), &KvoServices::CoreObserver::undoAvailable);
+        Sks0001_::registerRecordClass();
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false));
+        const QString shown = record->getVisibleBookingAccountIds();
+        QCOMPARE(dialog->takeOver(), 2);
+        QVERIFY(record->getVisibleBookingAccountIds() != shown);
+        QVERIFY(!FormUndo::formOnScreen());
+        QVERIFY(undoState.last().first().toBool());
+        area->showDialogs();
+        QVERIFY(FormUndo::formOnScreen());
+        QVERIFY(!undoState.last().first().toBool());
+        area->showViewer(new QLabel(area));
+        QVERIFY(undoState.last().first().toBool());
+        QCOMPARE(dialog->model()->rowCount(), 0);
+
+        window.slotUndo();
+        QVERIFY(steuer->getValue(donation).isEmptyValue());
+        QVERIFY(!undoState.last().first().toBool());
+        QCOMPARE(record->getVisibleBookingAccountIds(), shown);
+        QCOMPARE(window.getImportTree()->count(), 2);
+        QCOMPARE(dialog->model()->rowCount(), 2);
+        for (const HbsQifBuchung& offered : dialog->model()->bookings())
+            QCOMPARE(offered.form(), QStringLiteral("Sa_[M]\\Sa0001_"));
+
+        window.slotRedo();
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QVERIFY(record->getVisibleBookingAccountIds() != shown);
+        QVERIFY(window.getImportTree()->isEmpty());
+        QCOMPARE(dialog->model()->rowCount(), 0);
+
+        window.slotUndo();
+        QCOMPARE(dialog->takeOver(), 2);
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        // Nothing left to undo but that takeover, and then nothing.
+        window.slotUndo();
+        window.slotUndo();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Im Fall gibt es nichts rückgängig zu machen."));
+    }
+
     // A booking of the case's own bank bookings is used as it is: no second
-    // copy, and the button's count of unused bookings goes down.
+    // copy, and the button's count of unused bookings goes down; the
+    // takeover undone, it is unused and offered again.
     void ownBankBookingIsUsedAsItIs()
     {
+        Steuer* steuer = incomeTaxCaseWithUndo();
         Sks0001_::registerRecordClass();
-        auto* record = dynamic_cast<Sks0001_*>(ModeFixture::activeCase()->GetDB(Sks0001_::path(), true, true, false, false));
+        auto* record = dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false));
         QVERIFY(record);
         KVO::Booking own;
         own.setID(QStringLiteral("b1"));
@@ -972,6 +1150,14 @@ private slots:
         own.setPerson(QStringLiteral("UNICEF Deutschland"));
         qint32 added = 0, changed = 0, unchanged = 0;
         QCOMPARE(record->setBookings(KVO::Booking::toJSON({own}), own.getSource(), added, changed, unchanged), 0);
+        KVO::BookingAccount account;
+        account.setSource(own.getSource());
+        account.setAccountID(own.getAccountID());
+        account.setActive(true);
+        KVO::BookingAccounts chosen;
+        chosen.appendAccount(account);
+        record->setVisibleBookingAccountIds(chosen.toJSON(), true);
+        QCOMPARE(record->countUnassignedBookings(own.getSource()), 1);
         HbsQifBuchung imported(12, 0);
         imported.setData(own.getPerson(), own.getDate(), own.getAmount(), QStringLiteral("Spende"), QStringLiteral("2060400"),
                          own.getAccountID(), QStringLiteral("kontolupe/b1"), 0);
@@ -984,8 +1170,15 @@ private slots:
         QCOMPARE(held.size(), 1);
         QVERIFY(held.first().isAssigned());
         QCOMPARE(held.first().getField(), QStringLiteral("sa1_SpendenGemeinnuetzig"));
-        QCOMPARE(ModeFixture::activeCase()->getValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig")).toDouble(),
-                 100.0);
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        QCOMPARE(steuer->getValue(donation).toDouble(), 100.0);
+        QCOMPARE(record->countUnassignedBookings(own.getSource()), 0);
+
+        window.slotUndo();
+        QVERIFY(steuer->getValue(donation).isEmptyValue());
+        QCOMPARE(record->getBookings(true).size(), 1);
+        QCOMPARE(record->countUnassignedBookings(own.getSource()), 1);
+        QCOMPARE(window.importTreeDialog()->model()->rowCount(), 1);
     }
 
     // The Formular column names the form and its field, never a data path.

@@ -333,11 +333,10 @@ private slots:
         openPreviousCase();
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::No);
+        script.answerChoice(DialogButton::Cancel);
         QCOMPARE(m_window->launchFabuDueassi(m_window.get(), 0, QString()), 16);
         QCOMPARE(script.transcript().size(), 1);
-        QCOMPARE(script.last().title, QStringLiteral("Achtung"));
-        QVERIFY(script.last().text.startsWith(QStringLiteral("Das aktuelle Fahrtenbuch ist noch nicht gespeichert.")));
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
 
@@ -406,7 +405,7 @@ private slots:
         }
         openPreviousCase();
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::Yes);
+        script.answerChoice(DialogButton::Discard);
         QString proposed;
         script.answerDialog([&proposed](QDialog& dialog) {
             auto& wizard = static_cast<FabuDueassiDialog&>(dialog);
@@ -933,6 +932,28 @@ private slots:
         QVERIFY(m_window->getProjectDueFilename().isEmpty());
     }
 
+    // A new case, in the mode or after a switch, is not named after the
+    // file an earlier takeover started from.
+    void newCaseForgetsTheTakeoverFile_data()
+    {
+        QTest::addColumn<quint32>("from");
+        QTest::newRow("new profit case") << quint32(PROGRAM_MODE::EUE);
+        QTest::newRow("switch into the profit mode") << quint32(PROGRAM_MODE::EST);
+    }
+    void newCaseForgetsTheTakeoverFile()
+    {
+        QFETCH(quint32, from);
+        KVO::Project::setCurrentModi(from);
+        m_window->setProjectDueFilename(QStringLiteral("/alt/familie-kruegers.tolm2016"));
+        m_window->slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::NewCase, QString());
+        // In the same mode "Neu" is posted.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+        QVERIFY(m_window->getProjectDueFilename().isEmpty());
+        QVERIFY2(!m_window->defaultSaveAsName(ProjektIndex::activeIndex()).contains(QStringLiteral("kruegers")),
+                 qPrintable(m_window->defaultSaveAsName(ProjektIndex::activeIndex())));
+    }
+
     // A business's case without a person is named by its entrepreneur or
     // its firm, from the master data of its mode.
     void businessNamesItsCase_data()
@@ -1121,9 +1142,13 @@ private slots:
         const QString previous = m_window->getFName();
         vnCommandEvt byPath(m_window.get(), CommandId::RecentProjectFirst);
         byPath.setStringValue(path);
+        // The changed case is asked about first; given up, it stays when the
+        // file fails.
         ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Discard);
         QCOMPARE(m_window->MenuLastProject(&byPath), 1);
-        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.transcript().first().title, QStringLiteral("Änderungen speichern"));
         QCOMPARE(script.last().title, QStringLiteral("Fehler"));
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
@@ -1246,6 +1271,8 @@ private slots:
         QCOMPARE(secondOpen, 0);
         QVERIFY(!closed);
         QCOMPARE(line, QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."));
+        // Once the case is in, the line no longer says so.
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Gelesen"));
         QCOMPARE(m_window->getFName(), next);
         QCOMPARE(LockFile::lockedPath(), next);

@@ -21,6 +21,8 @@
 #include "core/params/hortelparameter.h"
 #include "core/project/project.h"
 #include "gui/mainwindow/vnupdateguievent.h"
+#include "interview/formcatalog.h"
+#include "interview/fieldcheck.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mandverw/mvdlg.h"
 #include "mandverw/mvdlgdb.h"
@@ -281,8 +283,8 @@ private slots:
                                         << true << 2015 << 1 << QStringList();
         QTest::newRow("identification number slashes")
             << QStringList{"Aa0001_", "0", "aa1_IdentifikationsnummerString", "aa1_IdentifikationsnummerString"}
-            << "aa1_IdentifikationsnummerString" << "12/345/678/901" << person + "aa1_IdentifikationsnummerString"
-            << "12 345 678 902" << true << 2018 << 1 << QStringList{"12 345 678 901", "12 345 678 902"};
+            << "aa1_IdentifikationsnummerString" << "86/095/742/719" << person + "aa1_IdentifikationsnummerString"
+            << "86 095 742 718" << true << 2018 << 1 << QStringList{"86 095 742 719", "86 095 742 718"};
         QTest::newRow("IBAN in blocks, to the database")
             << QStringList{"Aa0020_", "4176", "ad20_IBAN", "IBAN"} << "IBAN" << "DE02 1203 0000 0000 2020 51"
             << "Ad_[M]\\Ad0020_\\ad20_IBAN" << "DE02120300000000202051" << false << 2018 << 1 << QStringList();
@@ -559,38 +561,63 @@ private slots:
         QCOMPARE(button(dialog, 901)->text(), QStringLiteral("Abbrechen"));
     }
 
-    // A client value the case cannot hold (a date that does not exist) is
-    // listed with why, not ticked and not tickable, never written, and the
-    // command that takes everything says what it left out; a valid value
-    // beside it goes in.
+    // A client value the case cannot hold (a date that does not exist) or
+    // that fails its field's check as a typed entry would (a postcode with a
+    // letter) is listed with the field's message, not ticked and not
+    // tickable, never written, and the command that takes everything says
+    // what it left out; a valid value beside it goes in.
+    void impossibleClientValues_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("kept");
+        QTest::newRow("31 February") << "aa1_Geburtsdatum" << "Geburtsdatum" << "DATE_TYPE" << "31.02.1990"
+                                     << QVariant(QDate(1990, 3, 14));
+        QTest::newRow("postcode with a letter") << "aa1_Postleitzahl" << "PLZ" << "" << "99999x"
+                                                << QVariant(QStringLiteral("30159"));
+    }
     void impossibleClientValues()
     {
-        const QString birth = kPerson + QStringLiteral("aa1_Geburtsdatum");
-        mapOnly(*m_clients, {{"Aa0001_", "0", "aa1_Geburtsdatum", "Geburtsdatum", "DATE_TYPE"},
-                             {"Aa0001_", "0", "aa1_Name", "NameMG"}});
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, type);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, kept);
+        const QString path = kPerson + field;
+        const auto keeps = [&path, &kept] {
+            const DatenTyp value = activeCase()->getValue(path);
+            return kept.type() == QVariant::Date ? value.toDate() == kept.toDate() : value.toQString() == kept.toString();
+        };
+        mapOnly(*m_clients, {{"Aa0001_", "0", field, column, type}, {"Aa0001_", "0", "aa1_Name", "NameMG"}});
         m_clients->setPersData({{QStringLiteral("NameMG"), QStringLiteral("Berger")}});
         // As another client-management program may have stored it.
-        m_clients->exec(QStringLiteral("UPDATE PersData SET Geburtsdatum = '31.02.1990'"));
-        activeCase()->setValue(birth, DatenTyp(QDate(1990, 3, 14)));
+        m_clients->exec(QStringLiteral("UPDATE PersData SET %1 = '%2'").arg(column, stored));
+        activeCase()->setValue(path, kept.type() == QVariant::Date ? DatenTyp(kept.toDate()) : DatenTyp(kept.toString()));
         QTableWidget table;
         QCOMPARE(transfer(1, true, &table), 2);
         QCOMPARE(table.item(0, 3)->checkState(), Qt::Unchecked);
         QVERIFY(!(table.item(0, 3)->flags() & Qt::ItemIsEnabled));
-        QCOMPARE(table.item(0, 1)->text(), QStringLiteral("31.02.1990 (ungültig)"));
+        QCOMPARE(table.item(0, 1)->text(), stored + QStringLiteral(" (ungültig)"));
         const QStringList invalid = vn_mvInvalidRows(table);
         QCOMPARE(invalid.size(), 1);
-        QVERIFY2(invalid.first().startsWith(QStringLiteral("Feld aa1_Geburtsdatum: ")), qPrintable(invalid.first()));
+        QVERIFY2(invalid.first().startsWith(QStringLiteral("Feld ") + field + QStringLiteral(": ")), qPrintable(invalid.first()));
+        // The field's own message, as at the field.
+        const FieldDef* def = FormCatalog::instance().field(kPerson + field);
+        QVERIFY(def);
+        QVERIFY2(invalid.first().endsWith(FieldCheck::check(*def, stored).hint), qPrintable(invalid.first()));
         QCOMPARE(table.item(1, 3)->checkState(), Qt::Checked);
         // Even ticked, the write leaves it out.
         table.item(0, 3)->setCheckState(Qt::Checked);
         QCOMPARE(transfer(3, true, &table), 2);
-        QCOMPARE(activeCase()->getValue(birth).toDate(), QDate(1990, 3, 14));
+        QVERIFY(keeps());
         QCOMPARE(caseText(kPerson + QStringLiteral("aa1_Name")), QStringLiteral("Berger"));
 
         ScriptedUserInteraction script;
         QCOMPARE(SendQtWmCommand(*m_window, CommandId::ImportClientMasterData, 0), 1l);
-        QCOMPARE(activeCase()->getValue(birth).toDate(), QDate(1990, 3, 14));
-        QVERIFY2(script.last().text.contains(QStringLiteral("Geburtsdatum: &quot;31.02.1990&quot;")),
+        QVERIFY(keeps());
+        QVERIFY2(script.last().text.contains(QStringLiteral(": &quot;") + stored + QStringLiteral("&quot;")),
                  qPrintable(script.last().text));
     }
 

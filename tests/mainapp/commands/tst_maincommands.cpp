@@ -32,6 +32,7 @@
 #include "mainapp/viewcontroller.h"
 #include "mandverw/mvmsg.h"
 #include "plausi/kvoplausilisten.h"
+#include "gui/menu/vncommanddefinition.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QPointer>
@@ -334,6 +335,27 @@ private slots:
         GetFensterStack(1)->KillAll();
     }
 
+    // Every switch of the catalogue into a mode this edition lacks names the
+    // mode it refuses.
+    void refusedSwitchNamesTheMode()
+    {
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        CommandWindow window;
+        int refused = 0;
+        for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
+            if (command.kind != vnCommandDef::Command || !CommandId::contains(CommandId::SwitchMode, command.id)
+                || command.id == CommandId::Quit)
+                continue;
+            ScriptedUserInteraction script;
+            send(window, command.id);
+            if (script.transcript().isEmpty() || script.last().title != QLatin1String("Programmteil wechseln"))
+                continue;
+            ++refused;
+            QVERIFY2(!script.last().text.contains(QStringLiteral("„“")), qPrintable(command.key));
+        }
+        QVERIFY(refused > 0);
+    }
+
     // A mode the edition lacks is refused and the window stays in its mode.
     void switchIntoAMissingModeIsRefused()
     {
@@ -521,15 +543,20 @@ private slots:
         QTest::addColumn<int>("answer"); // -1: no question expected
         QTest::addColumn<bool>("reset");
         using namespace CommandId;
-        QTest::newRow("without check, no: base") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::No) << false;
-        QTest::newRow("without check, yes") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Yes) << true;
+        // The two that discard by their names confirm unsaved changes.
+        QTest::newRow("without check, cancel: base") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Cancel)
+                                                     << false;
+        QTest::newRow("without check, discard") << int(NewEmptyCaseWithoutCheck) << true << int(DialogButton::Discard)
+                                                << true;
+        QTest::newRow("without check, nothing unsaved") << int(NewEmptyCaseWithoutCheck) << false << -1 << true;
+        QTest::newRow("at once, cancel: base") << int(NewEmptyCaseAtOnce) << true << int(DialogButton::Cancel) << false;
+        QTest::newRow("at once, discard") << int(NewEmptyCaseAtOnce) << true << int(DialogButton::Discard) << true;
         QTest::newRow("checked, nothing unsaved") << int(NewEmptyCaseChecked) << false << -1 << true;
         // The checked one asks the save question.
         QTest::newRow("checked, unsaved, cancel: base") << int(NewEmptyCaseChecked) << true << int(DialogButton::Cancel)
                                                         << false;
         QTest::newRow("checked, unsaved, not saved") << int(NewEmptyCaseChecked) << true << int(DialogButton::Discard)
                                                      << true;
-        QTest::newRow("at once") << int(NewEmptyCaseAtOnce) << true << -1 << true;
     }
 
     void newEmptyCase()
@@ -548,7 +575,7 @@ private slots:
         QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
         if (answer >= 0)
             QCOMPARE(script.last().title, id == CommandId::NewEmptyCaseChecked ? QStringLiteral("Änderungen speichern")
-                                                                               : QStringLiteral("Neue Datei erzeugen?"));
+                                                                               : QStringLiteral("Daten verwerfen"));
         QCOMPARE(window.calls, reset ? QStringList{"restartModeSelection(0,0)"} : QStringList{});
     }
 
@@ -848,6 +875,24 @@ private slots:
     {
         QFETCH(QString, address);
         QVERIFY(!FirstChanceCommands::runFile(address));
+    }
+
+    // "ELSTER-Zertifikat beantragen" opens its help page; without the help
+    // it says why and gives the address to copy.
+    void certificatePage()
+    {
+        CommandWindow window;
+        ScriptedUserInteraction script;
+        vnCommonApplication::setMainWidget(&window);
+        QCOMPARE(send(window, CommandId::WorkshopElsterCertificate), 1l);
+        QVERIFY(script.transcript().isEmpty());
+        vnCommonApplication::setMainWidget(nullptr);
+        QCOMPARE(send(window, CommandId::WorkshopElsterCertificate), 1l);
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY2(script.last().text.contains(QStringLiteral("Hilfe des Programms steht gerade nicht")),
+                 qPrintable(script.last().text));
+        QVERIFY2(script.last().text.contains(QStringLiteral("help:///tech/elster_signatur.html")),
+                 qPrintable(script.last().text));
     }
 
     // Save and save as: not for a sample case, unless the test flag allows it;

@@ -4,18 +4,22 @@
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/steuer.h"
 #include "core/commands/wmcommand.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vndialogfactory.h"
+#include "gui/menu/vncommanddefinition.h"
 #include "gui/navigation/vnnavidefinition.h"
+#include "interview/personenlist.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/auswahl.h"
 #include "plausi/kvoplausilisten.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -190,6 +194,42 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("Dialog konnte nicht erzeugt werden")));
         QCOMPARE(framed, (QStringList{QStringLiteral("KONT[M]\\STAMM001"), QStringLiteral("NB[M]\\PAPIERBESCHEID1"),
                                       QStringLiteral("KONT_EUER[M]\\EUR0001"), QStringLiteral("KONT_EUER[M]\\EUR0001")}));
+    }
+
+    // The spouse's calendar and gross-net calculator in a case without a
+    // spouse say so and open nothing; with a spouse they are not refused.
+    void spouseCommandsNeedASpouse_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("single") << int(FS_LEDIG) << true;
+        QTest::newRow("married") << int(FS_VERHEIRATET) << false;
+    }
+
+    void spouseCommandsNeedASpouse()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, refused);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(status));
+        steuer->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_VerheiratetSeit"), DatenTyp(QDate(2010, 5, 1)));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        for (const char* key : {"calendar.spouse", "tools.grossnetspouse"}) {
+            const vnCommandDef* command = vnCommandDefinition::instance().command(QLatin1String(key));
+            QVERIFY(command);
+            KvoServices::ScriptedUserInteraction script;
+            send(window, command->id);
+            const bool said = !script.transcript().isEmpty()
+                              && script.transcript().first().text.contains(QStringLiteral("keinen Ehegatten"));
+            QVERIFY2(said == refused, key);
+            if (refused)
+                QVERIFY2(QApplication::activeModalWidget() == nullptr && !GetFensterStack(1)->GetTop(), key);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget != &window && widget->isVisible())
+                    widget->close();
+            }
+            GetFensterStack(1)->KillAll();
+        }
     }
 
     void printDialogFlags()

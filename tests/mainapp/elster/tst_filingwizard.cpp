@@ -184,6 +184,73 @@ private slots:
         delete wizard;
     }
 
+    // "Warum ELSTER nicht möglich ist" names what keeps this case from the
+    // office, or says that it can be filed.
+    void whyNotPossible_data()
+    {
+        QTest::addColumn<bool>("fileable");
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("office");
+        QTest::addColumn<QStringList>("reasons");
+        const QString possible = QStringLiteral("kann per ELSTER an das Finanzamt übermittelt werden");
+        const QString noForms = QStringLiteral("noch keine Angaben");
+        const QString blocked = QStringLiteral("nimmt zurzeit keine");
+        const QString check = QStringLiteral("Eingabenprüfung findet");
+        QTest::newRow("fileable") << true << QString() << QString() << QStringList{possible};
+        QTest::newRow("empty case") << false << QString() << QString() << QStringList{noForms};
+        QTest::newRow("address incomplete") << true << kPerson + "Wohnort" << QString() << QStringList{check};
+        QTest::newRow("office blocks, empty case")
+            << false << QString() << "{\"blocked\": true}" << QStringList{blocked, noForms};
+    }
+
+    void whyNotPossible()
+    {
+        QFETCH(bool, fileable);
+        QFETCH(QString, emptied);
+        QFETCH(QString, office);
+        QFETCH(QStringList, reasons);
+        if (fileable)
+            fileableCase();
+        if (!emptied.isEmpty())
+            ModeFixture::activeCase()->setValue(emptied, DatenTyp());
+        QFile settings(QDir(m_taxOffice.path()).filePath(QStringLiteral("office.json")));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(office.toUtf8());
+        settings.close();
+        RecordingWindow window;
+        KvoServices::ScriptedUserInteraction answers;
+        window.showElsterNichtMoeglich();
+        settings.remove();
+        QCOMPARE(answers.transcript().size(), 1);
+        const QString text = answers.last().text;
+        for (const QString& reason : reasons)
+            QVERIFY2(text.contains(reason), qPrintable(text));
+        const bool possible = reasons.first().startsWith(QLatin1String("kann"));
+        QCOMPARE(answers.last().title, possible ? QStringLiteral("Abgabe per ELSTER möglich")
+                                                : QStringLiteral("Abgabe per ELSTER nicht möglich"));
+        // Only a case that cannot be filed is sent to paper.
+        QCOMPARE(text.contains(QStringLiteral("auf Papier")), !possible);
+    }
+
+    // A tax office that cannot be reached is named as the reason, its
+    // folder as written.
+    void whyNotPossibleNamesTheOffice()
+    {
+        fileableCase();
+        QTemporaryDir temp;
+        const QString root = temp.filePath(QStringLiteral("amt <b>&"));
+        QFile blocker(root);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(root));
+        RecordingWindow window;
+        KvoServices::ScriptedUserInteraction answers;
+        window.showElsterNichtMoeglich();
+        qputenv(TaxOfficeFolder::rootVariable(), QFile::encodeName(m_taxOffice.path()));
+        QCOMPARE(answers.last().title, QStringLiteral("Abgabe per ELSTER nicht möglich"));
+        QVERIFY2(answers.last().text.contains(QStringLiteral("nicht erreichbar")), qPrintable(answers.last().text));
+    }
+
     // The batch wizard puts the return on the batch; its finish brings the
     // success box, whose answer opens the batch.
     void batchWizardStoresAndSaysSo()

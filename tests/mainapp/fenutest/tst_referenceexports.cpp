@@ -339,6 +339,8 @@ private slots:
     {
         auto window = startDeveloper();
         ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+        // A second form beside the wage's: four files to change apart.
+        ModeFixture::activeCase()->setValue(QStringLiteral("Vor_[M]\\Vor0001_\\vor1_Unfall"), DatenTyp::amount(120));
         const QString reference = file(QStringLiteral("Referenz/t.tolm2017"));
         const QString generated = file(QStringLiteral("Generiert/t.tolm2017"));
         // The first printout computes the tax, which fills further forms: a
@@ -358,7 +360,7 @@ private slots:
             QVERIFY2(!QFileInfo::exists(generated), qPrintable(QDir(generated).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
         }
         const QStringList forms = QDir(reference).entryList({"*.frm", "*.anl"}, QDir::Files, QDir::Name);
-        QVERIFY(forms.size() >= 3);
+        QVERIFY2(forms.size() >= 4, qPrintable(forms.join(' ')));
         const QString crlf = QDir(reference).filePath(forms.at(0));
         QVERIFY(writeFile(crlf, readFile(crlf).replace("\n", "\r\n")));
         const QString sameSize = QDir(reference).filePath(forms.at(1));

@@ -9,6 +9,7 @@
 #include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "modefixture.h"
+#include "programapplication.h"
 #include "recordingwindow.h"
 
 #include "base/log/vnlog.h"
@@ -33,7 +34,6 @@
 #include "gui/navigation/vnnavidefinition.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
-#include "mainapp/fenuapp.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAbstractButton>
@@ -55,13 +55,6 @@
 using FenuTest::RecordingWindow;
 
 namespace {
-
-class WalkApplication : public vnFenuApplication
-{
-public:
-    using vnFenuApplication::vnFenuApplication;
-    using vnFenuApplication::initAllLocal;
-};
 
 // Delivers what was posted, and what that posted in turn, as the event loop
 // would (without waiting for timers).
@@ -375,7 +368,7 @@ private:
     void start()
     {
         ModeFixture::startWith(m_edition.arguments);
-        static_cast<WalkApplication*>(qApp)->initAllLocal();
+        ProgramTestApplication::instance()->initAllLocal();
         KVO::Project::setCurrentModi(m_mode);
         m_window = std::make_unique<RecordingWindow>(RecordingWindow::RunsAsTheProgram);
         vnCommonApplication::setMainWidget(m_window.get());
@@ -556,15 +549,6 @@ private slots:
 
 // The program's application object, so that the walk runs with the
 // program's own start steps (its script functions among them).
-int main(int argc, char** argv)
-{
-    FenuTest::prepareEnvironment();
-    WalkApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("fenu-test"));
-    KvoServices::ScriptedUserInteraction unexpectedQuestions;
-    CommandWalkTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+FENU_PROGRAM_TEST_MAIN(CommandWalkTest)
 
 #include "tst_commandwalk.moc"

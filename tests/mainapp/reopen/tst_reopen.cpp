@@ -15,11 +15,16 @@
 #include "core/recent/recentprojectlist.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/navigation/vnnavinode.h"
+#include "gui/navigation/vnnavitree.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/nextyearprogram.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTemporaryDir>
 
@@ -182,6 +187,32 @@ private slots:
         QVERIFY(window.loads.isEmpty());
         QVERIFY(window.getFName().isEmpty());
         QVERIFY(vnOptionsGlobal::getOptionData(OptionKey::TempPasswort, OptionSection::Private).toQString().isEmpty());
+    }
+
+    // The last case reopened from the profit mode opens in its own mode: the
+    // profit mode's page is gone, the navigation is the case's mode's.
+    void reopenFromAnotherMode()
+    {
+        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::EUE);
+        const QString path = filePath(QStringLiteral("einkommensteuer.tolm2017"));
+        CaseFileFixture::writeCase(path);
+        ProgramWindow window;
+        window.show();
+        window.doAfterShowMainWindow();
+        window.slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::NewCase, QString());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
+        window.openDialog(QStringLiteral("KONT[M]\\STAMM001[0]"));
+        QVERIFY(GetFensterStack(1)->GetTop());
+        ScriptedUserInteraction script;
+        window.reloadLastProject(path);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
+        QVERIFY(GetFensterStack(1)->topDlgPath().toUpper() != QStringLiteral("KONT[M]\\STAMM001[0]"));
+        const vnNaviTreeBase_* tree = vn_getNaviTree();
+        const vnNaviNode* first = tree && tree->getRoot() ? tree->getRoot()->getFirstChild() : nullptr;
+        QVERIFY(first);
+        QCOMPARE(first->getDlgPath(), QStringLiteral("UEBER[M]"));
     }
 
     // A file that does not load: the last case is remembered again; the

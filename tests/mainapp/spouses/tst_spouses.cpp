@@ -24,6 +24,7 @@
 #include "gui/widgets/vndirselector.h"
 #include "gui/widgets/vntoggle.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "mainapp/fenuiosave.h"
 #include "mainapp/fenuiosplit.h"
 #include "mainapp/fenuiospouses.h"
 #include "mainapp/filter/vndueauswahl.h"
@@ -421,6 +422,43 @@ private slots:
         QCOMPARE(copy->getValue(kTaxpayerWage).toInt(), kErika.taxClass);
         QVERIFY(!const_cast<Steuer*>(copy)->GetDB(QStringLiteral("Aa_[M]\\Aa0006_")));
         QVERIFY(!const_cast<Steuer*>(copy)->GetDB(QStringLiteral("N_[F]\\N0001_")));
+    }
+
+    // From a sample case each person's copy is written as an ordinary case
+    // of its own; the sample's file and its mark stay as they were.
+    void copiesOfASampleCaseAreWritten_data()
+    {
+        QTest::addColumn<bool>("spouse");
+        QTest::addColumn<QString>("taxpayer");
+        QTest::newRow("the taxpayer's data") << false << "Max";
+        QTest::newRow("the spouse's data") << true << "Erika";
+    }
+
+    void copiesOfASampleCaseAreWritten()
+    {
+        QFETCH(bool, spouse);
+        QFETCH(QString, taxpayer);
+        const QString sample = filePath(QStringLiteral("muster.tolm2017"));
+        writeCase(sample, kMax, kErika);
+        QVERIFY(m_window->LoadProject(sample, 0, false) == 1);
+        active()->setProperty(OptionKey::Musterfall, DatenTyp(1));
+        active()->ClearSichernNoetig();
+        const QByteArray before = CaseFileFixture::contentsOf(sample);
+        const QString copyPath = filePath(QStringLiteral("kopie.tolm2017"));
+        ScriptedUserInteraction script;
+        script.answerFiles({copyPath});
+        spouse ? m_window->exportEhegatte() : m_window->exportStpfl();
+
+        QCOMPARE(CaseFileFixture::contentsOf(sample), before);
+        QCOMPARE(m_window->getFName(), sample);
+        QVERIFY(vn_isSampleCase());
+        QCOMPARE(active()->SichernNoetig(), 0);
+        QVERIFY(allSlotsFree());
+        const Steuer* copy = readCase(copyPath);
+        QVERIFY2(copy, qPrintable(script.last().text));
+        QCOMPARE(text(copy, kTaxpayer + QStringLiteral("aa1_Vorname")), taxpayer);
+        QVERIFY(!copy->property(OptionKey::Musterfall).toBool());
+        DeleteSteuerPtr(ProjektIndex(ProjektIndex::kSlotCount - 1));
     }
 
     // A copy aimed at a case file this program has open is refused with a

@@ -1,6 +1,7 @@
 #include "core/data/datentyp.h"
 #include "fenutest.h"
 #include "casefilefixture.h"
+#include "filesizelimit.h"
 #include "core/options/optionnames.h"
 #include "slottable.h"
 
@@ -35,7 +36,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -696,23 +699,48 @@ private slots:
     }
 
     // Past a file-size limit (ulimit -f) a write fails and says so; the
-    // signal the system sends for it must not end the program.
+    // signal the system sends for it must not end the program, while a
+    // program started from it (viewer, mail, browser) has every signal at its
+    // default: its table of ignored signals is empty.
     void aFileSizeLimitFailsTheWriteNotTheProgram()
     {
         struct sigaction current;
         QCOMPARE(::sigaction(SIGXFSZ, nullptr, &current), 0);
-        QVERIFY(current.sa_handler == SIG_IGN);
+        QVERIFY(current.sa_handler != SIG_DFL);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gross.txt"));
+        {
+            FenuTest::FileSizeLimit limit(4096);
+            QVERIFY(limit.isSet());
+            // The limit's own guard steps aside: the program's disposition acts.
+            std::signal(SIGXFSZ, current.sa_handler);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            QCOMPARE(file.write(QByteArray(8192, 'x')), qint64(4096));
+            QCOMPARE(file.write(QByteArray(1, 'x')), qint64(-1));
+        }
+        QProcess child;
+        child.start(QStringLiteral("/bin/cat"), {QStringLiteral("/proc/self/status")});
+        QVERIFY(child.waitForFinished(10000));
+        const QString status = QString::fromLatin1(child.readAllStandardOutput());
+        const QRegularExpressionMatch ignored =
+            QRegularExpression(QStringLiteral("^SigIgn:\\s*([0-9a-f]+)$"), QRegularExpression::MultilineOption)
+                .match(status);
+        QVERIFY2(ignored.hasMatch(), qPrintable(status));
+        QCOMPARE(ignored.captured(1).toULongLong(nullptr, 16), 0ULL);
     }
 
     // The window is gone when main() returns: its destructor ran to the end
     // (the log's line of it may be a dropped repeat after the windows before).
+    // A window that a start centre stands in for is not shown first.
     void programShowsItsWindowAndEndsWithZero()
     {
         bool shown = false;
         QPointer<vnCommonMainWindow> made;
         QTimer::singleShot(0, this, [&shown, &made] {
             vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
-            shown = window && window->isVisible() && window->isFramelessWindow();
+            shown = window && window->isVisible() != window->standInAtStart() && window->isFramelessWindow();
             made = window;
             if (window)
                 window->close();

@@ -642,9 +642,9 @@ private slots:
         QCOMPARE(script.transcript().size(), 2);
     }
 
-    // The open command: 1315 (from the mode selection) never asks to save,
-    // 3061 asks; the file open already, a failed load and a refused password
-    // leave the case as they must.
+    // The open commands: 1315 (from the mode selection) and 3061 ask to save
+    // a changed open case; the file open already, a failed load and a
+    // refused password leave the case as they must.
     void openCommand()
     {
         const QString good = makeCase(QStringLiteral("good"), QStringLiteral("gut.tolm2017"));
@@ -666,9 +666,10 @@ private slots:
         QCOMPARE(m_window->postedCommands(), QList<int>{CommandId::RestartModeSelection});
 
         unsaved();
-        script.answerFiles({good});
+        script.answerFiles({good}).answerChoice(DialogButton::Discard);
         QCOMPARE(open(CommandId::OpenCaseFile), 1);
-        QCOMPARE(script.transcript().size(), 2); // only the two file dialogs
+        QCOMPARE(script.transcript().size(), 3); // the two file dialogs and the save question
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
         QCOMPARE(m_window->getFName(), good);
         QCOMPARE(kvoDateiXml::instance().getEntries(0, 0).first().getFilePath(), good);
         QCOMPARE(RecentProjectList::path(1), good);
@@ -676,7 +677,7 @@ private slots:
         // The same file again: nothing happens.
         script.answerFiles({good});
         QCOMPARE(open(CommandId::OpenCase), 1);
-        QCOMPARE(script.transcript().size(), 3);
+        QCOMPARE(script.transcript().size(), 4);
 
         unsaved();
         script.answerFiles({locked}).answerChoice(DialogButton::Cancel);

@@ -228,6 +228,54 @@ private slots:
         QVERIFY2(found, qPrintable(row));
     }
 
+    // "Steuerberechnung" shows the result, "Steuerberechnung ausführlich"
+    // the detailed page: one after the other, the page changes.
+    void computationAndItsDetails_data()
+    {
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<QString>("title");
+        using namespace CommandId;
+        QTest::newRow("result") << QList<int>{ComputationPages} << "Berechnung der Einkommensteuer";
+        QTest::newRow("details after the result")
+            << QList<int>{ComputationPages, ComputationPagesDetailed} << "Steuerberechnung im Einzelnen";
+        QTest::newRow("result after the details")
+            << QList<int>{ComputationPagesDetailed, ComputationPages} << "Berechnung der Einkommensteuer";
+    }
+
+    void computationAndItsDetails()
+    {
+        QFETCH(QList<int>, commands);
+        QFETCH(QString, title);
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        for (int id : commands)
+            QCOMPARE(send(window, unsigned(id)), 1);
+        FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
+        QVERIFY(form);
+        const FormularType contents(ProjektIndex::activeIndex());
+        const FormularSeite* page = contents.findPage(form->getLastPages().value(0));
+        QVERIFY(page);
+        QCOMPARE(page->content().title, title);
+    }
+
+    // "Formularerfassung (alle Formulare)" once more while every form is
+    // shown says so; with a topic filter set it shows every form again.
+    void formEntryShownSaysSo()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Formularerfassung2);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        QCOMPARE(send(window, CommandId::FormEntry), 1);
+        QCOMPARE(window.getViewControllerBase()->currentViewerType(), SecondFormEntryViewer);
+        window.statusBar()->clearMessage();
+        QCOMPARE(send(window, CommandId::FormEntry), 1);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Diese Ansicht ist schon geöffnet."));
+        window.statusBar()->clearMessage();
+        ModeFixture::activeCase()->setMainFilter(1);
+        QCOMPARE(send(window, CommandId::FormEntry), 1);
+        QCOMPARE(ModeFixture::activeCase()->getMainFilter(), Steuer::kNoFilter);
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
+    }
+
     // The computation's pages on screen follow the case when its contents
     // are made anew (an entry stored, an undo, a takeover, the contents
     // dropped): a page chosen in the old tree before the event loop is back

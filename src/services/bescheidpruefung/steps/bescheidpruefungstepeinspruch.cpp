@@ -523,11 +523,17 @@ void BescheidpruefungStepEinspruch::saveDocx()
         return;
     std::unique_ptr<QTextDocument> letter = buildBrief(false);
     QString error;
-    if (!BescheidpruefungEinspruchDokument::writeDocx(*letter, path, &error))
+    if (!BescheidpruefungEinspruchDokument::writeDocx(*letter, path, &error)) {
         kvoMessageError(this, KvoServices::MessageText(QStringLiteral("Das Word-Dokument konnte nicht $TR(gespeichert) "
                                                                       "werden. %1"))
                                   .arg(error)
                                   .withFileName(path));
+        return;
+    }
+    kvoMessageHinweis(this,
+                      KvoServices::MessageText(QStringLiteral("Der Einspruch wurde als Word-Dokument $TR(gespeichert)."))
+                          .withFileName(path),
+                      false, QStringLiteral("Einspruch als Word-Dokument"));
 }
 
 } // namespace KVO

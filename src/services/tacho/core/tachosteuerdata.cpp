@@ -7,6 +7,7 @@
 #include "core/script/vnexecute.h"
 #include "services/tacho/core/tachopage.h"
 #include "taxobjects/steuervariable.h"
+#include "taxobjects/rangenote.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -273,6 +274,14 @@ private:
                            Align::Right);
         }
         ++m_row;
+        // A result the computation held at its bound is not exact: said
+        // under it, with the sums it stands for.
+        const QString note = computationRangeNote(m_current->ergebnis());
+        if (!note.isEmpty()) {
+            m_xml += label(QStringLiteral("label_erg_ungenau"), m_row, 0, important(note.toHtmlEscaped()), Align::None,
+                           m_columns);
+            ++m_row;
+        }
         writeHairline();
     }
 
@@ -292,17 +301,24 @@ private:
             m_hidden = false;
     }
 
+    // A whole-euro line shows the figure as the computation's page does:
+    // cents cut, not rounded (the taxable income is cut to whole euros).
+    static double shownValue(double value, int decimals)
+    {
+        return decimals == 0 ? EuroType(value).RundenAb(0).toDouble() : value;
+    }
+
     void writeValueRow(const TachoElement& element)
     {
         const int decimals = element.flag(TachoElement::TwoDecimals) ? 2 : 0;
         const bool negative = element.flag(TachoElement::ShowNegative);
-        double now = lineValue(m_current, m_currentType, element);
+        double now = shownValue(lineValue(m_current, m_currentType, element), decimals);
         bool shown = element.flag(TachoElement::ForceShow) || m_showEverything || now != 0;
         if (negative)
             now = -now;
         double original = 0;
         if (m_comparing) {
-            original = lineValue(m_remembered, m_rememberedType, element);
+            original = shownValue(lineValue(m_remembered, m_rememberedType, element), decimals);
             shown = shown || original != 0;
             if (negative)
                 original = -original;

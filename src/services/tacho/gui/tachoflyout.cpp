@@ -12,6 +12,7 @@
 #include "gui/help/fenuhelp.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/style/vnstyle.h"
+#include "gui/viewer/casefollower.h"
 #include "gui/util/guihelper.h"
 #include "kvoservices/overview/kvooverviewpage.h"
 #include "kvoservices/parser/parser.h"
@@ -155,8 +156,11 @@ tachoContentWidget::tachoContentWidget(Flyout* flyout)
     column->addWidget(scroll);
     column->addLayout(buttons);
 
+    auto* follower = new CaseFollower(this, [this] { m_page->setPageXml(meterForMode()->toXML()); });
     m_page->setPageXml(meterForMode()->toXML());
+    follower->built();
     updatePlanspielButtons();
+    // Figures that move without the case (the remembered computation, filters).
     if (vnCommonMainWindow* window = vn_getCommonMainWindow())
         connect(window, &vnCommonMainWindow::steuerDataChanged, this,
                 [this] { m_page->setPageXml(meterForMode()->toXML()); });

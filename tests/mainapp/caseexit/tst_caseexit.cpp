@@ -1,0 +1,428 @@
+// The one gate before the open case is ended or replaced: every command the
+// command catalogue marks, in every mode that offers it, with an entry typed
+// and not stored and with a stored change not saved.
+#include "casefilefixture.h"
+#include "fenutest.h"
+#include "modefixture.h"
+#include "recordingwindow.h"
+
+#include "core/case/casehandover.h"
+#include "core/case/hortelprojectinfo.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
+#include "core/case/steuer.h"
+#include "core/data/datentyp.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
+#include "core/project/modefacts.h"
+#include "core/project/project.h"
+#include "gui/application/workinprogress.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/menu/vnaction.h"
+#include "gui/menu/vncommanddefinition.h"
+#include "gui/menu/vncommands.h"
+#include "core/commands/wmcommand.h"
+#include "kvoservices/interaction/userinteraction.h"
+#include "mainapp/mainwindowcommands.h"
+#include "services/tabellen/dateneditor.h"
+#include "steuer/tools/toolpages.h"
+#include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+
+using KVO::DialogButton;
+using KvoServices::AskKind;
+using KvoServices::UserAnswer;
+using KvoServices::UserRequest;
+using TestWindow = FenuTest::RecordingWindow;
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Änderungen speichern");
+const QString kDiscardQuestion = QStringLiteral("Daten verwerfen");
+const QString kPersonalForm = QStringLiteral("AA[M]\\AA0001");
+
+// Answers what leaving the case asks: the save question or the confirmation
+// as the test says, a new case where an import offers the open one, another
+// case file where a file is asked for; the rest is left unanswered. Every
+// title is recorded.
+class LeavingUser : public KvoServices::UserInteraction
+{
+public:
+    explicit LeavingUser(const QString& otherCase) : m_otherCase(otherCase), m_previous(install(this)) {}
+    ~LeavingUser() override { install(m_previous); }
+
+    int saveAnswer = DialogButton::Cancel;
+    // The answer to an entry that fails its check: 0 correct, 1 give it up.
+    int failingEntryAnswer = 0;
+    QStringList titles;
+    QStringList texts;
+
+    UserAnswer ask(const UserRequest& request) override
+    {
+        titles.append(request.title);
+        texts.append(request.text);
+        if (request.title == QStringLiteral("Eingabe prüfen"))
+            return UserAnswer::choice(failingEntryAnswer);
+        if (request.title == kSaveQuestion)
+            return UserAnswer::choice(saveAnswer);
+        if (request.title == kDiscardQuestion)
+            return UserAnswer::choice(DialogButton::Cancel);
+        if (request.title == QLatin1String("Neue Datei anlegen?") || request.title == QStringLiteral("Datei schließen?"))
+            return UserAnswer::choice(DialogButton::Yes);
+        if (request.kind == AskKind::OpenFile)
+            return UserAnswer::withFiles({m_otherCase});
+        return UserAnswer::none();
+    }
+
+private:
+    QString m_otherCase;
+    KvoServices::UserInteraction* m_previous;
+};
+
+QString caseFileIn(const QString& name, PROGRAM_MODE mode)
+{
+    return QDir(FenuTest::homeDir()).filePath(
+        name + QStringLiteral(".%1%2").arg(QLatin1String(ModeFactsTable::caseFilesOf(quint32(mode)).fileStem)).arg(2017));
+}
+
+QString lastName()
+{
+    return ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString();
+}
+
+// FENU_CASEEXIT_PART="k/n": the rows of part k of n (every n-th from the
+// k-th); unset, all rows. False for a setting that is no part.
+bool readPart(int* k, int* n)
+{
+    const QByteArray part = qgetenv("FENU_CASEEXIT_PART");
+    *k = 1;
+    *n = 1;
+    if (part.isEmpty())
+        return true;
+    const QList<QByteArray> numbers = part.split('/');
+    bool ok = numbers.size() == 2;
+    *k = ok ? numbers[0].toInt(&ok) : 0;
+    *n = ok ? numbers[1].toInt(&ok) : 0;
+    return ok && *n > 0 && *k >= 1 && *k <= *n;
+}
+
+// The tests of single windows run in the first part only.
+bool firstPart()
+{
+    int part = 0;
+    int parts = 0;
+    return readPart(&part, &parts) && part == 1;
+}
+
+void deliverPosted()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// The input of a field in the window on top: a form's value, a calculator's
+// field by its number, a table's field.
+QWidget* entryOf(const QString& field)
+{
+    zWinDialog* top = GetFensterStack(1)->GetTop();
+    if (!top)
+        return nullptr;
+    if (auto* calculator = qobject_cast<CalculatorPage*>(top))
+        return calculator->field(field.toInt());
+    for (const DatenEditor* table : top->findChildren<DatenEditor*>()) {
+        if (QWidget* input = table->eingabe(field))
+            return input;
+    }
+    return top->formView() ? top->formView()->entryWidget(field) : nullptr;
+}
+
+// A fresh run of the edition with every mode, a window as the program
+// makes it and a new case of the mode.
+struct ModeRun
+{
+    explicit ModeRun(PROGRAM_MODE mode)
+    {
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        window = std::make_unique<TestWindow>(TestWindow::RunsAsTheProgram);
+        window->show();
+        window->doAfterShowMainWindow();
+        window->slotHandleModiSelection(mode, CommandId::NewCase, QString());
+        deliverPosted();
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        window->setCaseOpen(true);
+    }
+    std::unique_ptr<TestWindow> window;
+};
+
+} // namespace
+
+class CaseExitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ModeFixture::cleanUp(); }
+
+    void everyCaseEndingCommandAsks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<bool>("typed"); // typed and not stored; otherwise stored and not saved
+        int part = 0;
+        int parts = 0;
+        QVERIFY2(readPart(&part, &parts), "FENU_CASEEXIT_PART: k/n");
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        int marked = 0;
+        int row = 0;
+        for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
+            if (command.endsCase == vnCommandDef::KeepsCase)
+                continue;
+            ++marked;
+            for (const ModeFacts* facts = ModeFactsTable::begin(); facts != ModeFactsTable::end(); ++facts) {
+                if ((command.modes & quint32(facts->mode)) == 0 || !KVO::Project::isModiAvailible(facts->mode))
+                    continue;
+                // A switch to the mode that is open, or to one the edition
+                // lacks, leaves nothing.
+                const PROGRAM_MODE target = command.kind == vnCommandDef::Command
+                                                ? MainWindowCommands::modeOfSwitchCommand(command.id)
+                                                : PROGRAM_MODE::KEIN_MODUS;
+                if (target != PROGRAM_MODE::KEIN_MODUS && (target == facts->mode || !KVO::Project::isModiAvailible(target)))
+                    continue;
+                for (bool typed : {true, false}) {
+                    if (row++ % parts != part - 1)
+                        continue;
+                    QTest::addRow("%s, %s, %s", qPrintable(command.key), facts->shortName, typed ? "typed" : "stored")
+                        << command.key << quint32(facts->mode) << typed;
+                }
+            }
+        }
+        QVERIFY(marked > 20);
+        ModeFixture::cleanUp();
+    }
+
+    void everyCaseEndingCommandAsks()
+    {
+        QFETCH(QString, command);
+        QFETCH(quint32, mode);
+        QFETCH(bool, typed);
+        const PROGRAM_MODE programMode = PROGRAM_MODE(mode);
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
+        TestWindow window(TestWindow::RunsAsTheProgram);
+        window.show();
+        window.doAfterShowMainWindow();
+        window.slotHandleModiSelection(programMode, CommandId::NewCase, QString());
+        deliverPosted();
+        QCOMPARE(quint32(KVO::Project::getCurrentModi()), mode);
+        const vnCommandDef& def = *vnCommandDefinition::instance().command(command);
+        if (!vnCommandDefinition::applies(def))
+            QSKIP("not offered in this edition");
+
+        const QString own = caseFileIn(QStringLiteral("eigener"), programMode);
+        const QString other = caseFileIn(QStringLiteral("anderer"), programMode);
+        // The case the commands may go to: the last one, the sample case.
+        ModeFixture::writeCase(other, mode);
+        window.updateLastProject(other);
+        CaseHandOver::setLastCase(other);
+        const QString sample = vnFhoMainWindow::musterFallDateiname(programMode, true);
+        if (!sample.isEmpty())
+            ModeFixture::writeCase(sample, mode);
+        window.setFName(own);
+        window.setCaseOpen(true);
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        QPointer<QLineEdit> field;
+        const QString entry = typed ? QStringLiteral("Getippt") : QStringLiteral("Gespeichert");
+        if (typed) {
+            QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(kPersonalForm));
+            zWinDialog* form = GetFensterStack(1)->GetTop();
+            QVERIFY(form && form->formView());
+            field = qobject_cast<QLineEdit*>(form->formView()->entryWidget(QStringLiteral("aa1_Name")));
+            QVERIFY(field);
+            ModeFixture::activeCase()->ClearSichernNoetig();
+            QTest::keyClicks(field, entry);
+        } else {
+            ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(entry));
+        }
+        const bool discards = def.endsCase == vnCommandDef::DiscardsCase;
+        const auto run = [&] {
+            if (def.kind == vnCommandDef::List) {
+                window.updateLastProject(other);
+                vnCommandEvt entryEvent(&window, CommandId::RecentProjectFirst);
+                window.MenuLastProject(&entryEvent);
+            } else {
+                std::unique_ptr<vnAction> action(vnCommands::getInstance()->createAction(def, &window));
+                action->trigger();
+            }
+            deliverPosted();
+        };
+
+        // Abbrechen keeps the case, its mode and the entry.
+        {
+            LeavingUser user(other);
+            run();
+            QVERIFY2(user.titles.contains(discards ? kDiscardQuestion : kSaveQuestion), qPrintable(user.titles.join('|')));
+            QCOMPARE(window.getFName(), own);
+            QCOMPARE(quint32(KVO::Project::getCurrentModi()), mode);
+            QVERIFY2(lastName() == entry || (field && field->text() == entry), qPrintable(lastName()));
+        }
+        if (discards)
+            return;
+        // Speichern writes the entry into the case's file.
+        LeavingUser user(other);
+        user.saveAnswer = DialogButton::Save;
+        run();
+        QVERIFY2(user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        const HortelProjectInfo saved(own);
+        QVERIFY(saved.valid());
+        QCOMPARE(saved.getProgramInfoPtr()->getNachname(), entry);
+    }
+
+    // An entry that fails its check stops the way out of the case at its
+    // field, named with why; "Korrigieren" keeps the case and the entry,
+    // given up the case is left. In each kind of window.
+    void failingEntryIsNamed_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");   // where the entry is typed
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("caption"); // the field the question names
+        QTest::newRow("form") << quint32(PROGRAM_MODE::EST) << kPersonalForm << "aa1_Geburtsdatum" << "31.02.2017"
+                              << "Geburtsdatum";
+        QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "WERKZEUG[M]\\R9440" << "0" << "3000x"
+                                   << "Bruttoarbeitslohn im Monat";
+        QTest::newRow("logbook table") << quint32(PROGRAM_MODE::FAHRTENBUCH) << "FABU[M]\\FABU0001" << "Marke"
+                                       << "VW" << "Kennzeichen";
+    }
+
+    void failingEntryIsNamed()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, entry);
+        QFETCH(QString, caption);
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE(mode)};
+        const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE(mode));
+        run.window->setFName(own);
+        if (GetFensterStack(1)->topDlgPath().compare(page, Qt::CaseInsensitive) != 0)
+            QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(page));
+        QWidget* widget = entryOf(field);
+        auto* box = qobject_cast<QComboBox*>(widget);
+        QPointer<QLineEdit> input = box ? box->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        QVERIFY(input);
+        input->clear();
+        QTest::keyClicks(input, entry);
+
+        {
+            LeavingUser user{QString()};
+            SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+            deliverPosted();
+            QCOMPARE(user.titles.value(0), QStringLiteral("Eingabe prüfen"));
+            QVERIFY2(user.texts.value(0).contains(caption), qPrintable(user.texts.value(0)));
+            QCOMPARE(user.titles.size(), 1);
+            QCOMPARE(run.window->getFName(), own);
+            QVERIFY(input);
+            QCOMPARE(input->text(), entry);
+        }
+        LeavingUser user{QString()};
+        user.failingEntryAnswer = 1;
+        user.saveAnswer = DialogButton::Discard;
+        SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        deliverPosted();
+        QCOMPARE(user.titles.value(0), QStringLiteral("Eingabe prüfen"));
+        QVERIFY2(run.window->getFName().isEmpty(), qPrintable(user.titles.join('|')));
+    }
+
+    // A vehicle typed into the logbook's table and not stored yet is kept
+    // when the case is to be left, so the save question asks about it.
+    void typedVehicleIsKept()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::FAHRTENBUCH};
+        run.window->setFName(caseFileIn(QStringLiteral("fahrten"), PROGRAM_MODE::FAHRTENBUCH));
+        QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("FABU[M]\\FABU0001")));
+        ModeFixture::activeCase()->ClearSichernNoetig();
+        auto* plate = qobject_cast<QLineEdit*>(entryOf(QStringLiteral("Kennzeichen")));
+        QVERIFY(plate);
+        QTest::keyClicks(plate, QStringLiteral("B-XY 1"));
+        LeavingUser user{QString()};
+        SendQtWmCommand(*run.window, CommandId::Quit, 0);
+        deliverPosted();
+        QVERIFY2(user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        QVERIFY(run.window->isVisible());
+        QCOMPARE(GetFabuGlobalExternal(ProjektIndex::activeIndex().slot())
+                     ->database()
+                     ->value(QStringLiteral("SELECT Kennzeichen FROM fabuFahrzeuge"))
+                     .toString(),
+                 QStringLiteral("B-XY 1"));
+    }
+
+    // While a work runs, leaving the case is refused before anything is
+    // asked.
+    void runningWorkRefusesBeforeAsking()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::EST};
+        const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
+        run.window->setFName(own);
+        ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Gespeichert")));
+        const WorkInProgress::Scope work(QStringLiteral("Eine Arbeit läuft noch."));
+        LeavingUser user{QString()};
+        SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        deliverPosted();
+        QVERIFY2(!user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        QCOMPARE(run.window->getFName(), own);
+        QCOMPARE(lastName(), QStringLiteral("Gespeichert"));
+    }
+
+    // The gross-net mode keeps its values in its case file: saved, the case
+    // left and opened again, they are back; entered, leaving asks.
+    void grossNetKeepsItsEntries()
+    {
+        if (!firstPart())
+            QSKIP("the first part runs it");
+        ModeRun run{PROGRAM_MODE::BRUTTO_NETTO};
+        const QString own = caseFileIn(QStringLiteral("gehalt"), PROGRAM_MODE::BRUTTO_NETTO);
+        run.window->setFName(own);
+        auto* calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
+        QVERIFY(calculator);
+        auto* wage = qobject_cast<QLineEdit*>(calculator->field(0));
+        wage->clear();
+        QTest::keyClicks(wage, QStringLiteral("3000"));
+        QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
+        QVector<qint64> entered;
+        QVERIFY(calculator->values(&entered));
+        QCOMPARE(entered.first(), qint64(300000));
+
+        SendQtWmCommand(*run.window, CommandId::SaveCase, 0);
+        QCOMPARE(ModeFixture::activeCase()->SichernNoetig(), 0);
+        {
+            LeavingUser user{QString()};
+            SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+            deliverPosted();
+            QVERIFY(!user.titles.contains(kSaveQuestion));
+        }
+        QCOMPARE(run.window->LoadProject(own, 0, false), 1);
+        deliverPosted();
+        calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
+        QVERIFY(calculator);
+        QVERIFY(calculator->values(&entered));
+        QCOMPARE(entered, (QVector<qint64>{300000, 0, 0, 0, 1}));
+        QVERIFY(!calculator->resultTexts().isEmpty());
+    }
+};
+
+FENU_TEST_MAIN(CaseExitTest)
+#include "tst_caseexit.moc"

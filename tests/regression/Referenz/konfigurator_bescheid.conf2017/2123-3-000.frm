@@ -1,6 +1,0 @@
-Seite 2123 Art 3 Besitzer 3 Eintrag 0
-Titel: Außergewöhnliche Belastungen
-Gruppe: Anlage Außergewöhnliche Belastungen
-[Berechnet]
-Zumutbare Belastung	2.182,10 €
-Abziehbare außergewöhnliche Belastungen	0,00 €
