@@ -8,8 +8,9 @@ set(program_home ${PROJECT_BINARY_DIR}/src)
 set(user_programs fenu fenu-bank fenu-taxoffice fenu-onlinestore fenu-mv fenu-belege fenu-peer)
 
 install(TARGETS ${user_programs} qlhwebportal RUNTIME DESTINATION ${FENU_PROGRAM_FOLDER})
-# The web engine's module, which the programs look for beside themselves.
-install(TARGETS fenuwebview LIBRARY DESTINATION ${FENU_PROGRAM_FOLDER})
+# The web engine's and the PDF renderer's modules, which the programs look
+# for beside themselves.
+install(TARGETS fenuwebview fenupdf LIBRARY DESTINATION ${FENU_PROGRAM_FOLDER})
 install(FILES ${program_home}/tests.conf DESTINATION ${FENU_PROGRAM_FOLDER})
 # Written by the build: the product database, the configurators and the
 # letterhead (resources/), the sample letters' documents and the manuals.

@@ -7,6 +7,7 @@
 #include "mainapp/fenuexpo.h"
 #include "elster/retrieval/kvobelegabrufassistent.h"
 #include "mainapp/fenu_p.h"
+#include "mainapp/caseexitgate.h"
 #include "mainapp/announcementboxes.h"
 #include "mainapp/bankconnections.h"
 #include "mainapp/clientcaption.h"
@@ -640,6 +641,8 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
 
 void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
 {
+    if (isCaseOpen() && !CaseExitGate::opens(CaseExitGate(*this).pass()))
+        return;
     WindowLifeCycle(*this).restartModeSelection(value, keep);
 }
 
@@ -663,7 +666,7 @@ void vnFhoMainWindow::doAfterShowMainWindow()
 
 void vnFhoMainWindow::resetCaseState(bool first, bool second)
 {
-    restartModeSelection(first, second);
+    WindowLifeCycle(*this).restartModeSelection(first, second);
     resetFlags();
     setProjectDueFilename(QString());
 }

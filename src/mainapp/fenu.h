@@ -88,7 +88,8 @@ public:
     void destroyViewController();
     // Starts the mode selection anew (kind 0 of handelModiSelection with
     // value and keep as its start flag); without keep auto-save and lock
-    // file are cleaned up first.
+    // file are cleaned up first. An open case is left through the one gate
+    // (CaseExitGate), which a caller that asked already passes silently.
     void restartModeSelection(bool value, bool keep) override;
     // 1 keeps the program running.
     int prepareQuitWithoutInteraction() override;
@@ -224,6 +225,8 @@ public:
     // In the form entry with no form open: opens its first form.
     virtual void openFormEntryDefaultDialog();
     virtual bool checkPlanspielModus(bool silent);
+    // After a failed or cancelled load or takeover: what it left is the
+    // program's own, so the mode selection starts anew without the gate.
     virtual void resetCaseState(bool first, bool second);
     virtual int resetDefaultViewer(bool select);
     virtual void queueRegularBookingsAfterLoad();

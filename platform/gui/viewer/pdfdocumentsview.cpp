@@ -1,6 +1,6 @@
 #include "gui/viewer/pdfdocumentsview.h"
 
-#include <poppler-qt5.h>
+#include "gui/viewer/pdfrenderer.h"
 
 #include <QLabel>
 #include <QListView>
@@ -151,23 +151,16 @@ void PdfDocumentsView::addPages(const PdfDokument& document)
     heading->setTextFormat(Qt::PlainText);
     heading->setObjectName(QStringLiteral("documentTitle"));
     m_pages->addWidget(heading);
-    const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(document.content()));
-    if (!pdf || pdf->isLocked()) {
-        m_pages->addWidget(new QLabel(QStringLiteral("Das Dokument kann nicht angezeigt werden.")));
-        return;
-    }
-    pdf->setRenderHint(Poppler::Document::Antialiasing);
-    pdf->setRenderHint(Poppler::Document::TextAntialiasing);
-    for (int number = 0; number < pdf->numPages(); ++number) {
-        const std::unique_ptr<Poppler::Page> page(pdf->page(number));
-        if (!page)
-            continue;
-        m_widestPage = qMax(m_widestPage, page->pageSizeF().width());
+    const double dpi = kDpi * m_zoom / 100.0;
+    PdfRenderer* renderer = vn_pdfRenderer();
+    const bool shown = renderer && renderer->render(document.content(), dpi, [this](const QImage& image, double width) {
+        m_widestPage = qMax(m_widestPage, width);
         auto* label = new QLabel;
-        const double dpi = kDpi * m_zoom / 100.0;
-        label->setPixmap(QPixmap::fromImage(page->renderToImage(dpi, dpi)));
+        label->setPixmap(QPixmap::fromImage(image));
         label->setFrameShape(QFrame::Box);
         m_pages->addWidget(label);
         ++m_shownPages;
-    }
+    });
+    if (!shown)
+        m_pages->addWidget(new QLabel(QStringLiteral("Das Dokument kann nicht angezeigt werden.")));
 }

@@ -1,10 +1,8 @@
 #include "gui/viewer/pdfdokument.h"
 
-#include <poppler-qt5.h>
+#include "gui/viewer/pdfrenderer.h"
 
 #include <QFile>
-
-#include <memory>
 
 namespace {
 
@@ -24,6 +22,6 @@ int PdfDokument::pageCount() const
 {
     if (m_content.isEmpty())
         return 0;
-    const std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(m_content));
-    return document && !document->isLocked() ? document->numPages() : 0;
+    PdfRenderer* renderer = vn_pdfRenderer();
+    return renderer ? renderer->pageCount(m_content) : 0;
 }

@@ -98,30 +98,6 @@ QString lastName()
     return ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString();
 }
 
-// FENU_CASEEXIT_PART="k/n": the rows of part k of n (every n-th from the
-// k-th); unset, all rows. False for a setting that is no part.
-bool readPart(int* k, int* n)
-{
-    const QByteArray part = qgetenv("FENU_CASEEXIT_PART");
-    *k = 1;
-    *n = 1;
-    if (part.isEmpty())
-        return true;
-    const QList<QByteArray> numbers = part.split('/');
-    bool ok = numbers.size() == 2;
-    *k = ok ? numbers[0].toInt(&ok) : 0;
-    *n = ok ? numbers[1].toInt(&ok) : 0;
-    return ok && *n > 0 && *k >= 1 && *k <= *n;
-}
-
-// The tests of single windows run in the first part only.
-bool firstPart()
-{
-    int part = 0;
-    int parts = 0;
-    return readPart(&part, &parts) && part == 1;
-}
-
 void deliverPosted()
 {
     for (int round = 0; round < 3; ++round)
@@ -167,6 +143,7 @@ struct ModeRun
 class CaseExitTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("FenuTestRowsInParts", "everyCaseEndingCommandAsks")
 
 private slots:
     void cleanup() { ModeFixture::cleanUp(); }
@@ -176,9 +153,6 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<quint32>("mode");
         QTest::addColumn<bool>("typed"); // typed and not stored; otherwise stored and not saved
-        int part = 0;
-        int parts = 0;
-        QVERIFY2(readPart(&part, &parts), "FENU_CASEEXIT_PART: k/n");
         ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
         int marked = 0;
         int row = 0;
@@ -197,7 +171,7 @@ private slots:
                 if (target != PROGRAM_MODE::KEIN_MODUS && (target == facts->mode || !KVO::Project::isModiAvailible(target)))
                     continue;
                 for (bool typed : {true, false}) {
-                    if (row++ % parts != part - 1)
+                    if (!FenuTest::rowOfPart(row++))
                         continue;
                     QTest::addRow("%s, %s, %s", qPrintable(command.key), facts->shortName, typed ? "typed" : "stored")
                         << command.key << quint32(facts->mode) << typed;
@@ -309,8 +283,6 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, entry);
         QFETCH(QString, caption);
-        if (!firstPart())
-            QSKIP("the first part runs it");
         ModeRun run{PROGRAM_MODE(mode)};
         const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE(mode));
         run.window->setFName(own);
@@ -347,8 +319,6 @@ private slots:
     // when the case is to be left, so the save question asks about it.
     void typedVehicleIsKept()
     {
-        if (!firstPart())
-            QSKIP("the first part runs it");
         ModeRun run{PROGRAM_MODE::FAHRTENBUCH};
         run.window->setFName(caseFileIn(QStringLiteral("fahrten"), PROGRAM_MODE::FAHRTENBUCH));
         QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("FABU[M]\\FABU0001")));
@@ -368,21 +338,32 @@ private slots:
                  QStringLiteral("B-XY 1"));
     }
 
-    // While a work runs, leaving the case is refused before anything is
-    // asked.
-    void runningWorkRefusesBeforeAsking()
+    // A changed case is left only through the gate, also around the
+    // commands: the window's operation that starts over with a new case
+    // asks itself; while a work runs nothing is asked and the case stays.
+    void gateHoldsAroundTheCommands_data()
     {
-        if (!firstPart())
-            QSKIP("the first part runs it");
+        QTest::addColumn<bool>("working");
+        QTest::newRow("new-case operation") << false;
+        QTest::newRow("close while a work runs") << true;
+    }
+
+    void gateHoldsAroundTheCommands()
+    {
+        QFETCH(bool, working);
         ModeRun run{PROGRAM_MODE::EST};
         const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
         run.window->setFName(own);
         ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Gespeichert")));
-        const WorkInProgress::Scope work(QStringLiteral("Eine Arbeit läuft noch."));
         LeavingUser user{QString()};
-        SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        if (working) {
+            const WorkInProgress::Scope work(QStringLiteral("Eine Arbeit läuft noch."));
+            SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        } else {
+            run.window->restartModeSelection(true, false);
+        }
         deliverPosted();
-        QVERIFY2(!user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+        QVERIFY2(user.titles.contains(kSaveQuestion) != working, qPrintable(user.titles.join('|')));
         QCOMPARE(run.window->getFName(), own);
         QCOMPARE(lastName(), QStringLiteral("Gespeichert"));
     }
@@ -391,8 +372,6 @@ private slots:
     // left and opened again, they are back; entered, leaving asks.
     void grossNetKeepsItsEntries()
     {
-        if (!firstPart())
-            QSKIP("the first part runs it");
         ModeRun run{PROGRAM_MODE::BRUTTO_NETTO};
         const QString own = caseFileIn(QStringLiteral("gehalt"), PROGRAM_MODE::BRUTTO_NETTO);
         run.window->setFName(own);
