@@ -302,10 +302,10 @@ QString FormEditor::failingEntry(QString* hint) const
     return first;
 }
 
-void FormEditor::storePassingEntries()
+bool FormEditor::storePassingEntries()
 {
     if (m_entries.isEmpty())
-        return;
+        return false;
     const auto drop = [this](const QString& name, const QString& hint) {
         vn_logWarning(QStringLiteral("Formular %1: Eingabe in %2 nicht übernommen: %3").arg(m_binding.dlgPath, name, hint));
     };
@@ -327,12 +327,18 @@ void FormEditor::storePassingEntries()
         drop(it.key(), hint);
         it = m_entries.erase(it);
     }
+    // Only failing entries were made: nothing of the case changes.
+    if (m_entries.isEmpty()) {
+        revert();
+        return false;
+    }
     if (store())
-        return;
+        return true;
     // A rule of a stored value fails with the entries left: none of them.
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
         drop(it.key(), QStringLiteral("eine Regel eines gespeicherten Werts ist nicht erfüllt"));
     revert();
+    return false;
 }
 
 void FormEditor::revert()

@@ -67,8 +67,8 @@ public:
     QString failingEntry(QString* hint) const;
     // When the form closes without storing: stores the entries that pass
     // their checks, so that closing never loses them; the others are
-    // dropped (logged).
-    void storePassingEntries();
+    // dropped (logged). True when entries were stored.
+    bool storePassingEntries();
     // Drops the entries and hints.
     void revert();
     // Undoes the last store of this form (redo: does it again) through the

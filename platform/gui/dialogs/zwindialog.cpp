@@ -476,9 +476,10 @@ void zWinDialog::keepPassingEntries()
 {
     if (!m_editor || !m_editor->hasChanged())
         return;
-    m_editor->storePassingEntries();
+    const bool stored = m_editor->storePassingEntries();
     m_view->refresh();
-    reportStored();
+    if (stored)
+        reportStored();
 }
 
 void zWinDialog::closeEvent(QCloseEvent* event)

@@ -85,9 +85,8 @@ void LastFilePage::buttonClickedFromXMLFiles(QAbstractButton* button)
                                                 PROGRAM_MODE(entry.getProgrammMode()));
         return;
     }
-    if (!QFileInfo::exists(entry.getFilePath()))
+    if (!QFileInfo::exists(entry.getFilePath()) || !OpenDialogPage::leaveOpenCase())
         return;
-    OpenDialogPage::closeCaseWindows();
     openFile(entry.getFilePath());
     emit canClose();
 }

@@ -41,14 +41,15 @@ void MusterFallPage::buttonClicked(QAbstractButton* button)
     const vnMusterfall sample = vnMusterfaelle::byKind(fileButton->musterfallType());
     if (!sample.isValid())
         return;
-    OpenDialogPage::closeCaseWindows();
+    // Nothing of the sample is noted before the open case may be left: the
+    // case stays as it was, also its name, when the user stays.
+    vnFhoMainWindow* window = OpenDialogPage::mainWindow();
+    if (!window || !OpenDialogPage::leaveOpenCase())
+        return;
     const QString path = sample.configuratorPath();
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("MusterfallGeneratorAktiv"),
                                                    OptionSection::Private);
     CaseHandOver::handOver(path);
-    vnFhoMainWindow* window = OpenDialogPage::mainWindow();
-    if (!window)
-        return;
     window->setProperty("MusterfallType", sample.kind);
     CaseHandOver::setLastCase(path);
     OpenDialogPage::closeCaseWindows();

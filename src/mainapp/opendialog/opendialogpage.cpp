@@ -1,5 +1,6 @@
 #include "mainapp/opendialog/opendialogpage.h"
 
+#include "mainapp/caseexitgate.h"
 #include "mainapp/fenu.h"
 
 #include "gui/application/vncommonapplication.h"
@@ -40,6 +41,15 @@ vnFhoMainWindow* mainWindow()
 void closeCaseWindows()
 {
     GetFensterStack(1)->KillAll();
+}
+
+bool leaveOpenCase()
+{
+    vnFhoMainWindow* window = mainWindow();
+    if (!window || !CaseExitGate::opens(CaseExitGate(*window).pass()))
+        return false;
+    closeCaseWindows();
+    return true;
 }
 
 void sendBackstageAction(const QString& command, PROGRAM_MODE mode)

@@ -29,6 +29,11 @@ vnFhoMainWindow* mainWindow();
 // Closes every window of case slot 1, the forms of the open case.
 void closeCaseWindows();
 
+// Before a page replaces the open case: the case-exit gate (the save
+// question); when it lets the page go on, the case's windows are closed.
+// False (nothing changed) when there is no main window or the user stays.
+bool leaveOpenCase();
+
 // Sends the start-page command, queued, to the common main widget, with %1
 // replaced by the mode as unsigned decimal number. Nothing without one.
 void sendBackstageAction(const QString& command, PROGRAM_MODE mode);

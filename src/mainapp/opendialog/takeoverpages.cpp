@@ -38,16 +38,16 @@ QVBoxLayout* buildPage(QWidget* page, const QString& heading, const QString& exp
     return layout;
 }
 
-// Steps 2 to 5 of a start: the property, the case windows, the main
-// window's takeover, then the dialog may close.
+// Steps 2 to 5 of a start: the open case left through the gate (its
+// windows closed), the property, the main window's takeover, then the
+// dialog may close.
 template<typename Page>
 void startTakeover(Page* page, PROGRAM_MODE mode, const char* property, unsigned short command)
 {
     vnFhoMainWindow* window = OpenDialogPage::mainWindow();
-    if (!window)
+    if (!window || !OpenDialogPage::leaveOpenCase())
         return;
     window->setProperty(property, true);
-    OpenDialogPage::closeCaseWindows();
     window->slotHandleModiSelection(mode, command, QStringLiteral("NOTAVAILABLE"));
     emit page->canClose();
 }

@@ -260,7 +260,8 @@ private slots:
 
     // An entry that fails its check stops the way out of the case at its
     // field, named with why; "Korrigieren" keeps the case and the entry,
-    // given up the case is left. In each kind of window.
+    // given up the case is left, and a case the entry left untouched is
+    // left without the save question. In each kind of window.
     void failingEntryIsNamed_data()
     {
         QTest::addColumn<quint32>("mode");
@@ -268,12 +269,15 @@ private slots:
         QTest::addColumn<QString>("field");   // where the entry is typed
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("caption"); // the field the question names
+        // The gross-net page keeps each valid amount as it is typed: "3000"
+        // is in the case before the "x".
+        QTest::addColumn<bool>("untouched");
         QTest::newRow("form") << quint32(PROGRAM_MODE::EST) << kPersonalForm << "aa1_Geburtsdatum" << "31.02.2017"
-                              << "Geburtsdatum";
+                              << "Geburtsdatum" << true;
         QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "WERKZEUG[M]\\R9440" << "0" << "3000x"
-                                   << "Bruttoarbeitslohn im Monat";
+                                   << "Bruttoarbeitslohn im Monat" << false;
         QTest::newRow("logbook table") << quint32(PROGRAM_MODE::FAHRTENBUCH) << "FABU[M]\\FABU0001" << "Marke"
-                                       << "VW" << "Kennzeichen";
+                                       << "VW" << "Kennzeichen" << true;
     }
 
     void failingEntryIsNamed()
@@ -283,11 +287,13 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, entry);
         QFETCH(QString, caption);
+        QFETCH(bool, untouched);
         ModeRun run{PROGRAM_MODE(mode)};
         const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE(mode));
         run.window->setFName(own);
         if (GetFensterStack(1)->topDlgPath().compare(page, Qt::CaseInsensitive) != 0)
             QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(page));
+        ModeFixture::activeCase()->ClearSichernNoetig();
         QWidget* widget = entryOf(field);
         auto* box = qobject_cast<QComboBox*>(widget);
         QPointer<QLineEdit> input = box ? box->lineEdit() : qobject_cast<QLineEdit*>(widget);
@@ -312,6 +318,7 @@ private slots:
         SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
         deliverPosted();
         QCOMPARE(user.titles.value(0), QStringLiteral("Eingabe prüfen"));
+        QVERIFY2(user.titles.contains(kSaveQuestion) != untouched, qPrintable(user.titles.join('|')));
         QVERIFY2(run.window->getFName().isEmpty(), qPrintable(user.titles.join('|')));
     }
 

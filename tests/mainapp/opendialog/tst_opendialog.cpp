@@ -31,6 +31,7 @@
 #include "gui/style/vnstyle.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "mainapp/opendialog/cloudpages.h"
 #include "mainapp/opendialog/lastfilepage.h"
 #include "mainapp/opendialog/musterfallpage.h"
@@ -891,6 +892,27 @@ private slots:
         vnOptionsGlobal::releaseStore();
         QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("MusterfallGeneratorAktiv"), QStringLiteral("Private")).isEmptyValue());
         QCOMPARE(vnOptionsGlobal::getOptionData(kHandedOver, QStringLiteral("Private")).toQString(), configurator);
+    }
+
+    // A changed case is left only through the gate: when the user stays,
+    // the sample is not noted anywhere (its name, the case handed over, the
+    // last case) and the dialog stays open.
+    void sampleCaseAsksBeforeAnythingIsNoted()
+    {
+        OpenDialog* dialog = open(PROGRAM_MODE::EST, 2);
+        const QVariant kind = m_window->property("MusterfallType");
+        const QString last = FenuIni().getString(QStringLiteral("LastProject"));
+        ModeFixture::activeCase()->SetSichernNoetig();
+        ScriptedUserInteraction script;
+        script.answerChoice(KVO::DialogButton::Cancel);
+        dialog->findChild<MusterFallPage*>()->grid()->buttons().first()->click();
+        QCOMPARE(script.transcript().size(), 1);
+        QVERIFY(m_window->events.isEmpty());
+        QCOMPARE(m_window->property("MusterfallType"), kind);
+        QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), last);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), 0);
+        ModeFixture::activeCase()->ClearSichernNoetig();
     }
 
     // Only the sample cases whose configurator the installation holds.
