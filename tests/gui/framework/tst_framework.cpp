@@ -42,6 +42,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <future>
 #include <memory>
 
@@ -158,15 +159,12 @@ private slots:
     // before the work runs.
     void readingLineWhileTheCaseIsReadAhead()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("gross.fenu"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Fall");
-        file.close();
+        // The reader stands in for the read: the file only has to be there.
+        QTemporaryFile file;
+        QVERIFY(file.open());
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
-        CasePreloader::start(path, [released](const QString&) {
+        CasePreloader::start(file.fileName(), [released](const QString&) {
             released.wait();
             return CaseFileRead();
         });
