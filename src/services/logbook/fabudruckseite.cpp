@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace {
 
