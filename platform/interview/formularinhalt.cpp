@@ -252,8 +252,10 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
         m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide);
     if (incomeTax)
         m_headLines += CaseFormContent::personalDataLines(*steuer, catalog, m_withSpouse);
-    m_title = incomeTax ? QStringLiteral("Einkommensteuererklärung %1").arg(steuer->taxYear())
-                        : GetGlobal()->getProgModeName();
+    const bool reduction = steuer->programMode() & PROGRAM_MODE::FREIBETRAG;
+    m_title = reduction   ? QStringLiteral("Antrag auf Lohnsteuer-Ermäßigung %1").arg(steuer->taxYear())
+              : incomeTax ? QStringLiteral("Einkommensteuererklärung %1").arg(steuer->taxYear())
+                          : GetGlobal()->getProgModeName();
     if (m_title.isEmpty())
         m_title = QStringLiteral("Formulare %1").arg(steuer->taxYear());
 

@@ -90,17 +90,24 @@ void TLohnsteuerBeide::berechnen(const CaseInputReader::Result& read, const TSte
             expenses += person.workExpenses;
     }
     const bool overLimit = expenses > kApplicationLimit;
+    set(-1, "wage:limitExpenses", expenses);
+    set(-1, "wage:limitExceeded", overLimit ? 1 : 0);
+    const auto share = [couple](Cents amount) { return couple ? TaxCalc::mulDiv(amount, 1, 2, TaxCalc::Rounding::Ceil) : amount; };
     for (int i = 0; i < r.personCount; ++i) {
         const int p = r.personIndex[i];
         const TaxCalc::PersonResult& person = r.persons[i];
         const TaxCalc::PersonInput& input = in.persons[p];
         const int taxClass = read.taxClass[p];
-        Cents allowance = TaxCalc::disabilityLumpSum(input.disabilityDegree, input.blindOrHelpless)
-                          + (input.survivorsLumpSum ? law->survivorsLumpSum.value : 0);
-        if (overLimit)
-            allowance += qMax<Cents>(0, person.workExpenses - person.employeeLumpSum)
-                         + (couple ? TaxCalc::mulDiv(special + burdens, 1, 2, TaxCalc::Rounding::Ceil) : special + burdens);
-        allowance += couple ? TaxCalc::mulDiv(household, 1, 2, TaxCalc::Rounding::Ceil) : household;
+        const Cents lumpSums = TaxCalc::disabilityLumpSum(input.disabilityDegree, input.blindOrHelpless)
+                               + (input.survivorsLumpSum ? law->survivorsLumpSum.value : 0);
+        const Cents workExpenses = overLimit ? qMax<Cents>(0, person.workExpenses - person.employeeLumpSum) : 0;
+        const Cents specialAndBurdens = overLimit ? share(special + burdens) : 0;
+        const Cents householdShare = share(household);
+        const Cents allowance = lumpSums + workExpenses + specialAndBurdens + householdShare;
+        set(p, "wage:allowanceWorkExpenses", workExpenses);
+        set(p, "wage:allowanceSpecial", specialAndBurdens);
+        set(p, "wage:allowanceLumpSums", lumpSums);
+        set(p, "wage:allowanceHousehold", householdShare);
         const Cents month = TaxCalc::mulDiv(allowance, 1, 12, TaxCalc::Rounding::Ceil);
         const Cents gross = TaxCalc::mulDiv(input.grossWage + input.civilPension, 1, 12, TaxCalc::Rounding::Floor);
         const MonthlyTaxes without = monthly(in, p, taxClass, gross, 0);

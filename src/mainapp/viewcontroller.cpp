@@ -80,6 +80,8 @@ const unsigned long kComputationFlagStays = PROGRAM_MODE::STEUERPLANUNG | PROGRA
 // income-tax modes.
 constexpr int kComputationPage = 2553;
 constexpr int kDetailedComputationPage = 2554;
+// The wage-tax reduction application's computation: the allowance.
+constexpr int kReductionComputationPage = 2556;
 // Flags of the form contents that choose a print variant of the profit
 // determination (and of the household mini-jobs); the computation pages of
 // the determination and of the planning years choose one too.
@@ -729,11 +731,13 @@ int ViewController::computationPages(unsigned short id)
             }
         }
         // The detailed computation is a page of its own where the mode has
-        // it ("Steuerberechnung im Einzelnen").
+        // it ("Steuerberechnung im Einzelnen"); the reduction application
+        // has its allowance.
         const Identifikator detailed(kDetailedComputationPage, 0, 3, 1, 0, 0);
         const FormularTypeBase* content = getPrintInfo()->getFInhalt(false);
         const bool ownPage = id == CommandId::ComputationPagesDetailed && content && content->findPage(detailed);
-        list->append(new Identifikator(ownPage ? kDetailedComputationPage : kComputationPage, 0, 3, 1, 0, 0));
+        const int page = wageTaxReduction ? kReductionComputationPage : ownPage ? kDetailedComputationPage : kComputationPage;
+        list->append(new Identifikator(page, 0, 3, 1, 0, 0));
     }
     if (!list->isEmpty()) {
         if (window)

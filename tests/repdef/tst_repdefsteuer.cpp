@@ -29,6 +29,30 @@ QString expand(const QString& text, parseStruct* ps = nullptr, int* state = null
     return vn_replaceMacroText(text, ps ? ps : &plain, state);
 }
 
+// A page of the program's pages, its macros expanded for the active case.
+QString expandedPage(const QString& name)
+{
+    QFile file(QStringLiteral(":/pages/") + name);
+    return file.open(QIODevice::ReadOnly) ? expand(QString::fromUtf8(file.readAll())) : QString();
+}
+
+// The rows of the test's table on a page: its case entered, the page shows
+// each text of "shown" and none of "notShown".
+void checkPageLines(const QString& name)
+{
+    QFETCH(Values, values);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, notShown);
+    CaseFixture fixture;
+    enter(fixture, values);
+    const QString page = expandedPage(name);
+    QVERIFY(!page.isEmpty());
+    for (const QString& part : shown)
+        QVERIFY2(page.contains(part), qPrintable(part));
+    for (const QString& part : notShown)
+        QVERIFY2(!page.contains(part), qPrintable(part));
+}
+
 TSteuer* current()
 {
     return ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
@@ -165,18 +189,36 @@ private slots:
     }
     void computationPageLines()
     {
-        QFETCH(Values, values);
-        QFETCH(QStringList, shown);
-        QFETCH(QStringList, notShown);
-        CaseFixture fixture;
-        enter(fixture, values);
-        QFile file(QStringLiteral(":/pages/steuerberechnung.html"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString page = expand(QString::fromUtf8(file.readAll()));
-        for (const QString& part : shown)
-            QVERIFY2(page.contains(part), qPrintable(part));
-        for (const QString& part : notShown)
-            QVERIFY2(!page.contains(part), qPrintable(part));
+        checkPageLines(QStringLiteral("steuerberechnung.html"));
+    }
+
+    // The reduction application's page: the expenses against the limit of
+    // 600 euros, the allowance and its month. Training of 1,680 beside the
+    // commute of 1,320: 3,000 over the lump sum of 1,000 gives 2,000, the
+    // church tax of 450 over the lump sum of 36 gives 414; with 100 of
+    // church tax only and no expenses to speak of the limit is not passed.
+    void reductionPageLines_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notShown");
+        const QString training = QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung");
+        const QString passed = QStringLiteral("übersteigen die Antragsgrenze von 600 € (§ 39a Abs. 2 Satz 4 EStG) und gehen in den Freibetrag ein");
+        const QString notPassed = QStringLiteral("übersteigen die Antragsgrenze von 600 € (§ 39a Abs. 2 Satz 4 EStG) nicht");
+        QTest::newRow("limit passed")
+            << single(5) + Values{{training, euro(1680)}}
+            << QStringList{"<b>3.450,00 €</b>", passed, "<td align=\"right\">2.000,00 €</td>", "<td align=\"right\">414,00 €</td>",
+                           "<b>2.414,00 €</b>", "<b>201,17 €</b>"}
+            << QStringList{notPassed, "$"};
+        QTest::newRow("limit not passed")
+            << single(5) + Values{{QStringLiteral("N_[M]\\N0002_\\n2_Entfernungskm"), DatenTyp(1)},
+                                  {QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(100)}}
+            << QStringList{notPassed, "<b>0,00 €</b>"} << QStringList{passed, "$"};
+    }
+
+    void reductionPageLines()
+    {
+        checkPageLines(QStringLiteral("lohnsteuerermaessigung.html"));
     }
 
     // The index argument chooses a partial computation when it exists.

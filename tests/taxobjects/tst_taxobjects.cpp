@@ -1134,6 +1134,11 @@ private slots:
         // the church tax of 450 over the lump sum of 36: 414.
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), QStringLiteral("2414,00"));
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].FreibetragMonat"))->toQString(), QStringLiteral("201,17"));
+        // Its parts, and the expenses past the limit: 3,000 + 450.
+        QCOMPARE(wage->getVar(QStringLiteral("Person[0].FreibetragWerbungskosten"))->toQString(), QStringLiteral("2000,00"));
+        QCOMPARE(wage->getVar(QStringLiteral("Person[0].FreibetragSonderausgabenBelastungen"))->toQString(), QStringLiteral("414,00"));
+        QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Aufwendungen"))->toQString(), QStringLiteral("3450,00"));
+        QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Ueberschritten"))->toDouble(), 1.0);
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].BruttolohnMonat"))->toQString(), QStringLiteral("2500,00"));
         const EuroType without = wage->getVar(QStringLiteral("Person[0].LohnsteuerOhneFreibetrag"))->toEuro();
         const EuroType with = wage->getVar(QStringLiteral("Person[0].LohnsteuerMitFreibetrag"))->toEuro();
@@ -1146,6 +1151,7 @@ private slots:
         fixture.set(QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(100));
         wage = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex())->LohnsteuerBerechnung();
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), QStringLiteral("0,00"));
+        QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Ueberschritten"))->toDouble(), 0.0);
     }
 
     // Every field a user can fill feeds the computation, or is listed in

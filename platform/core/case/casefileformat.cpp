@@ -12,7 +12,13 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <vector>
 
 namespace CaseFileFormat {
 
@@ -425,6 +431,113 @@ bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowRece
             return false;
     }
     return !query.failed();
+}
+
+namespace {
+
+struct TypedRow
+{
+    QString key;
+    DatenTyp value;
+};
+
+// Full batches from the reading thread to the receiving one; at most
+// kDepth wait at once, so the rows held beside the case stay few.
+class TypedRowBatches
+{
+public:
+    static constexpr size_t kBatchRows = 1024;
+
+    // False once the receiver has stopped.
+    bool push(std::vector<TypedRow>&& batch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || m_full.size() < kDepth; });
+        if (m_stopped)
+            return false;
+        m_full.push_back(std::move(batch));
+        m_changed.notify_all();
+        return true;
+    }
+
+    // The next batch; false when the reader has finished and none is left.
+    bool pop(std::vector<TypedRow>* batch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished || !m_full.empty(); });
+        if (m_full.empty())
+            return false;
+        *batch = std::move(m_full.front());
+        m_full.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+    void finish()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t kDepth = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<TypedRow>> m_full;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
+
+bool readIntoBatches(CaseFileConnection& db, const char* table, TypedRowBatches* batches)
+{
+    std::vector<TypedRow> batch;
+    batch.reserve(TypedRowBatches::kBatchRows);
+    const bool read = readTypedRows(db, table, [&batch, batches](const QString& key, const DatenTyp& value) {
+        batch.push_back({key, value});
+        if (batch.size() < TypedRowBatches::kBatchRows)
+            return true;
+        const bool taken = batches->push(std::move(batch));
+        batch.clear();
+        batch.reserve(TypedRowBatches::kBatchRows);
+        return taken;
+    });
+    const bool ok = read && (batch.empty() || batches->push(std::move(batch)));
+    batches->finish();
+    return ok;
+}
+
+} // namespace
+
+bool readTypedRowsAhead(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+{
+    TypedRowBatches batches;
+    std::future<bool> reader;
+    try {
+        reader = std::async(std::launch::async, readIntoBatches, std::ref(db), table, &batches);
+    } catch (const std::system_error&) {
+        return readTypedRows(db, table, receive);
+    }
+    bool received = true;
+    std::vector<TypedRow> batch;
+    while (received && batches.pop(&batch)) {
+        for (const TypedRow& row : batch) {
+            if (!receive(row.key, row.value)) {
+                received = false;
+                break;
+            }
+        }
+    }
+    // A refused row ends the reading; the reader is waited for either way.
+    batches.stop();
+    return reader.get() && received;
 }
 
 bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)

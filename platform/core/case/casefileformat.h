@@ -212,6 +212,12 @@ private:
 // one.
 using TypedRowReceiver = std::function<bool(const QString& key, const DatenTyp& value)>;
 bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive);
+// The same for a long table: SQLite's reading and the parsing of the values
+// run on a thread of their own, a few batches ahead, while the receiver takes
+// the rows on the calling thread, so the two overlap instead of adding up.
+// The connection is the reader's until this returns. Where no thread can be
+// started, it reads as readTypedRows does.
+bool readTypedRowsAhead(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive);
 // The rows of "properties" by name.
 bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties);
 

@@ -269,7 +269,7 @@ bool isIntact(const QString& path)
 }
 
 // Reads the case's own rows; CaseFileOk or the reason it could not be read.
-// The rows go straight into the case, one by one. (SQLite reads a damaged
+// The values go into the case as a thread beside reads them. (SQLite reads a damaged
 // file safely; the load counts only when isIntact() passes as well.)
 int readCase(const QString& path, CaseFileRead* out)
 {
@@ -285,7 +285,7 @@ int readCase(const QString& path, CaseFileRead* out)
     steuer->setPreviousYearMark(program.previousYear);
     DatenBaseBuilder values(steuer.get());
     const bool read = CaseFileFormat::readProperties(db, &out->properties)
-        && CaseFileFormat::readTypedRows(db, kValues,
+        && CaseFileFormat::readTypedRowsAhead(db, kValues,
                                          [&values](const QString& path, const DatenTyp& value) {
                                              return values.add(CaseFilePathMoves::currentPath(path), value);
                                          })

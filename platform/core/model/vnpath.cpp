@@ -158,13 +158,16 @@ private:
             segment->besitzer = owner;
         } else {
             bool digitsOnly = !inner.isEmpty() && inner.size() <= 9;
-            for (const QChar c : inner)
+            int number = 0;
+            for (const QChar c : inner) {
                 digitsOnly = digitsOnly && c >= QChar('0') && c <= QChar('9');
+                if (digitsOnly)
+                    number = number * 10 + (c.unicode() - '0');
+            }
             if (!digitsOnly) {
                 fail(QStringLiteral("index \"%1\" is not a number from 0 to 999999999").arg(inner.toString()));
                 return false;
             }
-            const int number = inner.toInt();
             if (open == QChar('{') && number < 1) {
                 fail(QStringLiteral("list entries are counted from 1, not \"%1\"").arg(inner.toString()));
                 return false;

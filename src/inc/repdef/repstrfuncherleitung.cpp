@@ -3,13 +3,16 @@
 // with thousands separated ("39.550,00 €") and an amount in whole euros
 // rounded down, as the law rounds the taxable income (§ 32a Abs. 1 EStG).
 // Arguments of the amounts: variable, format (not used), index of the
-// partial computation, as "$GETSTEUER" takes them.
+// partial computation, as "$GETSTEUER" takes them. "$GETFBSTEUERBETRAG"
+// (variable) is a value of the wage-tax allowance computation, amounts
+// with thousands separated.
 #include "core/macro/replacedef.h"
 #include "core/macro/replaceregfunclist.h"
 #include "core/macro/repnode.h"
 #include "inc/repdef/repdefsp.h"
 #include "steuer/steuerzugriff.h"
 #include "taxobjects/computationderivation.h"
+#include "taxobjects/tlohnsteuerbeide.h"
 #include "taxobjects/steuervariable.h"
 #include "taxobjects/tsteuer.h"
 
@@ -89,11 +92,26 @@ void RepStrFuncHerleitung(RepNode* node, const QString& args)
     node->setDest(node->getAction() == WholeEuros ? wholeEuros(amount) : amountCell(amount));
 }
 
+void RepStrFuncFbBetrag(RepNode* node, const QString& args)
+{
+    node->clearDest();
+    ZeigeLohnsteuer* computation = getLohnsteuerberechnungPtr(false, repNodeProjektIndex(node));
+    TLohnsteuerBeide* wage = computation ? computation->LohnsteuerBerechnung() : nullptr;
+    const SteuerVariable* variable = wage ? wage->getVar(args.trimmed()) : nullptr;
+    if (!variable)
+        return;
+    if (variable->getTyp() != SteuerVariable::Betrag)
+        node->setDest(variable->toQString());
+    else
+        node->setDest(amountCell(variable->isEmptyValue() ? EuroType() : variable->toEuro()));
+}
+
 void registerHerleitung(ReplaceDefBase& set)
 {
     set.add(QStringLiteral("$STEUERHERLEITUNG"), RepStrFuncHerleitung, Derivation, 255, false, true);
     set.add(QStringLiteral("$GETSTEUERGERUNDET"), RepStrFuncHerleitung, WholeEuros, 255, false, true);
     set.add(QStringLiteral("$GETSTEUERBETRAG"), RepStrFuncHerleitung, Grouped, 255, false, true);
+    set.add(QStringLiteral("$GETFBSTEUERBETRAG"), RepStrFuncFbBetrag, Grouped, 255, false, true);
 }
 
 const vnReplaceRegFuncList s_herleitung("002_Steuerherleitung", registerHerleitung);

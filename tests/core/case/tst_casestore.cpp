@@ -251,6 +251,20 @@ private slots:
         DeleteSteuerPtr(other);
     }
 
+    // Values come in batches: a case of several reloads whole, in order.
+    void manyValuesReloadInOrder()
+    {
+        Steuer* original = vn_neuesProjekt(m_slot);
+        for (int i = 0; i < 5000; ++i)
+            original->setValue(QStringLiteral("Bu_[M]\\Bu0001_[%1]\\bu1_Betrag").arg(i), DatenTyp::amount(i * 1.25));
+        const QString path = filePath(QStringLiteral("viele.fenu"));
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(dumpOf(GetSteuerPtr(other)), dumpOf(original));
+        DeleteSteuerPtr(other);
+    }
+
     // A case read ahead on a thread of its own (the case named on the
     // command line) is the case a plain load reads, statuses and stamp
     // included.
@@ -825,6 +839,19 @@ private slots:
         QTest::newRow("record row over the limit")
             << QStringList{QStringLiteral("INSERT INTO documents VALUES (1, 1, 4, '', zeroblob(%1))")
                                .arg(CaseFileFormat::kMaxTextBytes + 1)}
+            << int(CaseFileDamaged);
+        // Values are read a few batches ahead of the case that takes them:
+        // a bad row in a later batch, found by the reader or by the case,
+        // still refuses the file and ends the read.
+        const QString manyValues = QStringLiteral(
+            "INSERT INTO case_values SELECT 'Bu_[M]\\Bu0001_[' || i || ']\\bu1_Betrag', 'W', '1.25' FROM "
+            "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i FROM n)");
+        QTest::newRow("value of no number after many")
+            << QStringList{manyValues, QStringLiteral("INSERT INTO case_values VALUES('Bu_[M]\\Bu0002_\\bu1_Betrag', 'W', 'x')"),
+                           QString(manyValues).replace(QStringLiteral("Bu0001_"), QStringLiteral("Bu0003_"))}
+            << int(CaseFileDamaged);
+        QTest::newRow("malformed path after many")
+            << QStringList{manyValues, QStringLiteral("INSERT INTO case_values VALUES('Bu_[M]\\\\bu1_Betrag', 'S', 'x')")}
             << int(CaseFileDamaged);
         QTest::newRow("record row with a text for its owner")
             << QStringList{QStringLiteral("INSERT INTO filing_records VALUES (1, 'Mann', 1, '', x'7b7d')")}

@@ -213,7 +213,9 @@ private slots:
         QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << overview << income;
         QTest::newRow("Korvenna") << ulong(PROGRAM_MODE::EST_KORVENNA) << overview << income;
         QTest::newRow("forecast") << ulong(PROGRAM_MODE::EST_VORSCHAU) << overview << income;
-        QTest::newRow("wage-tax reduction") << ulong(PROGRAM_MODE::FREIBETRAG) << overview << income;
+        QTest::newRow("wage-tax reduction") << ulong(PROGRAM_MODE::FREIBETRAG) << overview
+                                            << QStringList{"UEBER[M]", "AA[B]", "AA[M]\\AA0001", "CHECK[B]",
+                                                           "LSTE[M]\\Y410", "VERW[B]"};
         QTest::newRow("determination") << ulong(PROGRAM_MODE::GEF_ONLY) << "GEF_AA[M]\\GEF0001"
                                        << QStringList{"GEF_AA[M]\\GEF0001"};
         QTest::newRow("VAT") << ulong(PROGRAM_MODE::UST) << company << QStringList{company};
@@ -262,6 +264,40 @@ private slots:
         QFETCH(unsigned long, mode);
         QVERIFY(!vnNaviDefinition::instance().treeForMode(mode));
         QVERIFY(vnNaviDefinition::instance().defaultDialog(mode).isEmpty());
+    }
+
+    // The wage-tax reduction application offers what its allowance is made
+    // of and its own computation; the income-tax return's other income,
+    // provision expenses, computation, filing and notice are not its own.
+    void modeOffers_data()
+    {
+        QTest::addColumn<unsigned long>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("offered");
+        const struct
+        {
+            const char* path;
+            bool income;
+            bool reduction;
+        } rows[] = {{"AA[M]\\AA0002", true, true},    {"N[M]\\N0001", true, true},     {"N[M]\\N0002", true, true},
+                    {"AA[M]\\KI0000", true, true},    {"SA[M]\\SA0001", true, true},   {"AGB[M]\\AGB0001", true, true},
+                    {"HH[M]\\HH0001", true, true},    {"KAP[M]\\KAP0001", true, false}, {"G[M]\\G0001", true, false},
+                    {"V[M]\\V0000", true, false},     {"VOR[M]\\VOR0001", true, false}, {"STEUER[M]\\Y400", true, false},
+                    {"STEUER[M]\\Y401", true, false}, {"STEUER[M]\\Y500", true, false}, {"NB[B]", true, false},
+                    {"LSTE[M]\\Y410", false, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("income tax, %s", row.path) << ulong(PROGRAM_MODE::EST) << row.path << row.income;
+            QTest::addRow("reduction, %s", row.path) << ulong(PROGRAM_MODE::FREIBETRAG) << row.path << row.reduction;
+        }
+    }
+
+    void modeOffers()
+    {
+        QFETCH(unsigned long, mode);
+        QFETCH(QString, path);
+        QFETCH(bool, offered);
+        KVO::Project::setCurrentModi(mode);
+        QCOMPARE(currentTree()->getNode(path) != nullptr, offered);
     }
 
     // Income-kind topics carry the node ids the main filter decides on.

@@ -10,6 +10,7 @@
 #include "core/options/optionstore.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "elster/certificates/elstercertificate.h"
 #include "elster/filing/kvoelsterstapeldata.h"
 #include "elster/history/prt.h"
@@ -226,6 +227,53 @@ private slots:
             found = found || line.label.contains(row) || line.value == row;
         }
         QVERIFY2(found, qPrintable(row));
+    }
+
+    // "Steuerberechnung" shows the computation of the mode: the income tax's
+    // assessment, or the reduction application's allowance. A single's
+    // training of 2,600 euros over the employee lump sum of 1,000 and past
+    // the application limit of 600: 1,600 a year, 133.34 a month.
+    void computationOfTheMode_data()
+    {
+        QTest::addColumn<ulong>("mode");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("notShown");
+        const QString taxable = QStringLiteral("Zu versteuerndes Einkommen");
+        QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << "Einkommensteuererklärung 2017"
+                                    << "Berechnung der Einkommensteuer" << QStringList{taxable} << "Jahresfreibetrag";
+        QTest::newRow("wage-tax reduction")
+            << ulong(PROGRAM_MODE::FREIBETRAG) << "Antrag auf Lohnsteuer-Ermäßigung 2017" << "Berechnung des Freibetrags"
+            << QStringList{"<b>Jahresfreibetrag</b></td><td align=\"right\"><b>1.600,00 €</b>", "<b>133,34 €</b>",
+                           "<b>2.600,00 €</b>"}
+            << taxable;
+    }
+
+    void computationOfTheMode()
+    {
+        QFETCH(ulong, mode);
+        QFETCH(QString, title);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, notShown);
+        KVO::Project::setCurrentModi(mode);
+        Steuer* steuer = ModeFixture::activeCase();
+        steuer->setProgramMode(mode);
+        steuer->setValue(kWage, DatenTyp::amount(42000));
+        steuer->setValue(QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung"), DatenTyp::amount(2600));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        QCOMPARE(send(window, CommandId::ComputationPages), 1);
+        FormularApp* form = window.getViewControllerBase()->getFormularView(false, FormViewer);
+        QVERIFY(form);
+        const FormularType contents(ProjektIndex::activeIndex());
+        QTEST(contents.title(), "document");
+        const FormularSeite* page = contents.findPage(form->getLastPages().value(0));
+        QVERIFY(page);
+        QCOMPARE(page->content().title, title);
+        const QString html = page->content().html;
+        for (const QString& part : shown)
+            QVERIFY2(html.contains(part), qPrintable(part + QLatin1Char('\n') + html));
+        QVERIFY(!html.contains(notShown));
     }
 
     // "Steuerberechnung" shows the result, "Steuerberechnung ausführlich"
