@@ -2,7 +2,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
-#include "core/case/casepreloader.h"
+#include "gui/application/readaheadline.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/ini/settingswriter.h"
 #include "core/macro/macrotext.h"
@@ -68,14 +68,12 @@ const int printerCheckMs = 60000;
 // opens the cases named on the command line all the same.
 const int firstPaintWaitMs = 2000;
 
-// How often the start looks whether the case read ahead is in.
-const int preloadPollMs = 15;
-
 // Runs work once, in the turn after the window was first exposed (and so
 // painted), or at the latest after firstPaintWaitMs: reading a large case
 // must not keep the window from showing. A case read ahead
-// (CaseStore::preload) is waited for with the window answering, so that
-// its load takes the read over without holding the window still. Until the
+// (CaseStore::preload) is waited for with the window answering and a
+// progress line in it, so that its load takes the read over without
+// holding the window still. Until the
 // work runs, the work is running (WorkInProgress): a case the user opens
 // or makes meanwhile is refused with a line, a second start's waits, so
 // that the case of the command line never replaces it afterwards.
@@ -110,30 +108,20 @@ public:
 private:
     void run()
     {
-        if (!m_work || m_waitingForRead)
+        if (!m_work)
             return;
-        if (CasePreloader::isReading()) {
-            m_waitingForRead = true;
-            QTimer::singleShot(preloadPollMs, this, [this] {
-                m_waitingForRead = false;
-                run();
-            });
-            return;
-        }
         // The work's own open asks for running work: it ends as the work begins.
-        QMetaObject::invokeMethod(
+        runWhenReadAheadIsIn(
             parent(),
             [work = std::exchange(m_work, {}), starting = std::shared_ptr<WorkInProgress::Scope>(std::move(m_starting))]() mutable {
                 starting.reset();
                 work();
-            },
-            Qt::QueuedConnection);
+            });
         deleteLater();
     }
 
     std::function<void()> m_work;
     std::unique_ptr<WorkInProgress::Scope> m_starting;
-    bool m_waitingForRead = false;
 };
 
 QPointer<KvoPlatformApi::PeerLink::PeerLinkServer>& servedPeerLink()

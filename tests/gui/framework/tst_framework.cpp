@@ -8,6 +8,8 @@
 #include "base/window/kvologoframe.h"
 #include "core/commands/wmcommand.h"
 #include "core/ini/fenuini.h"
+#include "core/case/casepreloader.h"
+#include "gui/application/readaheadline.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/verwaltung.h"
@@ -36,8 +38,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <future>
 #include <memory>
 
 using KVO::DialogButton;
@@ -145,6 +151,50 @@ private slots:
     void cleanup()
     {
         GetFensterStack(-1);
+    }
+
+    // While the case read ahead is read, the window shown carries the reading
+    // line, which follows the window that takes its place; the work waits
+    // with the window answering, and once the read is in the line is gone
+    // before the work runs.
+    void readingLineWhileTheCaseIsReadAhead()
+    {
+        // The reader stands in for the read: the file only has to be there.
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        CasePreloader::start(file.fileName(), [released](const QString&) {
+            released.wait();
+            return CaseFileRead();
+        });
+        const auto linesIn = [](const QWidget& window) {
+            int shown = 0;
+            for (const QLabel* label : window.findChildren<QLabel*>())
+                shown += label->text() == QStringLiteral("Der Fall wird gelesen …") && label->isVisible();
+            return shown;
+        };
+        QMainWindow main;
+        QMainWindow standIn;
+        vnCommonApplication::setMainWidget(&main);
+        standIn.show();
+        QObject context;
+        bool workRan = false;
+        runWhenReadAheadIsIn(&context, [&workRan, &main, &linesIn] { workRan = linesIn(main) == 0; });
+        QCOMPARE(linesIn(standIn), 1);
+
+        standIn.hide();
+        main.show();
+        QTRY_COMPARE(linesIn(main), 1);
+        QCOMPARE(standIn.findChildren<QLabel*>().size(), 0);
+        QTest::qWait(50);
+        QVERIFY(!workRan);
+
+        release.set_value();
+        QTRY_VERIFY(workRan);
+        QCOMPARE(main.findChildren<QLabel*>().size(), 0);
+        CasePreloader::drop();
+        vnCommonApplication::setMainWidget(nullptr);
     }
 
     void messageBoxes_data()

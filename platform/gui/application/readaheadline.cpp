@@ -1,0 +1,125 @@
+#include "gui/application/readaheadline.h"
+
+#include "core/case/casepreloader.h"
+#include "gui/application/vncommonapplication.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+// How often the wait looks whether the read is in.
+const int pollMs = 15;
+
+// The window the user sees now: the main window, else a window standing in
+// for it.
+QWidget* shownWindow()
+{
+    if (QWidget* main = vnCommonApplication::appMainWidget(true))
+        return main;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qobject_cast<QMainWindow*>(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+// The line along the foot of its window, over what is there: it must be
+// seen whether or not the window has a status bar shown.
+class ReadingLine : public QFrame
+{
+public:
+    ReadingLine()
+    {
+        setFrameShape(QFrame::StyledPanel);
+        setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(8, 2, 8, 2);
+        layout->addWidget(new QLabel(QStringLiteral("Der Fall wird gelesen …"), this), 1);
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setMaximumWidth(160);
+        layout->addWidget(bar);
+    }
+
+    void follow(QWidget* window)
+    {
+        if (window == parentWidget()) {
+            if (window)
+                setVisible(true);
+            return;
+        }
+        if (QWidget* old = parentWidget())
+            old->removeEventFilter(this);
+        setParent(window);
+        if (!window)
+            return;
+        window->installEventFilter(this);
+        place();
+        show();
+        raise();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QWidget* window = parentWidget();
+        const int height = sizeHint().height();
+        setGeometry(0, window->height() - height, window->width(), height);
+    }
+};
+
+class ReadAheadWait : public QObject
+{
+public:
+    ReadAheadWait(QObject* context, std::function<void()> work) : QObject(context), m_work(std::move(work))
+    {
+        connect(&m_poll, &QTimer::timeout, this, &ReadAheadWait::look);
+        m_poll.start(pollMs);
+        look();
+    }
+
+    ~ReadAheadWait() override { delete m_line.data(); }
+
+private:
+    void look()
+    {
+        if (CasePreloader::isReading()) {
+            if (!m_line)
+                m_line = new ReadingLine;
+            m_line->follow(shownWindow());
+            return;
+        }
+        m_poll.stop();
+        delete m_line.data();
+        // The work comes in a later turn, as it would without a read.
+        QMetaObject::invokeMethod(parent(), std::exchange(m_work, {}), Qt::QueuedConnection);
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+    QTimer m_poll;
+    QPointer<ReadingLine> m_line;
+};
+
+} // namespace
+
+void runWhenReadAheadIsIn(QObject* context, std::function<void()> work)
+{
+    new ReadAheadWait(context, std::move(work));
+}
