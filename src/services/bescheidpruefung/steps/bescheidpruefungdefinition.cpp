@@ -28,13 +28,16 @@ QString amountText(const DatenTyp& value)
 
 // The evaluation's picture: 1 and 3 in the taxpayer's favour, 2 and 4 to
 // the disadvantage; fallback for any other.
-QString evaluationIcon(int evaluation, const QString& fallback = QString())
+// Sets the evaluation's picture: its name and its HTML.
+void setEvaluationIcon(BescheidpruefungLineValues& values, int evaluation, const QString& fallback = QString())
 {
     if (evaluation == 1 || evaluation == 3)
-        return kvo_getImageHtmlUrl(QStringLiteral("SMILEY_LAECHELN"), 16, 0);
-    if (evaluation == 2 || evaluation == 4)
-        return kvo_getImageHtmlUrl(QStringLiteral("SMILEY_TRAURIG"), 16, 0);
-    return fallback.isEmpty() ? QString() : kvo_getImageHtmlUrl(fallback, 16, 0);
+        values.iconName = QStringLiteral("SMILEY_LAECHELN");
+    else if (evaluation == 2 || evaluation == 4)
+        values.iconName = QStringLiteral("SMILEY_TRAURIG");
+    else
+        values.iconName = fallback;
+    values.icon = values.iconName.isEmpty() ? QString() : kvo_getImageHtmlUrl(values.iconName, 16, 0);
 }
 
 bool isTrue(const QString& attribute)
@@ -199,7 +202,7 @@ bool BescheidpruefungDefinition::getLineValues(const QDomElement& element, Besch
             values.gelesen = taken->isGelesen();
         }
         values.finanzamtFehlt = taken->isFinanzamtFehlt();
-        values.icon = evaluationIcon(taken->getBewertung());
+        setEvaluationIcon(values, taken->getBewertung());
         values.abweichend = !values.icon.isEmpty();
     }
     readTextElem(element, QStringLiteral("text"), values.text, true);
@@ -266,7 +269,7 @@ bool BescheidpruefungDefinition::getTitleValues(const QDomElement& element, Besc
     values.differenz = withoutProgram ? values.finanzamt
                                       : entry->getDifferenz().getText(2, EuroType::Grouped | EuroType::CurrencySign);
     if (!withoutIcon)
-        values.icon = evaluationIcon(entry->getBewertung(), QStringLiteral("ICON_OK"));
+        setEvaluationIcon(values, entry->getBewertung(), QStringLiteral("ICON_OK"));
     return true;
 }
 

@@ -28,8 +28,9 @@ struct BescheidpruefungLineValues
     QString finanzamt;
     QString programm;
     QString differenz;
-    // HTML picture of the evaluation; empty for none.
+    // HTML picture of the evaluation and the picture's name; empty for none.
     QString icon;
+    QString iconName;
     bool abweichend = false;
     bool finanzamtFehlt = false;
     bool gelesen = true;

@@ -27,6 +27,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,7 +125,7 @@ BescheidpruefungPruefAccordionHeader::BescheidpruefungPruefAccordionHeader(Accor
     leftLabel()->setWordWrap(true);
 }
 
-void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts, const QString& iconHtml)
+void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts, const QString& iconName)
 {
     // Plain labels in the page's columns rather than one HTML table: a
     // table's size queries lay it out again and again, and a page holds a
@@ -145,7 +146,18 @@ void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts,
         label->setMinimumWidth(BescheidpruefungPruefAccordion::amountColumnWidth());
         row->addWidget(label);
     }
-    auto* icon = new Label(iconHtml, values);
+    // A pixmap, not an HTML picture: no text document to lay out per
+    // header. Cached: the page shows the same few pictures many times.
+    auto* icon = new Label(values);
+    if (!iconName.isEmpty()) {
+        const QString key = QStringLiteral("bescheidpruefung/%1@16").arg(iconName);
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = picture(iconName, 16);
+            QPixmapCache::insert(key, pixmap);
+        }
+        icon->setPixmap(pixmap);
+    }
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedWidth(36);
     row->addWidget(icon);
@@ -352,7 +364,7 @@ void BescheidpruefungPruefAccordionContent::doAnimation()
 BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& variable, BescheidpruefungWizardData* data,
                                                                const QString& title, const QString& finanzamt,
                                                                const QString& programm, const QString& differenz,
-                                                               const QString& icon, bool read, QWidget* parent)
+                                                               const QString& iconName, bool read, QWidget* parent)
     : Accordion(parent, Normal), m_part(new AccordionPart(this)), m_header(new BescheidpruefungPruefAccordionHeader(m_part)),
       m_variable(variable), m_title(title), m_data(data)
 {
@@ -360,7 +372,7 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
     m_part->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionPart"));
     m_header->setObjectName(QStringLiteral("bescheidpruefwidgetAccordionSimpleHeader"));
     m_header->setLeftText(title);
-    m_header->setValues({finanzamt, programm, differenz}, icon);
+    m_header->setValues({finanzamt, programm, differenz}, iconName);
     m_header->setColoredIndicatorVisible(true);
     m_header->setIndicatorVisible(true);
     m_header->setColoredIndicatorHighlighted(!read);

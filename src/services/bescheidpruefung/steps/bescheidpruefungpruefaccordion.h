@@ -27,8 +27,9 @@ public:
     BescheidpruefungPruefAccordionHeader(AccordionPart* part, QWidget* parent = nullptr);
 
     // The office's value, the program's and the difference (plain texts,
-    // shown as written) in the page's amount columns, then the icon (HTML).
-    void setValues(const QStringList& amounts, const QString& iconHtml);
+    // shown as written) in the page's amount columns, then the picture of
+    // that name (none when empty).
+    void setValues(const QStringList& amounts, const QString& iconName);
 };
 
 // The content of a deviation: the possible reasons (reason texts of the
@@ -89,7 +90,7 @@ public:
 
     BescheidpruefungPruefAccordion(const QString& variable, BescheidpruefungWizardData* data, const QString& title,
                                    const QString& finanzamt, const QString& programm, const QString& differenz,
-                                   const QString& icon, bool read, QWidget* parent = nullptr);
+                                   const QString& iconName, bool read, QWidget* parent = nullptr);
 
     QString getVariable() const { return m_variable; }
     QString getText() const { return m_title; }

@@ -225,7 +225,7 @@ bool BescheidpruefungPruefwidget::isDeviation(const BescheidpruefungLineValues& 
 BescheidpruefungPruefAccordion* BescheidpruefungPruefwidget::createAccordion(const BescheidpruefungLineValues& values)
 {
     auto* accordion = new BescheidpruefungPruefAccordion(values.variable, m_data, values.text, values.finanzamt,
-                                                         values.programm, values.differenz, values.icon, values.gelesen,
+                                                         values.programm, values.differenz, values.iconName, values.gelesen,
                                                          m_content);
     if ((m_filterModus == Geprueft && !values.gelesen) || (m_filterModus == Ungeprueft && values.gelesen))
         accordion->hide();
