@@ -315,7 +315,9 @@ QString WholeFileWriter::describe(WriteError error)
     case WriteError::NotPermitted:
         return QStringLiteral("Dort darf nicht geschrieben werden (fehlende Rechte oder schreibgeschützter Datenträger).");
     case WriteError::DiskFull: return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
-    case WriteError::TooLarge: return QStringLiteral("Die Datei ist zu groß für den Datenträger.");
+    case WriteError::TooLarge:
+        return QStringLiteral("Die Datei überschreitet die erlaubte Dateigröße (eine Grenze des Programms oder des "
+                              "Datenträgers).");
     case WriteError::NameTooLong: return QStringLiteral("Der Dateiname ist zu lang.");
     case WriteError::Failed: return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.");
     }
