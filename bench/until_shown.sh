@@ -6,7 +6,8 @@
 #   DISPLAY=:NN bench/until_shown.sh bare build-release/bench/bench_barewindow bare
 # Needs DISPLAY (Xvfb with a window manager) and xdotool; looks every 10 ms.
 # SHOWN_SIZE=WxH counts only a window of that size (the start centre's, not
-# a main window shown before it).
+# a main window shown before it); several sizes, separated by spaces, count
+# each (the start centre's, or the case's window when it comes first).
 # The program's settings come from HOME; with FRESH_HOME=1 each run gets an
 # empty one of its own (a first start), removed afterwards. Each run has a
 # runtime folder of its own, so that no other running instance takes the
@@ -30,9 +31,13 @@ program=$!
 trap 'kill -KILL "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; rm -rf -- "$runtime"; [ -z "$home" ] || rm -rf -- "$home"' EXIT
 for _ in $(seq 1 6000); do
   for window in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
-    if [ -z "${SHOWN_SIZE:-}" ] || xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $SHOWN_SIZE\$"; then
+    if [ -z "${SHOWN_SIZE:-}" ]; then
       exit 0
     fi
+    geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')"
+    for size in $SHOWN_SIZE; do
+      [ "$geometry" != "$size" ] || exit 0
+    done
   done
   if ! kill -0 "$program" 2>/dev/null; then
     echo "$0: the program ended before its window was shown" >&2

@@ -218,7 +218,8 @@ void vnFenuApplication::preloadCaseFileArgument()
     // registered before, as the first mode switch would.
     ModuleLibraries::init();
     Bds003_::registerRecordClass();
-    CaseStore::preload(caseFile);
+    // Read once the first window is shown (releaseReadAheadWhenShown).
+    CaseStore::preload(caseFile, CasePreloader::Begin::WhenReleased);
 }
 
 void vnFenuApplication::exitCleanUp()

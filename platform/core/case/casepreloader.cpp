@@ -8,8 +8,10 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -21,10 +23,42 @@ CaseFileRead::~CaseFileRead() = default;
 
 namespace {
 
+// Holds a reader back until the read may begin, or is no longer wanted.
+class ReadGate
+{
+public:
+    explicit ReadGate(bool open) : m_open(open) {}
+
+    void open(bool wanted)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+            m_wanted = m_wanted && wanted;
+        }
+        m_opened.notify_all();
+    }
+
+    // Waits until the gate is open; false when the read is not wanted.
+    bool pass()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+        return m_wanted;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open;
+    bool m_wanted = true;
+};
+
 struct PendingRead
 {
     QString path;  // absolute
     FileIdentity identity;
+    std::shared_ptr<ReadGate> gate;
     std::future<CaseFileRead> read;
     std::shared_future<void> ended;
 };
@@ -42,23 +76,29 @@ QString absolute(const QString& path)
 
 } // namespace
 
-void CasePreloader::start(const QString& path, Reader reader)
+void CasePreloader::start(const QString& path, Reader reader, Begin begin)
 {
     auto read = std::make_unique<PendingRead>();
     read->path = absolute(path);
     // Taken before the read: a change while it runs shows at the take.
     read->identity = FileIdentity::of(read->path);
     const std::unique_ptr<PendingRead>& started = pending();
-    if (started && started->path == read->path && started->identity.sameAs(read->identity))
+    if (started && started->path == read->path && started->identity.sameAs(read->identity)) {
+        if (begin == Begin::Now)
+            release();
         return;
+    }
     drop();
     if (!read->identity.valid)
         return;
+    read->gate = std::make_shared<ReadGate>(begin == Begin::Now);
     auto ending = std::make_shared<std::promise<void>>();
     read->ended = ending->get_future().share();
     try {
-        read->read = std::async(std::launch::async, [reader = std::move(reader), ending](const QString& file) {
-            CaseFileRead done = CasePreloader::read(reader, file);
+        read->read = std::async(std::launch::async, [reader = std::move(reader), gate = read->gate, ending](const QString& file) {
+            CaseFileRead done;
+            if (gate->pass())
+                done = CasePreloader::read(reader, file);
             ending->set_value();
             return done;
         }, read->path);
@@ -73,6 +113,7 @@ bool CasePreloader::take(const QString& path, CaseFileRead* read)
     const std::unique_ptr<PendingRead> started = std::move(pending());
     if (!started)
         return false;
+    started->gate->open(true);
     CaseFileRead done = started->read.get();
     const QString file = absolute(path);
     if (started->path != file)
@@ -85,11 +126,19 @@ bool CasePreloader::take(const QString& path, CaseFileRead* read)
     return true;
 }
 
+void CasePreloader::release()
+{
+    if (const std::unique_ptr<PendingRead>& started = pending())
+        started->gate->open(true);
+}
+
 void CasePreloader::drop()
 {
     const std::unique_ptr<PendingRead> started = std::move(pending());
-    if (started)
-        started->read.wait();
+    if (!started)
+        return;
+    started->gate->open(false);
+    started->read.wait();
 }
 
 bool CasePreloader::isReading()

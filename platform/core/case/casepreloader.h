@@ -37,10 +37,18 @@ class CasePreloader
 {
 public:
     using Reader = std::function<CaseFileRead(const QString& path)>;
+    // When the reader begins: at once, or once released (the read of the case
+    // named at start would compete with the making of the first window for
+    // the cores, the memory and the disk).
+    enum class Begin { Now, WhenReleased };
 
     // Starts reading the file; a read of the same file, unchanged since, is
-    // kept as it is, any other read started before is dropped.
-    static void start(const QString& path, Reader reader);
+    // kept as it is (and begins now if asked to), any other read started
+    // before is dropped. The file's identity is taken now either way.
+    static void start(const QString& path, Reader reader, Begin begin = Begin::Now);
+    // Lets a read held back begin. A take lets it begin too; a drop ends it
+    // without reading.
+    static void release();
     // The read of the file at path when one was started for it and the file
     // has not changed since; waits for the read to end. Any read is gone
     // afterwards: one that does not fit is dropped.

@@ -480,9 +480,9 @@ int CaseStore::load(const QString& path, ProjektIndex slot, int importMode, Hort
     return verdict == CaseFileNewerVersion ? CaseFileNewerVersion : CaseFileOk;
 }
 
-void CaseStore::preload(const QString& path)
+void CaseStore::preload(const QString& path, CasePreloader::Begin begin)
 {
-    CasePreloader::start(path, &readRows);
+    CasePreloader::start(path, &readRows, begin);
 }
 
 int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/casepreloader.h"
 #include "core/case/projektindex.h"
 
 #include <QMap>
@@ -39,9 +40,10 @@ public:
     // Starts reading the file on a thread of its own for the next load,
     // which takes the read over when it is of that file and the file has not
     // changed since, and otherwise drops it (the case named on the command
-    // line is read while the window is made). The record classes of the
-    // libraries must be registered before (the read makes the records).
-    static void preload(const QString& path);
+    // line is read once its first window is shown: CasePreloader::Begin).
+    // The record classes of the libraries must be registered before (the
+    // read makes the records).
+    static void preload(const QString& path, CasePreloader::Begin begin = CasePreloader::Begin::Now);
     // Writes the case of the slot to the file: into a temporary file beside
     // it (CaseFileLeftovers), in one transaction, synced to disk, which
     // replaces the file in one rename only when it is complete. On success

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -117,7 +118,40 @@ private:
     QPointer<ReadingLine> m_line;
 };
 
+class ReleaseWhenShown : public QObject
+{
+public:
+    explicit ReleaseWhenShown(int waitMs) : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(waitMs, this, &ReleaseWhenShown::release);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Seen before the window paints: the release comes after.
+        if (event->type() == QEvent::Expose && watched->isWindowType()
+            && static_cast<QWindow*>(watched)->isExposed()) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, &ReleaseWhenShown::release, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void release()
+    {
+        CasePreloader::release();
+        deleteLater();
+    }
+};
+
 } // namespace
+
+void releaseReadAheadWhenShown(int waitMs)
+{
+    new ReleaseWhenShown(waitMs);
+}
 
 void runWhenReadAheadIsIn(QObject* context, std::function<void()> work)
 {

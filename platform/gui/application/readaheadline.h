@@ -11,3 +11,9 @@
 // foot; the line follows when another window takes its place and is gone
 // before the work runs.
 void runWhenReadAheadIsIn(QObject* context, std::function<void()> work);
+
+// Lets a case read ahead that is held back (CasePreloader::Begin) begin in
+// the turn after the first window was exposed, and so painted, or after
+// waitMs at the latest: until then its read would compete with the making
+// of that window.
+void releaseReadAheadWhenShown(int waitMs);

@@ -195,6 +195,7 @@ int vnCommonApplication::main()
         if (!m_mainWindowHeldBack)
             window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
+        releaseReadAheadWhenShown(firstPaintWaitMs);
         printers.start(printerCheckMs);
         m_exitStatus = exec();
         vnTestWatchdog::stop();

@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -381,6 +382,58 @@ private slots:
         QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString(), taken);
         DeleteSteuerPtr(work);
+    }
+
+    // A read held back begins only when it is released, taken or started
+    // again to begin now (the open dialog's read of the same file); dropped,
+    // it never reads. Each end runs on a thread of its own, so that a read
+    // that never begins fails here.
+    void heldReadBeginsOnlyWhenLetGo_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("released") << QStringLiteral("release") << 1;
+        QTest::newRow("taken") << QStringLiteral("take") << 1;
+        QTest::newRow("started again now") << QStringLiteral("start") << 1;
+        QTest::newRow("dropped") << QStringLiteral("drop") << 0;
+    }
+
+    void heldReadBeginsOnlyWhenLetGo()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, reads);
+        const QString path = filePath(QStringLiteral("gehalten.fenu"));
+        CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
+        std::atomic<int> done{0};
+        const CasePreloader::Reader reader = [&done](const QString& file) {
+            ++done;
+            CaseFileRead read;
+            read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
+            read.stamp = CaseFileStamp::of(file);
+            return read;
+        };
+        CasePreloader::start(path, reader, CasePreloader::Begin::WhenReleased);
+        QVERIFY(CasePreloader::isReading());
+        QCOMPARE(done.load(), 0);
+
+        auto ended = std::async(std::launch::async, [&] {
+            if (end == QLatin1String("drop")) {
+                CasePreloader::drop();
+                return true;
+            }
+            if (end == QLatin1String("release"))
+                CasePreloader::release();
+            else if (end == QLatin1String("start"))
+                CasePreloader::start(path, reader, CasePreloader::Begin::Now);
+            if (end != QLatin1String("take"))
+                CasePreloader::waitForRead()();
+            CaseFileRead taken;
+            return CasePreloader::take(path, &taken) && taken.steuer;
+        });
+        QVERIFY(ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        QVERIFY(ended.get());
+        QCOMPARE(done.load(), reads);
+        QVERIFY(!CasePreloader::isReading());
     }
 
     // A reader that throws ends the read all the same: the wait returns and

@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -195,6 +196,40 @@ private slots:
         QCOMPARE(main.findChildren<QLabel*>().size(), 0);
         CasePreloader::drop();
         vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    // The case named at start is held back until the first window was
+    // exposed (or, without one, until the wait is over), so that its read
+    // does not compete with the making of that window.
+    void readAheadBeginsOnceAWindowIsShown_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("a window exposed") << true;
+        QTest::newRow("no window, the wait over") << false;
+    }
+
+    void readAheadBeginsOnceAWindowIsShown()
+    {
+        QFETCH(bool, window);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        std::atomic<int> reads{0};
+        CasePreloader::start(file.fileName(), [&reads](const QString&) {
+            ++reads;
+            return CaseFileRead();
+        }, CasePreloader::Begin::WhenReleased);
+        releaseReadAheadWhenShown(window ? 3600000 : 0);
+        QMainWindow shown;
+        if (window) {
+            QCoreApplication::processEvents();
+            QVERIFY(CasePreloader::isReading());
+            QCOMPARE(reads.load(), 0);
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        }
+        QTRY_VERIFY(!CasePreloader::isReading());
+        QCOMPARE(reads.load(), 1);
+        CasePreloader::drop();
     }
 
     void messageBoxes_data()
