@@ -5,10 +5,14 @@
 // settle on its first step and times the step to the check page: the turn
 // of the click (the page built) and the turns after it until the page is
 // laid out and painted, as wall time and as processor time of the window's
-// thread. Prints min / median / max of the runs.
+// thread. Prints min / median / max of the runs. Under callgrind each run
+// dumps its counts at the click ("the click's turn") and at the painted page
+// ("until painted"). --grab saves the last run's painted window as an image,
+// to compare a change's page pixel for pixel.
 //
 //   QT_QPA_PLATFORM=xcb build-release/bench/bench_bescheidpage [runs]   (under a display; default 9)
-//   build/bench/bench_bescheidpage [runs]                                (offscreen)
+//   build/bench/bench_bescheidpage [runs] [--grab FILE.png]              (offscreen)
+//   valgrind --tool=callgrind build-release/bench/bench_bescheidpage 3   (instruction counts)
 
 #include "bescheidfixture.h"
 #include "core/macro/macrotext.h"
@@ -24,6 +28,12 @@
 
 #include <algorithm>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(what)
+#endif
 
 namespace {
 
@@ -87,7 +97,10 @@ int main(int argc, char** argv)
         return color.isValid() ? color.name() : QString();
     });
     vn_applyUserStyle();
-    const int runs = argc > 1 && QString::fromLocal8Bit(argv[1]).toInt() > 0 ? QString::fromLocal8Bit(argv[1]).toInt() : 9;
+    const QStringList arguments = QApplication::arguments();
+    const int runs = arguments.value(1).toInt() > 0 ? arguments.value(1).toInt() : 9;
+    const int grabAt = arguments.indexOf(QStringLiteral("--grab"));
+    const QString grabFile = grabAt > 0 ? arguments.value(grabAt + 1) : QString();
 
     BescheidFixture fixture;
     fixture.addSpouse(QStringLiteral("Erika"), QString());
@@ -107,6 +120,7 @@ int main(int argc, char** argv)
             out << "the wizard started on the check page; nothing to time\n";
             return 1;
         }
+        CALLGRIND_DUMP_STATS_AT("before the click");
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
@@ -117,11 +131,17 @@ int main(int argc, char** argv)
         }
         figures.clickWall.push_back(double(clock.nsecsElapsed()) / 1e6);
         figures.clickCpu.push_back(threadCpuMs() - cpu);
+        CALLGRIND_DUMP_STATS_AT("the click's turn");
         QApplication::processEvents();
         wizard.repaint();
         QApplication::processEvents();
         figures.paintedWall.push_back(double(clock.nsecsElapsed()) / 1e6);
         figures.paintedCpu.push_back(threadCpuMs() - cpu);
+        CALLGRIND_DUMP_STATS_AT("until painted");
+        if (run == runs - 1 && !grabFile.isEmpty() && !wizard.grab().save(grabFile)) {
+            out << "could not save " << grabFile << "\n";
+            return 1;
+        }
         accordions = wizard.findChildren<QWidget*>(QStringLiteral("bescheidpruefwidgetAccordion")).size();
     }
     out << QStringLiteral("\"Weiter\" to the check page, %1 deviations, %2 runs (min / median / max):\n")
