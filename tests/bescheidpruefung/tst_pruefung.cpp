@@ -312,10 +312,7 @@ private slots:
         QVERIFY(accordion);
         QCOMPARE(page.printLines().size(), 1);
         const BescheidpruefungPrintLine& line = page.printLines().first();
-        QStringList shown;
-        for (const QLabel* label : accordion->header()->findChildren<QLabel*>(QStringLiteral("bescheidpruefwidgetValue")))
-            shown.append(label->text());
-        QCOMPARE(shown, (QStringList{line.finanzamt, line.programm, line.differenz}));
+        QCOMPARE(accordion->header()->values(), (QStringList{line.finanzamt, line.programm, line.differenz}));
         QVERIFY(!line.differenz.isEmpty());
     }
 
