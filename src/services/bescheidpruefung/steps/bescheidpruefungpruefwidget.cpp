@@ -290,9 +290,15 @@ void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
         layout = new QVBoxLayout;
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        // One bold paragraph; the margins stand for the cell spacing of the
-        // table rows around it, so that its text lines up with theirs.
-        title = new BescheidpruefungPruefwidgetTitlegroupTitle(QStringLiteral("<b>%1</b>").arg(group.text), m_content);
+        // Bold by the page's sheet; the margins stand for the cell spacing of
+        // the table rows around it, so that its text lines up with theirs. A
+        // title without markup or entities is plain text: no document to lay
+        // out.
+        const bool markup = group.text.contains(QLatin1Char('<')) || group.text.contains(QLatin1Char('&'));
+        title = new BescheidpruefungPruefwidgetTitlegroupTitle(markup ? QStringLiteral("<b>%1</b>").arg(group.text)
+                                                                      : group.text,
+                                                               m_content);
+        title->setTextFormat(markup ? Qt::RichText : Qt::PlainText);
         title->setContentsMargins(2, 2, 2, 2);
         title->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
         title->setWordWrap(wrap);
