@@ -453,7 +453,6 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
     connect(m_header, &AccordionSimpleHeader::coloredIndicatorPressed, this, &BescheidpruefungPruefAccordion::toggleMarkAsRead);
     if (vn_getTestFlags() & 4)
         setToolTip(variable);
-    setStyleSheet(styleSheet() + QStringLiteral("KVO--Accordion[style=\"Normal\"] { border-top:none; }"));
 }
 
 BescheidVariable* BescheidpruefungPruefAccordion::entry() const
