@@ -3,21 +3,24 @@
 // every value of the check differs from the program's, so that every line
 // of the check is a deviation. Each run opens the wizard afresh, lets it
 // settle on its first step and times the step to the check page: the turn
-// of the click (the page built) and the turns after it until the page is
-// laid out and painted, as wall time and as processor time of the window's
-// thread. Prints min / median / max of the runs. Under callgrind each run
-// dumps its counts at the click ("the click's turn") and at the painted page
-// ("until painted"). --grab saves the last run's painted window as an image,
-// to compare a change's page pixel for pixel.
+// of the click (the page built) and until the page is laid out and painted
+// (what the click posted, run as the next turn runs it, before any timer),
+// as wall time and as processor time of the window's thread; then the
+// longest of the five turns after it. Prints min / median / max
+// of the runs. Under callgrind each run dumps its counts at the click ("the
+// click's turn"), at the painted page ("until painted") and after the turns
+// after it. --grab saves the last run's window, --grab-rows every row of its
+// page as an image, to compare a change's page pixel for pixel.
 //
 //   QT_QPA_PLATFORM=xcb build-release/bench/bench_bescheidpage [runs]   (under a display; default 9)
-//   build/bench/bench_bescheidpage [runs] [--grab FILE.png]              (offscreen)
+//   build/bench/bench_bescheidpage [runs] [--grab FILE.png] [--grab-rows FILE.png]   (offscreen)
 //   valgrind --tool=callgrind build-release/bench/bench_bescheidpage 3   (instruction counts)
 
 #include "bescheidfixture.h"
 #include "core/macro/macrotext.h"
 #include "gui/style/vnstyle.h"
 #include "gui/wizard/kvowizard.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "stallmeter.h"
 
@@ -73,7 +76,7 @@ QString differingRecords()
 
 struct Figures
 {
-    std::vector<double> clickWall, clickCpu, paintedWall, paintedCpu;
+    std::vector<double> clickWall, clickCpu, paintedWall, paintedCpu, laterCpu;
 };
 
 void print(const char* what, std::vector<double> values)
@@ -84,6 +87,17 @@ void print(const char* what, std::vector<double> values)
                .arg(values.front(), 0, 'f', 1)
                .arg(values[values.size() / 2], 0, 'f', 1)
                .arg(values.back(), 0, 'f', 1);
+}
+
+// --grab FILE: the painted window; --grab-rows FILE: every row of the page.
+bool saveGrabs(QWidget& wizard, const QStringList& arguments)
+{
+    const int window = arguments.indexOf(QStringLiteral("--grab"));
+    if (window > 0 && !wizard.grab().save(arguments.value(window + 1)))
+        return false;
+    const int rows = arguments.indexOf(QStringLiteral("--grab-rows"));
+    const auto* page = wizard.findChild<KVO::BescheidpruefungPruefwidget*>();
+    return rows < 0 || (page && page->contentWidget()->grab().save(arguments.value(rows + 1)));
 }
 
 } // namespace
@@ -99,8 +113,6 @@ int main(int argc, char** argv)
     vn_applyUserStyle();
     const QStringList arguments = QApplication::arguments();
     const int runs = arguments.value(1).toInt() > 0 ? arguments.value(1).toInt() : 9;
-    const int grabAt = arguments.indexOf(QStringLiteral("--grab"));
-    const QString grabFile = grabAt > 0 ? arguments.value(grabAt + 1) : QString();
 
     BescheidFixture fixture;
     fixture.addSpouse(QStringLiteral("Erika"), QString());
@@ -132,14 +144,24 @@ int main(int argc, char** argv)
         figures.clickWall.push_back(double(clock.nsecsElapsed()) / 1e6);
         figures.clickCpu.push_back(threadCpuMs() - cpu);
         CALLGRIND_DUMP_STATS_AT("the click's turn");
-        QApplication::processEvents();
+        // The next turn runs what the click posted (layout, paint) before
+        // any timer.
+        QApplication::sendPostedEvents();
         wizard.repaint();
-        QApplication::processEvents();
         figures.paintedWall.push_back(double(clock.nsecsElapsed()) / 1e6);
         figures.paintedCpu.push_back(threadCpuMs() - cpu);
         CALLGRIND_DUMP_STATS_AT("until painted");
-        if (run == runs - 1 && !grabFile.isEmpty() && !wizard.grab().save(grabFile)) {
-            out << "could not save " << grabFile << "\n";
+        // The turns after it: the rows below the first screen are made there.
+        double longest = 0;
+        for (int turn = 0; turn < 5; ++turn) {
+            const double turnCpu = threadCpuMs();
+            QApplication::processEvents();
+            longest = std::max(longest, threadCpuMs() - turnCpu);
+        }
+        figures.laterCpu.push_back(longest);
+        CALLGRIND_DUMP_STATS_AT("the turns after");
+        if (run == runs - 1 && !saveGrabs(wizard, arguments)) {
+            out << "could not save the grabbed page\n";
             return 1;
         }
         accordions = wizard.findChildren<QWidget*>(QStringLiteral("bescheidpruefwidgetAccordion")).size();
@@ -151,6 +173,7 @@ int main(int argc, char** argv)
     print("the click's turn, processor", figures.clickCpu);
     print("until painted, wall", figures.paintedWall);
     print("until painted, processor", figures.paintedCpu);
+    print("the longest turn after, processor", figures.laterCpu);
     out.flush();
     return 0;
 }

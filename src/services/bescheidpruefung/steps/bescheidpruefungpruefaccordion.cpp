@@ -75,6 +75,24 @@ BescheidVariable* bescheidEntry(const BescheidpruefungWizardData* data, const QS
     return entry;
 }
 
+bool isAbweichungUngelesen(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    const BescheidVariable* found = bescheidEntry(data, variable);
+    return found && !found->isGelesen();
+}
+
+bool isAbweichungVorgemerkt(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    const BescheidVariable* found = bescheidEntry(data, variable);
+    return found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt;
+}
+
+bool isProgrammwertAbweichend(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    bool read = false;
+    return data && data->isProgrammwertAbweichend(variable, read);
+}
+
 void writeEinspruchAbsaetze(BescheidpruefungWizardData& data, const QVector<BescheidpruefungEinspruchAbsatz>& sections)
 {
     data.resetEinspruchVariablen();
@@ -471,24 +489,6 @@ bool BescheidpruefungPruefAccordion::isRead()
     const bool read = found && found->isGelesen();
     m_header->setColoredIndicatorHighlighted(!read);
     return read;
-}
-
-bool BescheidpruefungPruefAccordion::isUngelesen() const
-{
-    const BescheidVariable* found = entry();
-    return found && !found->isGelesen();
-}
-
-bool BescheidpruefungPruefAccordion::isEinspruchVorgemerkt() const
-{
-    const BescheidVariable* found = entry();
-    return found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt;
-}
-
-bool BescheidpruefungPruefAccordion::isProgrammwertAbweichend() const
-{
-    bool read = false;
-    return m_data && m_data->isProgrammwertAbweichend(m_variable, read);
 }
 
 void BescheidpruefungPruefAccordion::setStateAnimated(AccordionState state)

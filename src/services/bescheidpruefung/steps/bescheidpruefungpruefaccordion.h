@@ -134,9 +134,6 @@ public:
     // The read flag of the notice record; the indicator is highlighted
     // while it is not set.
     bool isRead();
-    bool isUngelesen() const;
-    bool isEinspruchVorgemerkt() const;
-    bool isProgrammwertAbweichend() const;
 
     AccordionPart* part() const { return m_part; }
     BescheidpruefungPruefAccordionHeader* header() const { return m_header; }
@@ -176,5 +173,12 @@ void writeEinspruchAbsaetze(BescheidpruefungWizardData& data, const QVector<Besc
 // (logged as "Variable nicht gefunden") when the record lacks it, null
 // silently without a record.
 BescheidVariable* bescheidEntry(const BescheidpruefungWizardData* data, const QString& variable);
+
+// What a deviation's notice entry says, whether its accordion is made yet
+// or not: not read yet, marked for an objection, the program's value
+// changed since filing.
+bool isAbweichungUngelesen(const BescheidpruefungWizardData* data, const QString& variable);
+bool isAbweichungVorgemerkt(const BescheidpruefungWizardData* data, const QString& variable);
+bool isProgrammwertAbweichend(const BescheidpruefungWizardData* data, const QString& variable);
 
 } // namespace KVO
