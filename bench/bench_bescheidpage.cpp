@@ -79,14 +79,17 @@ struct Figures
     std::vector<double> clickWall, clickCpu, paintedWall, paintedCpu, laterCpu;
 };
 
+// min / median / max, and how many runs took over 100 ms.
 void print(const char* what, std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    out << QStringLiteral("  %1: %2 / %3 / %4 ms\n")
+    const auto over = std::count_if(values.begin(), values.end(), [](double ms) { return ms > 100; });
+    out << QStringLiteral("  %1: %2 / %3 / %4 ms, %5 over 100 ms\n")
                .arg(QLatin1String(what))
                .arg(values.front(), 0, 'f', 1)
                .arg(values[values.size() / 2], 0, 'f', 1)
-               .arg(values.back(), 0, 'f', 1);
+               .arg(values.back(), 0, 'f', 1)
+               .arg(over);
 }
 
 // --grab FILE: the painted window; --grab-rows FILE: every row of the page.
