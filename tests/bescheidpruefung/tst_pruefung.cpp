@@ -232,6 +232,60 @@ private slots:
         QCOMPARE(printedKinds.join(' '), kinds);
     }
 
+    // A page longer than the screen makes the rows below the first screen
+    // after its first paint, a screenful a turn; the lists asked meanwhile
+    // are whole. Once it settles, every row is there, in the definition's
+    // order and where a page made whole at once has it.
+    void rowsBelowTheFirstScreenAreMadeLater_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::newRow("relevant") << int(BescheidpruefungPruefwidget::Relevant);
+        QTest::newRow("all") << int(BescheidpruefungPruefwidget::Alles);
+    }
+    void rowsBelowTheFirstScreenAreMadeLater()
+    {
+        QFETCH(int, filter);
+        Check check;
+        QByteArray body;
+        for (int i = 0; i < 60; ++i) {
+            body += "<line var=\"Werbungskosten_M\"><text>WK " + QByteArray::number(i) + "</text></line>";
+            if (i % 20 == 10)
+                body += "<titlegroup var=\"EinkuenfteNichtselbstaendig_M\"><text>Arbeit</text><sumtext>Einkünfte</sumtext>"
+                        "<lines><line var=\"Bruttoarbeitslohn_M\"><text>Lohn</text></line>"
+                        "<line var=\"Kirchensteuer\"><text>KiSt</text></line></lines></titlegroup>";
+        }
+        DefinitionFolder folder(body);
+        const auto rows = [](const BescheidpruefungPruefwidget& page) {
+            QStringList places;
+            for (const QWidget* row : page.findChildren<QWidget*>()) {
+                const auto* accordion = qobject_cast<const BescheidpruefungPruefAccordion*>(row);
+                const auto* label = qobject_cast<const Label*>(row);
+                if (accordion || (label && row->objectName().startsWith(QLatin1String("bescheidpruefwidget"))))
+                    places.append(QStringLiteral("%1 %2,%3 %4x%5")
+                                      .arg(accordion ? accordion->getText() : label->text())
+                                      .arg(row->x())
+                                      .arg(row->mapTo(row->window(), QPoint()).y())
+                                      .arg(row->width())
+                                      .arg(row->height()));
+            }
+            return places;
+        };
+        BescheidpruefungPruefwidget whole(filter, &check.data, false);
+        whole.resize(900, 600);
+        whole.contentWidget();
+        whole.show();
+        BescheidpruefungPruefwidget later(filter, &check.data, false);
+        later.resize(900, 600);
+        const int total = whole.findChildren<BescheidpruefungPruefAccordion*>().size();
+        QCOMPARE(total, 63);
+        QVERIFY(later.findChildren<BescheidpruefungPruefAccordion*>().size() < total);
+        QCOMPARE(later.getUngepruefteAbweichungen(), whole.getUngepruefteAbweichungen());
+        QCOMPARE(later.printLines().size(), whole.printLines().size());
+        QVERIFY(later.findChildren<BescheidpruefungPruefAccordion*>().size() < total);
+        later.show();
+        QTRY_COMPARE(rows(later), rows(whole));
+    }
+
     // A notice that carries only its balance is compared as the settlement
     // (refunded 300,00: the office's settlement 300,00 against the
     // program's); a page without any value says why.
@@ -312,10 +366,7 @@ private slots:
         QVERIFY(accordion);
         QCOMPARE(page.printLines().size(), 1);
         const BescheidpruefungPrintLine& line = page.printLines().first();
-        QStringList shown;
-        for (const QLabel* label : accordion->header()->findChildren<QLabel*>(QStringLiteral("bescheidpruefwidgetValue")))
-            shown.append(label->text());
-        QCOMPARE(shown, (QStringList{line.finanzamt, line.programm, line.differenz}));
+        QCOMPARE(accordion->header()->values(), (QStringList{line.finanzamt, line.programm, line.differenz}));
         QVERIFY(!line.differenz.isEmpty());
     }
 

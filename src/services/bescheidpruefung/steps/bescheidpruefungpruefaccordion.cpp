@@ -25,9 +25,12 @@
 #include "widgets/overview/overviewbutton.h"
 #include "widgets/style/pictures.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmapCache>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -70,6 +73,24 @@ BescheidVariable* bescheidEntry(const BescheidpruefungWizardData* data, const QS
     if (!entry)
         kvo_logAssert(__FILE__, __LINE__, QStringLiteral("Variable nicht gefunden: %1").arg(variable));
     return entry;
+}
+
+bool isAbweichungUngelesen(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    const BescheidVariable* found = bescheidEntry(data, variable);
+    return found && !found->isGelesen();
+}
+
+bool isAbweichungVorgemerkt(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    const BescheidVariable* found = bescheidEntry(data, variable);
+    return found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt;
+}
+
+bool isProgrammwertAbweichend(const BescheidpruefungWizardData* data, const QString& variable)
+{
+    bool read = false;
+    return data && data->isProgrammwertAbweichend(variable, read);
 }
 
 void writeEinspruchAbsaetze(BescheidpruefungWizardData& data, const QVector<BescheidpruefungEinspruchAbsatz>& sections)
@@ -127,42 +148,101 @@ BescheidpruefungPruefAccordionHeader::BescheidpruefungPruefAccordionHeader(Accor
 
 void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts, const QString& iconName)
 {
-    // Plain labels in the page's columns rather than one HTML table: a
-    // table's size queries lay it out again and again, and a page holds a
-    // header for each deviation. Spacing and margins are those of the
-    // table rows above: cells 2 pixels apart and from the edges, a gap
-    // cell between two columns.
-    constexpr int cellSpacing = 2;
     rightLabel()->hide();
-    auto* values = new QWidget(this);
-    auto* row = new QHBoxLayout(values);
-    row->setContentsMargins(2 * cellSpacing, cellSpacing, cellSpacing, cellSpacing);
-    row->setSpacing(BescheidpruefungPruefAccordion::gapColumnWidth() + 2 * cellSpacing);
-    for (const QString& amount : amounts) {
-        auto* label = new Label(amount, values);
-        label->setObjectName(QStringLiteral("bescheidpruefwidgetValue"));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setMinimumWidth(BescheidpruefungPruefAccordion::amountColumnWidth());
-        row->addWidget(label);
-    }
     // A pixmap, not an HTML picture: no text document to lay out per
     // header. Cached: the page shows the same few pictures many times.
-    auto* icon = new Label(values);
+    QPixmap pixmap;
     if (!iconName.isEmpty()) {
         const QString key = QStringLiteral("bescheidpruefung/%1@16").arg(iconName);
-        QPixmap pixmap;
         if (!QPixmapCache::find(key, &pixmap)) {
             pixmap = picture(iconName, 16);
             QPixmapCache::insert(key, pixmap);
         }
-        icon->setPixmap(pixmap);
     }
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setFixedWidth(36);
-    row->addWidget(icon);
-    layout()->addWidget(values);
-    layout()->setAlignment(values, Qt::AlignVCenter);
+    delete m_values;
+    m_values = new BescheidpruefungPruefWerte(amounts, pixmap, this);
+    layout()->addWidget(m_values);
+    layout()->setAlignment(m_values, Qt::AlignVCenter);
+}
+
+const QStringList& BescheidpruefungPruefAccordionHeader::values() const
+{
+    static const QStringList none;
+    return m_values ? m_values->amounts() : none;
+}
+
+namespace {
+// The spacing of the table rows above: cells 2 pixels apart and from the
+// edges, a gap cell between two columns; the picture's column.
+constexpr int kCellSpacing = 2;
+constexpr int kPictureColumn = 36;
+
+int columnSpacing()
+{
+    return BescheidpruefungPruefAccordion::gapColumnWidth() + 2 * kCellSpacing;
+}
+
+// What a plain one-line label needs for the text, as QLabel measures it.
+QRect textBounds(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignTop, text);
+}
+} // namespace
+
+BescheidpruefungPruefWerte::BescheidpruefungPruefWerte(const QStringList& amounts, const QPixmap& picture,
+                                                       QWidget* parent)
+    : QWidget(parent), m_amounts(amounts), m_picture(picture)
+{
+    setObjectName(QStringLiteral("bescheidpruefwidgetValues"));
+    setAccessibleName(amounts.join(QLatin1Char(' ')));
+}
+
+QVector<int> BescheidpruefungPruefWerte::columnWidths() const
+{
+    if (m_widths.size() != m_amounts.size()) {
+        const QFontMetrics metrics = fontMetrics();
+        m_widths.clear();
+        for (const QString& amount : m_amounts)
+            m_widths.append(qMax(BescheidpruefungPruefAccordion::amountColumnWidth(), textBounds(metrics, amount).width()));
+    }
+    return m_widths;
+}
+
+QSize BescheidpruefungPruefWerte::sizeHint() const
+{
+    int width = 2 * kCellSpacing + kCellSpacing + kPictureColumn;
+    for (int column : columnWidths())
+        width += column + columnSpacing();
+    int height = m_picture.isNull() ? 0 : qRound(m_picture.height() / m_picture.devicePixelRatio());
+    const QFontMetrics metrics = fontMetrics();
+    for (const QString& amount : m_amounts)
+        height = qMax(height, textBounds(metrics, amount).height());
+    return {width, height + 2 * kCellSpacing};
+}
+
+void BescheidpruefungPruefWerte::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect row = rect().adjusted(2 * kCellSpacing, kCellSpacing, -kCellSpacing, -kCellSpacing);
+    int x = row.left();
+    const QVector<int> widths = columnWidths();
+    for (int column = 0; column < m_amounts.size(); ++column) {
+        style()->drawItemText(&painter, QRect(x, row.top(), widths.at(column), row.height()),
+                              Qt::AlignRight | Qt::AlignVCenter, palette(), isEnabled(), m_amounts.at(column),
+                              foregroundRole());
+        x += widths.at(column) + columnSpacing();
+    }
+    if (!m_picture.isNull())
+        style()->drawItemPixmap(&painter, QRect(x, row.top(), kPictureColumn, row.height()), Qt::AlignCenter, m_picture);
+}
+
+void BescheidpruefungPruefWerte::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_widths.clear();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 BescheidpruefungPruefAccordionContent::BescheidpruefungPruefAccordionContent(const QString& variable,
@@ -391,7 +471,6 @@ BescheidpruefungPruefAccordion::BescheidpruefungPruefAccordion(const QString& va
     connect(m_header, &AccordionSimpleHeader::coloredIndicatorPressed, this, &BescheidpruefungPruefAccordion::toggleMarkAsRead);
     if (vn_getTestFlags() & 4)
         setToolTip(variable);
-    setStyleSheet(styleSheet() + QStringLiteral("KVO--Accordion[style=\"Normal\"] { border-top:none; }"));
 }
 
 BescheidVariable* BescheidpruefungPruefAccordion::entry() const
@@ -410,24 +489,6 @@ bool BescheidpruefungPruefAccordion::isRead()
     const bool read = found && found->isGelesen();
     m_header->setColoredIndicatorHighlighted(!read);
     return read;
-}
-
-bool BescheidpruefungPruefAccordion::isUngelesen() const
-{
-    const BescheidVariable* found = entry();
-    return found && !found->isGelesen();
-}
-
-bool BescheidpruefungPruefAccordion::isEinspruchVorgemerkt() const
-{
-    const BescheidVariable* found = entry();
-    return found && found->getStatus() == BescheidVariable::EinspruchVorgemerkt;
-}
-
-bool BescheidpruefungPruefAccordion::isProgrammwertAbweichend() const
-{
-    bool read = false;
-    return m_data && m_data->isProgrammwertAbweichend(m_variable, read);
 }
 
 void BescheidpruefungPruefAccordion::setStateAnimated(AccordionState state)

@@ -7,7 +7,9 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 #include <QPointer>
+#include <QVector>
 
 class BescheidVariable;
 
@@ -16,6 +18,36 @@ namespace KVO {
 class AccordionPart;
 class BescheidpruefungWizardData;
 class OverviewButton;
+
+// A deviation's values in the page's columns, painted by one widget: a
+// page holds a header for each deviation, and a label per cell made each
+// header several widgets to style and lay out. Painted as plain labels in a
+// row would be: each amount right-aligned in a column of at least the
+// amount width (wider for a longer text), the picture centred in the last
+// column, the table rows' spacing around and between them.
+class BescheidpruefungPruefWerte : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BescheidpruefungPruefWerte(const QStringList& amounts, const QPixmap& picture, QWidget* parent = nullptr);
+
+    const QStringList& amounts() const { return m_amounts; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Each amount's column width, for the current font.
+    QVector<int> columnWidths() const;
+
+    QStringList m_amounts;
+    QPixmap m_picture;
+    mutable QVector<int> m_widths;
+};
 
 // The header of a deviation: the title wraps and takes the room it needs,
 // the values stand in the page's columns.
@@ -30,6 +62,10 @@ public:
     // shown as written) in the page's amount columns, then the picture of
     // that name (none when empty).
     void setValues(const QStringList& amounts, const QString& iconName);
+    const QStringList& values() const;
+
+private:
+    BescheidpruefungPruefWerte* m_values = nullptr;
 };
 
 // The content of a deviation: the possible reasons (reason texts of the
@@ -98,9 +134,6 @@ public:
     // The read flag of the notice record; the indicator is highlighted
     // while it is not set.
     bool isRead();
-    bool isUngelesen() const;
-    bool isEinspruchVorgemerkt() const;
-    bool isProgrammwertAbweichend() const;
 
     AccordionPart* part() const { return m_part; }
     BescheidpruefungPruefAccordionHeader* header() const { return m_header; }
@@ -140,5 +173,12 @@ void writeEinspruchAbsaetze(BescheidpruefungWizardData& data, const QVector<Besc
 // (logged as "Variable nicht gefunden") when the record lacks it, null
 // silently without a record.
 BescheidVariable* bescheidEntry(const BescheidpruefungWizardData* data, const QString& variable);
+
+// What a deviation's notice entry says, whether its accordion is made yet
+// or not: not read yet, marked for an objection, the program's value
+// changed since filing.
+bool isAbweichungUngelesen(const BescheidpruefungWizardData* data, const QString& variable);
+bool isAbweichungVorgemerkt(const BescheidpruefungWizardData* data, const QString& variable);
+bool isProgrammwertAbweichend(const BescheidpruefungWizardData* data, const QString& variable);
 
 } // namespace KVO

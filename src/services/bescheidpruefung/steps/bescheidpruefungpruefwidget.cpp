@@ -8,8 +8,11 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
 
+#include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -76,9 +79,12 @@ void BescheidpruefungPruefwidget::buildFromXml()
 {
     if (m_content)
         delete m_scrollArea->takeWidget();
+    m_pendingRows.clear();
+    m_rowsPerTurn = firstScreenRows();
     // In its scroll area before it is filled: its widgets are styled once,
     // where they are made, not again when the content moves in.
     m_content = new QWidget;
+    m_content->installEventFilter(this);
     m_scrollArea->setWidget(m_content);
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +114,71 @@ void BescheidpruefungPruefwidget::buildFromXml()
     }
     m_contentLayout->addSpacing(10);
     m_contentLayout->addStretch(1);
+}
+
+int BescheidpruefungPruefwidget::firstScreenRows() const
+{
+    // A row is at least a line of text and the header's margins high.
+    const QScreen* shownOn = screen();
+    const int height = qMax(shownOn ? shownOn->availableGeometry().height() : 0, window()->height());
+    return height / (fontMetrics().height() + 12) + 1;
+}
+
+void BescheidpruefungPruefwidget::placeRow(QVBoxLayout* layout, std::function<QWidget*()> make)
+{
+    if (m_pendingRows.empty() && m_printLines.size() < m_rowsPerTurn) {
+        layout->addWidget(make());
+        return;
+    }
+    if (layout == m_contentLayout) {
+        auto* place = new QVBoxLayout;
+        place->setContentsMargins(0, 0, 0, 0);
+        m_contentLayout->addLayout(place);
+        layout = place;
+    }
+    m_pendingRows.push_back([layout, make = std::move(make)] { layout->addWidget(make()); });
+}
+
+void BescheidpruefungPruefwidget::afterRows(std::function<void()> action)
+{
+    if (m_pendingRows.empty())
+        action();
+    else
+        m_pendingRows.push_back(std::move(action));
+}
+
+void BescheidpruefungPruefwidget::makeRows(int count) const
+{
+    for (; count > 0 && !m_pendingRows.empty(); --count) {
+        const std::function<void()> make = std::move(m_pendingRows.front());
+        m_pendingRows.pop_front();
+        make();
+    }
+}
+
+void BescheidpruefungPruefwidget::makeAllRows() const
+{
+    makeRows(int(m_pendingRows.size()));
+}
+
+void BescheidpruefungPruefwidget::scheduleRows()
+{
+    if (m_rowsScheduled || m_pendingRows.empty())
+        return;
+    m_rowsScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rowsScheduled = false;
+        makeRows(m_rowsPerTurn);
+        scheduleRows();
+    });
+}
+
+bool BescheidpruefungPruefwidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first screen is painted before the rows below it are made.
+    if (watched == m_content && event->type() == QEvent::Paint)
+        scheduleRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString BescheidpruefungPruefwidget::emptyNote() const
@@ -227,6 +298,7 @@ BescheidpruefungPruefAccordion* BescheidpruefungPruefwidget::createAccordion(con
     auto* accordion = new BescheidpruefungPruefAccordion(values.variable, m_data, values.text, values.finanzamt,
                                                          values.programm, values.differenz, values.iconName, values.gelesen,
                                                          m_content);
+    setTestTip(accordion, values.variable);
     if ((m_filterModus == Geprueft && !values.gelesen) || (m_filterModus == Ungeprueft && values.gelesen))
         accordion->hide();
     connect(accordion, &BescheidpruefungPruefAccordion::stateChanged, this, &BescheidpruefungPruefwidget::closeOtherAccordions);
@@ -255,16 +327,14 @@ void BescheidpruefungPruefwidget::createLine(const QDomElement& element)
     if (!m_definition->getLineValues(element, values))
         return;
     if (isDeviation(values)) {
-        BescheidpruefungPruefAccordion* accordion = createAccordion(values);
-        setTestTip(accordion, values.variable);
-        m_contentLayout->addWidget(accordion);
+        placeRow(m_contentLayout, [this, values] { return createAccordion(values); });
         addPrintLine(BescheidpruefungPrintLine::Deviation, values);
         return;
     }
     if (m_filterModus != Alles)
         return;
     const bool bold = element.attribute(QStringLiteral("style")) == QLatin1String("title");
-    m_contentLayout->addWidget(createLabelLine(values, bold, m_content));
+    placeRow(m_contentLayout, [this, values, bold] { return createLabelLine(values, bold, m_content); });
     addPrintLine(bold ? BescheidpruefungPrintLine::Title : BescheidpruefungPrintLine::Line, values);
 }
 
@@ -282,21 +352,31 @@ void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
     for (int i = 0; i < groups.size(); ++i)
         m_definition->readConditionGroups(groups.item(i).toElement());
 
+    // The group's title is made with its first row, which may be later.
     QVBoxLayout* layout = nullptr;
-    BescheidpruefungPruefwidgetTitlegroupTitle* title = nullptr;
+    const auto title = std::make_shared<BescheidpruefungPruefwidgetTitlegroupTitle*>(nullptr);
     const auto ensureGroup = [&](bool wrap) {
         if (layout)
             return;
         layout = new QVBoxLayout;
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        // One bold paragraph; the margins stand for the cell spacing of the
-        // table rows around it, so that its text lines up with theirs.
-        title = new BescheidpruefungPruefwidgetTitlegroupTitle(QStringLiteral("<b>%1</b>").arg(group.text), m_content);
-        title->setContentsMargins(2, 2, 2, 2);
-        title->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
-        title->setWordWrap(wrap);
-        layout->addWidget(title);
+        placeRow(layout, [this, title, text = group.text, wrap] {
+            // Bold by the page's sheet; the margins stand for the cell spacing
+            // of the table rows around it, so that its text lines up with
+            // theirs. A title without markup or entities is plain text: no
+            // document to lay out.
+            const bool markup = text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'));
+            auto* label = new BescheidpruefungPruefwidgetTitlegroupTitle(markup ? QStringLiteral("<b>%1</b>").arg(text)
+                                                                                : text,
+                                                                         m_content);
+            label->setTextFormat(markup ? Qt::RichText : Qt::PlainText);
+            label->setContentsMargins(2, 2, 2, 2);
+            label->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
+            label->setWordWrap(wrap);
+            *title = label;
+            return label;
+        });
         addPrintLine(BescheidpruefungPrintLine::GroupTitle, group);
     };
     const QDomNodeList lineElements = lines.elementsByTagName(QStringLiteral("line"));
@@ -306,28 +386,31 @@ void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
             continue;
         if (isDeviation(values)) {
             ensureGroup(false);
-            BescheidpruefungPruefAccordion* accordion = createAccordion(values);
-            setTestTip(accordion, values.variable);
-            title->addGroupWidget(accordion);
-            layout->addWidget(accordion);
+            placeRow(layout, [this, title, values] {
+                BescheidpruefungPruefAccordion* accordion = createAccordion(values);
+                (*title)->addGroupWidget(accordion);
+                return accordion;
+            });
             addPrintLine(BescheidpruefungPrintLine::GroupDeviation, values);
         } else if (m_filterModus == Alles) {
             ensureGroup(true);
-            layout->addWidget(createLabelLine(values, false, m_content));
+            placeRow(layout, [this, values] { return createLabelLine(values, false, m_content); });
             addPrintLine(BescheidpruefungPrintLine::GroupLine, values);
         }
     }
     if (!layout)
         return;
     if (m_filterModus == Ungeprueft || m_filterModus == Geprueft)
-        title->updateVisibility();
+        afterRows([title] { (*title)->updateVisibility(); });
     if (m_filterModus == Alles) {
         BescheidpruefungLineValues sum = group;
         sum.text = sumText;
-        auto* label = new Label(rowHtml(sumText, sum, true, QString()), m_content);
-        label->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
-        label->setWordWrap(true);
-        layout->addWidget(label);
+        placeRow(layout, [this, sum] {
+            auto* label = new Label(rowHtml(sum.text, sum, true, QString()), m_content);
+            label->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
+            label->setWordWrap(true);
+            return label;
+        });
         addPrintLine(BescheidpruefungPrintLine::GroupSum, sum);
     }
     m_contentLayout->addLayout(layout);
@@ -335,6 +418,7 @@ void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
 
 QList<BescheidpruefungPruefAccordion*> BescheidpruefungPruefwidget::accordions() const
 {
+    makeAllRows();
     return m_content ? m_content->findChildren<BescheidpruefungPruefAccordion*>() : QList<BescheidpruefungPruefAccordion*>();
 }
 
@@ -348,30 +432,33 @@ void BescheidpruefungPruefwidget::applyFilterModus()
         title->updateVisibility();
 }
 
-BescheidpruefungPunkte BescheidpruefungPruefwidget::pointsWhere(bool (BescheidpruefungPruefAccordion::*holds)() const) const
+BescheidpruefungPunkte BescheidpruefungPruefwidget::pointsWhere(bool (*holds)(const BescheidpruefungWizardData*,
+                                                                                const QString&)) const
 {
     BescheidpruefungPunkte points;
-    for (BescheidpruefungPruefAccordion* accordion : accordions()) {
-        if ((accordion->*holds)())
-            points.append({accordion->getVariable(), accordion->getText()});
+    for (const BescheidpruefungPrintLine& line : m_printLines) {
+        const bool deviation = line.kind == BescheidpruefungPrintLine::Deviation
+                               || line.kind == BescheidpruefungPrintLine::GroupDeviation;
+        if (deviation && holds(m_data, line.variable))
+            points.append({line.variable, line.text});
     }
     return points;
 }
 
 BescheidpruefungPunkte BescheidpruefungPruefwidget::getEinspruchPunkte() const
 {
-    return pointsWhere(&BescheidpruefungPruefAccordion::isEinspruchVorgemerkt);
+    return pointsWhere(&isAbweichungVorgemerkt);
 }
 
 BescheidpruefungPunkte BescheidpruefungPruefwidget::getUngepruefteAbweichungen() const
 {
-    return pointsWhere(&BescheidpruefungPruefAccordion::isUngelesen);
+    return pointsWhere(&isAbweichungUngelesen);
 }
 
 BescheidpruefungPunkte BescheidpruefungPruefwidget::getGeaenderteProgrammwerte() const
 {
-    BescheidpruefungPunkte points = pointsWhere(&BescheidpruefungPruefAccordion::isProgrammwertAbweichend);
-    for (Label* label : m_content->findChildren<Label*>()) {
+    BescheidpruefungPunkte points = pointsWhere(&isProgrammwertAbweichend);
+    for (Label* label : contentWidget()->findChildren<Label*>()) {
         const QString variable = label->property("bescheidvar").toString();
         if (!variable.isEmpty())
             points.append({variable, label->property("bescheidvartext").toString()});

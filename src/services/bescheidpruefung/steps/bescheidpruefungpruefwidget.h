@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -63,7 +65,12 @@ public:
 
     const QVector<BescheidpruefungPrintLine>& printLines() const { return m_printLines; }
     QList<BescheidpruefungPruefAccordion*> accordions() const;
-    QWidget* contentWidget() const { return m_content; }
+    // Every row made.
+    QWidget* contentWidget() const
+    {
+        makeAllRows();
+        return m_content;
+    }
     BescheidpruefungWizardData* data() const { return m_data; }
 
 signals:
@@ -89,8 +96,21 @@ private:
     Label* createLabelLine(const BescheidpruefungLineValues& values, bool bold, QWidget* parent);
     void addPrintLine(int kind, const BescheidpruefungLineValues& values);
     void setTestTip(QWidget* widget, const QString& variable) const;
-    // (variable, title) of the accordions for which the query holds, in page order.
-    BescheidpruefungPunkte pointsWhere(bool (BescheidpruefungPruefAccordion::*holds)() const) const;
+    // (variable, title) of the deviations for which the query holds, in page order.
+    BescheidpruefungPunkte pointsWhere(bool (*holds)(const BescheidpruefungWizardData*, const QString&)) const;
+
+    // Rows past the first screen are made after the page is first painted,
+    // a screenful a turn; what needs every row makes the rest at once.
+    // A row goes into the layout now or, queued, later: in the page's own
+    // layout it keeps its place by a layout of its own.
+    void placeRow(QVBoxLayout* layout, std::function<QWidget*()> make);
+    // Runs once the rows placed so far are made.
+    void afterRows(std::function<void()> action);
+    void makeRows(int count) const;
+    void makeAllRows() const;
+    void scheduleRows();
+    int firstScreenRows() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     int m_filterModus;
     BescheidpruefungWizardData* m_data;
@@ -100,6 +120,9 @@ private:
     QVBoxLayout* m_contentLayout = nullptr;
     QScrollArea* m_scrollArea;
     QVector<BescheidpruefungPrintLine> m_printLines;
+    int m_rowsPerTurn = 0;
+    mutable std::deque<std::function<void()>> m_pendingRows;
+    bool m_rowsScheduled = false;
 };
 
 } // namespace KVO
