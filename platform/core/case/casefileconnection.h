@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -83,4 +84,7 @@ public:
 private:
     sqlite3_stmt* m_statement = nullptr;
     bool m_failed = false;
+    // Per column the UTF-8 bytes of a bound ASCII text, kept until the next
+    // bind of the column (SQLite would convert UTF-16 into a copy of its own).
+    std::vector<QByteArray> m_asciiTexts;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,7 +142,31 @@ DatenBase* DatenBase::ChildList::push_back(std::unique_ptr<DatenBase> child)
     return m_d->list.back().get();
 }
 
+namespace {
+// The place of a child in its parent's table, from all that makes segments
+// equal; inline and lighter than qHash, as a load takes it for every record
+// it makes.
+uint childHash(const DatenPathSegment& segment)
+{
+    uint hash = 2166136261u;
+    const auto mix = [&hash](uint part) { hash = (hash ^ part) * 16777619u; };
+    for (const QChar c : segment.name)
+        mix(c.unicode());
+    for (const QChar c : segment.subValue)
+        mix(c.unicode());
+    mix(uint(segment.besitzer) << 8 | uint(segment.indexKind));
+    mix(uint(segment.index));
+    mix(uint(segment.row));
+    return hash ^ (hash >> 15);
+}
+} // namespace
+
 DatenBase* DatenBase::child(const DatenPathSegment& segment) const
+{
+    return child(segment, m_children.table().empty() ? 0 : childHash(segment));
+}
+
+DatenBase* DatenBase::child(const DatenPathSegment& segment, uint hash) const
 {
     const ChildList::Table& table = m_children.table();
     if (table.empty()) {
@@ -152,22 +177,32 @@ DatenBase* DatenBase::child(const DatenPathSegment& segment) const
         return nullptr;
     }
     const size_t mask = table.size() - 1;
-    for (size_t i = qHash(segment) & mask; table[i]; i = (i + 1) & mask) {
+    for (size_t i = hash & mask; table[i]; i = (i + 1) & mask) {
         if (table[i]->m_segment == segment)
             return table[i];
     }
     return nullptr;
 }
 
-void DatenBase::indexChild(DatenBase* added)
+DatenBase* DatenBase::childOrAdded(const DatenPathSegment& segment, bool namePooled)
+{
+    // Without a table (a few children) nothing asks for the place.
+    const uint hash = std::as_const(m_children).table().empty() ? 0 : childHash(segment);
+    if (DatenBase* found = child(segment, hash))
+        return found;
+    return addChild(segment, hash, namePooled);
+}
+
+void DatenBase::indexChild(DatenBase* added, uint hash)
 {
     if (m_children.size() <= kChildrenScanned)
         return;
-    // At most half full, so that a search meets an empty place soon.
+    // At most half full, so that a search meets an empty place soon (a
+    // table made anew takes the places itself; hash counts where there was one).
     if (m_children.table()->size() < 2 * m_children.size())
         reindexChildren();
     else
-        putIntoTable(added);
+        putIntoTable(added, hash);
 }
 
 void DatenBase::reindexChildren()
@@ -187,14 +222,14 @@ void DatenBase::reindexChildren()
         size *= 2;
     table->assign(size, nullptr);
     for (const auto& c : m_children)
-        putIntoTable(c.get());
+        putIntoTable(c.get(), childHash(c->m_segment));
 }
 
-void DatenBase::putIntoTable(DatenBase* record)
+void DatenBase::putIntoTable(DatenBase* record, uint hash)
 {
     ChildList::Table& table = *m_children.table();
     const size_t mask = table.size() - 1;
-    size_t i = qHash(record->m_segment) & mask;
+    size_t i = hash & mask;
     while (table[i])
         i = (i + 1) & mask;
     table[i] = record;
@@ -221,12 +256,18 @@ QString DatenBase::sharedName(const QString& name)
 
 DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
 {
+    return addChild(segment, std::as_const(m_children).table().empty() ? 0 : childHash(segment), false);
+}
+
+DatenBase* DatenBase::addChild(const DatenPathSegment& segment, uint hash, bool namePooled)
+{
     DatenPathSegment shared = segment;
-    shared.name = sharedName(segment.name);
+    if (!namePooled)
+        shared.name = sharedName(segment.name);
     const RecordClasses::Maker maker = RecordClasses::find(*this, shared);
     DatenBase* added =
         m_children.push_back(maker ? maker(shared, this) : std::unique_ptr<DatenBase>(new DatenBase(shared, this)));
-    indexChild(added);
+    indexChild(added, hash);
     return added;
 }
 
@@ -560,13 +601,38 @@ bool DatenBase::setValueStatus(const QString& path, unsigned long flags, unsigne
 
 QMap<QString, quint32> DatenBase::valueStatuses() const
 {
+    // Few values carry bits: only theirs have their paths made.
     QMap<QString, quint32> statuses;
-    walkValues([&statuses](const QString& path, const DatenTyp&, unsigned long status) {
-        if (status != 0)
-            statuses.insert(path, quint32(status));
-        return true;
-    });
+    const auto collect = [this, &statuses](const DatenBase& record) {
+        for (const Field& field : record.m_values) {
+            if (field.status == 0)
+                continue;
+            QString path = field.name;
+            for (const DatenBase* r = &record; r != this; r = r->m_parent)
+                path = joined(r->m_segment.toString(), path);
+            statuses.insert(path, field.status);
+        }
+    };
+    collect(*this);
+    forEachRecord(collect);
     return statuses;
+}
+
+void DatenBase::forEachRecord(const std::function<void(const DatenBase& record)>& visit) const
+{
+    // The records still open wait on a stack of their own, so the walk is
+    // the same however deep the tree.
+    std::vector<std::pair<const DatenBase*, size_t>> open{{this, 0}};
+    while (!open.empty()) {
+        auto& top = open.back();
+        if (top.second == top.first->m_children.size()) {
+            open.pop_back();
+            continue;
+        }
+        const DatenBase* child = top.first->m_children[top.second++].get();
+        visit(*child);
+        open.push_back({child, 0});
+    }
 }
 
 QList<DatenBase::Entry> DatenBase::allValues() const
