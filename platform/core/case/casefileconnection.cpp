@@ -65,7 +65,10 @@ CaseFileConnection::CaseFileConnection(const QString& path, Mode mode) : m_statu
         flags |= SQLITE_OPEN_URI;
         name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
     }
-    if (sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE, nullptr) != SQLITE_OK) {
+    // One thread at a time uses a connection (a reader ahead has it while
+    // the caller waits), so SQLite need not lock it for each call.
+    if (sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         m_status = CaseFileMissing;
         return;
     }

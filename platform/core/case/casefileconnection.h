@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 // bounds the work of every statement by the size of the file, treats the
 // file's schema as untrusted, and checks that the file holds only the
 // objects this program writes (CaseFileFormat::checkSchema). status() says
-// whether it may be read.
+// whether it may be read. A connection and its statements are used by one
+// thread at a time.
 class CaseFileConnection
 {
 public:
