@@ -4,22 +4,22 @@
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 
+#include <algorithm>
+
 DatenBase* DatenBaseBuilder::recordOf(const QString& path, int length)
 {
     // The deepest step of the previous row that this path shares whole.
-    int common = 0;
+    const QChar* const text = path.constData();
     const int shorter = qMin(length, m_previousLength);
-    while (common < shorter && path.at(common) == m_previousPath.at(common))
-        ++common;
+    const int common = int(std::mismatch(text, text + shorter, m_previousPath.constData()).first - text);
     size_t kept = 0;
     while (kept < m_steps.size() && m_steps[kept].end <= common
-           && (m_steps[kept].end == length || path.at(m_steps[kept].end) == vnPath::separator()))
+           && (m_steps[kept].end == length || text[m_steps[kept].end] == vnPath::separator()))
         ++kept;
     m_steps.resize(kept);
     DatenBase* record = kept == 0 ? m_root : m_steps.back().record;
     int start = kept == 0 ? 0 : m_steps.back().end + 1;
 
-    const QChar* const text = path.constData();
     while (start < length) {
         int end = start;
         while (end < length && text[end] != vnPath::separator())
