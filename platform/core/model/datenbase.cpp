@@ -516,7 +516,8 @@ bool DatenBase::visitFields(QString& path, const VariableReceiver& receive) cons
     return true;
 }
 
-bool DatenBase::walkValues(const VariableReceiver& receive) const
+template <typename Enter>
+bool DatenBase::walkRecords(Enter enter) const
 {
     // Depth first in tree order; the records still open wait on a stack of
     // their own, so the walk is the same however deep the tree.
@@ -524,12 +525,8 @@ bool DatenBase::walkValues(const VariableReceiver& receive) const
     {
         const DatenBase* record;
         size_t nextChild;
-        int pathLength;
+        int mark;
     };
-    QString path;
-    path.reserve(256);
-    if (!visitFields(path, receive))
-        return false;
     std::vector<Open> open{{this, 0, 0}};
     while (!open.empty()) {
         Open& top = open.back();
@@ -538,15 +535,28 @@ bool DatenBase::walkValues(const VariableReceiver& receive) const
             continue;
         }
         const DatenBase* child = top.record->m_children[top.nextChild++].get();
-        path.truncate(top.pathLength);
-        if (top.pathLength > 0)
-            path += vnPath::separator();
-        child->m_segment.appendTo(path);
-        if (!child->visitFields(path, receive))
+        const int mark = enter(*child, top.mark);
+        if (mark < 0)
             return false;
-        open.push_back({child, 0, path.size()});
+        open.push_back({child, 0, mark});
     }
     return true;
+}
+
+bool DatenBase::walkValues(const VariableReceiver& receive) const
+{
+    QString path;
+    path.reserve(256);
+    if (!visitFields(path, receive))
+        return false;
+    // A record's mark is the length of its path.
+    return walkRecords([&path, &receive](const DatenBase& child, int parentLength) {
+        path.truncate(parentLength);
+        if (parentLength > 0)
+            path += vnPath::separator();
+        child.m_segment.appendTo(path);
+        return child.visitFields(path, receive) ? path.size() : -1;
+    });
 }
 
 bool DatenBase::forEachValue(const ValueReceiver& receive) const
@@ -620,19 +630,10 @@ QMap<QString, quint32> DatenBase::valueStatuses() const
 
 void DatenBase::forEachRecord(const std::function<void(const DatenBase& record)>& visit) const
 {
-    // The records still open wait on a stack of their own, so the walk is
-    // the same however deep the tree.
-    std::vector<std::pair<const DatenBase*, size_t>> open{{this, 0}};
-    while (!open.empty()) {
-        auto& top = open.back();
-        if (top.second == top.first->m_children.size()) {
-            open.pop_back();
-            continue;
-        }
-        const DatenBase* child = top.first->m_children[top.second++].get();
-        visit(*child);
-        open.push_back({child, 0});
-    }
+    walkRecords([&visit](const DatenBase& child, int) {
+        visit(child);
+        return 0;
+    });
 }
 
 QList<DatenBase::Entry> DatenBase::allValues() const

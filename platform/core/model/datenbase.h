@@ -287,6 +287,11 @@ private:
     // The record's own fields, each as the path and its name.
     bool visitFields(QString& path, const VariableReceiver& receive) const;
     bool walkValues(const VariableReceiver& receive) const;
+    // Every record below this one, depth first in tree order: enter takes the
+    // record and the mark its parent was given (0 for this one) and gives the
+    // record's mark, or a negative one to stop the walk (false then).
+    template <typename Enter>
+    bool walkRecords(Enter enter) const;
 
     // A named value of the record; the record keeps them sorted by name.
     struct Field;
