@@ -65,7 +65,10 @@ CaseFileConnection::CaseFileConnection(const QString& path, Mode mode) : m_statu
         flags |= SQLITE_OPEN_URI;
         name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
     }
-    if (sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE, nullptr) != SQLITE_OK) {
+    // One thread at a time uses a connection (a reader ahead has it while
+    // the caller waits), so SQLite need not lock it for each call.
+    if (sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         m_status = CaseFileMissing;
         return;
     }
@@ -117,10 +120,29 @@ CaseFileStatement::~CaseFileStatement()
 
 void CaseFileStatement::bindText(int column, const QString& text)
 {
-    // An empty text is stored as '', never as NULL (the columns are NOT NULL).
-    static const ushort empty = 0;
-    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
-    if (m_statement && sqlite3_bind_text16(m_statement, column + 1, data, text.size() * 2, SQLITE_STATIC) != SQLITE_OK)
+    if (!m_statement)
+        return;
+    // An ASCII text (most of a case: paths, numbers) is its UTF-8 bytes as it
+    // stands; SQLite takes them without converting.
+    if (m_asciiTexts.size() <= size_t(column))
+        m_asciiTexts.resize(column + 1);
+    QByteArray& bytes = m_asciiTexts[column];
+    bytes.resize(text.size());
+    char* out = bytes.data();
+    const QChar* const end = text.constData() + text.size();
+    for (const QChar* c = text.constData(); c != end; ++c, ++out) {
+        if (c->unicode() >= 0x80)
+            break;
+        *out = char(c->unicode());
+    }
+    int result = SQLITE_OK;
+    if (out == bytes.data() + bytes.size()) {
+        // An empty text is stored as '', never as NULL (the columns are NOT NULL).
+        result = sqlite3_bind_text(m_statement, column + 1, bytes.constData(), bytes.size(), SQLITE_STATIC);
+    } else {
+        result = sqlite3_bind_text16(m_statement, column + 1, text.utf16(), text.size() * 2, SQLITE_STATIC);
+    }
+    if (result != SQLITE_OK)
         m_failed = true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,7 +18,8 @@ struct sqlite3_stmt;
 // bounds the work of every statement by the size of the file, treats the
 // file's schema as untrusted, and checks that the file holds only the
 // objects this program writes (CaseFileFormat::checkSchema). status() says
-// whether it may be read.
+// whether it may be read. A connection and its statements are used by one
+// thread at a time.
 class CaseFileConnection
 {
 public:
@@ -83,4 +85,7 @@ public:
 private:
     sqlite3_stmt* m_statement = nullptr;
     bool m_failed = false;
+    // Per column the UTF-8 bytes of a bound ASCII text, kept until the next
+    // bind of the column (SQLite would convert UTF-16 into a copy of its own).
+    std::vector<QByteArray> m_asciiTexts;
 };

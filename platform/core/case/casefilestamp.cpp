@@ -1,15 +1,14 @@
 #include "core/case/casefilestamp.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
+
+#include <openssl/evp.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 
 namespace {
-
-// Detects changes made by other programs; it is no security check, so the
-// fast SHA-1 serves.
-constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha1;
 
 bool sizeAndTime(const struct stat& info, qint64* size, qint64* modifiedNs)
 {
@@ -20,10 +19,29 @@ bool sizeAndTime(const struct stat& info, qint64* size, qint64* modifiedNs)
     return true;
 }
 
+// Detects changes made by other programs; it is no security check, so the
+// fast SHA-1 serves. OpenSSL's uses the processor's hash instructions where
+// it has them: every open and save takes the digest of the whole file.
 QByteArray digestOf(QFile& file)
 {
-    QCryptographicHash hash(kDigest);
-    return file.isOpen() && hash.addData(&file) ? hash.result() : QByteArray();
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> hash(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!file.isOpen() || !hash || EVP_DigestInit_ex(hash.get(), EVP_sha1(), nullptr) != 1)
+        return QByteArray();
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return QByteArray();
+        if (read == 0)
+            break;
+        if (EVP_DigestUpdate(hash.get(), buffer.constData(), size_t(read)) != 1)
+            return QByteArray();
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(hash.get(), digest, &size) != 1)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(digest), int(size));
 }
 
 } // namespace

@@ -40,23 +40,13 @@ void Steuer::setDueStatus(const QString& dlgPath, int status)
         m_dueStatus.insert(dlgPath.toUpper(), status);
 }
 
-namespace {
-
-void collectEditingStatuses(const DatenBase* record, QMap<QString, int>* statuses)
-{
-    for (const DatenBase* child : record->children()) {
-        if (child->storedEditingStatus() != 0)
-            statuses->insert(child->GetPath(), child->storedEditingStatus());
-        collectEditingStatuses(child, statuses);
-    }
-}
-
-} // namespace
-
 QMap<QString, int> Steuer::editingStatuses() const
 {
     QMap<QString, int> statuses;
-    collectEditingStatuses(this, &statuses);
+    forEachRecord([&statuses](const DatenBase& record) {
+        if (record.storedEditingStatus() != 0)
+            statuses.insert(record.GetPath(), record.storedEditingStatus());
+    });
     return statuses;
 }
 

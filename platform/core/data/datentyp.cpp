@@ -57,6 +57,77 @@ bool fitsInto(double v)
     return std::trunc(v) >= std::numeric_limits<T>::min() && std::trunc(v) <= std::numeric_limits<T>::max();
 }
 
+// An amount's whole cents where the double holds exactly the decimal of
+// them (as every amount rounded to the cent does) and that decimal has at
+// most 15 digits, so that it is also the double's shortest text.
+bool exactCents(double euro, qint64* cents)
+{
+    if (!(std::abs(euro) < 1e13) || (euro == 0 && std::signbit(euro)))
+        return false;
+    *cents = std::llround(euro * 100);
+    return double(*cents) / 100 == euro;
+}
+
+// The shortest decimal of cents / 100 ("-1234.5", "7", "0.05"), digit by
+// digit: a save writes one for every amount.
+QString centsText(qint64 cents)
+{
+    char text[32];
+    char* const end = text + sizeof text;
+    char* p = end;
+    quint64 rest = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    const int fraction = int(rest % 100);
+    rest /= 100;
+    if (fraction != 0) {
+        if (fraction % 10 != 0)
+            *--p = char('0' + fraction % 10);
+        *--p = char('0' + fraction / 10);
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (cents < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, int(end - p));
+}
+
+// An amount as a save writes it: an optional "-", 1 to 13 digits, then
+// optionally "." and one or two digits. Its whole cents straight from the
+// digits, which are the cents amount() finds by way of the double (a decimal
+// of at most 15 digits is its double's shortest text); false for any other
+// form, which the general reading judges.
+bool readPlainCents(const char* text, int size, qint64* cents)
+{
+    const char* p = text;
+    const char* const end = text + size;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    const auto isDigit = [&p, end] { return p != end && *p >= '0' && *p <= '9'; };
+    const char* const whole = p;
+    qint64 value = 0;
+    for (; isDigit(); ++p)
+        value = value * 10 + (*p - '0');
+    if (p == whole || p - whole > 13)
+        return false;
+    int decimals = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        for (; isDigit() && decimals < 2; ++p, ++decimals)
+            value = value * 10 + (*p - '0');
+        if (decimals == 0)
+            return false;
+    }
+    if (p != end)
+        return false;
+    for (; decimals < 2; ++decimals)
+        value *= 10;
+    *cents = negative ? -value : value;
+    return true;
+}
+
 } // namespace
 
 DatenTyp::DatenTyp(int value) : m_typ(Int), m_value(value) {}
@@ -247,7 +318,11 @@ QString DatenTyp::toStorageText() const
     switch (m_typ) {
     // An amount never in exponent form ("1000000", not "1e+06"): readers
     // of plain amounts (EuroType::fromPlainText, other programs) take digits.
-    case Amount: return QString::number(m_value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case Amount: {
+        const double euro = m_value.toDouble();
+        qint64 cents = 0;
+        return exactCents(euro, &cents) ? centsText(cents) : QString::number(euro, 'f', QLocale::FloatingPointShortest);
+    }
     case Double: return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case Date: return m_value.toDate().toString(Qt::ISODate);
     case Bool: return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -265,7 +340,11 @@ DatenTyp DatenTyp::fromStorageText(char typ, const QString& text)
 
 bool DatenTyp::isTypeLetter(QChar typ)
 {
-    return QStringLiteral("GILBWFSUDT").contains(typ);
+    switch (typ.unicode()) {
+    case Generic: case Int: case Unsigned: case Bool: case Amount:
+    case Double: case Text: case LongText: case Date: case Table: return true;
+    default: return false;
+    }
 }
 
 namespace {
@@ -314,6 +393,11 @@ bool parsePlainNumber(char typ, const char* text, int size, DatenTyp* value)
 
 bool DatenTyp::parseStorageText(char typ, const char* utf8, int size, DatenTyp* value)
 {
+    qint64 cents = 0;
+    if (typ == Amount && readPlainCents(utf8, size, &cents)) {
+        *value = DatenTyp(Amount, double(cents) / 100);
+        return true;
+    }
     return (size > 0 && parsePlainNumber(typ, utf8, size, value))
         || parseStorageText(typ, QString::fromUtf8(utf8, size), value);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,7 +142,31 @@ DatenBase* DatenBase::ChildList::push_back(std::unique_ptr<DatenBase> child)
     return m_d->list.back().get();
 }
 
+namespace {
+// The place of a child in its parent's table, from all that makes segments
+// equal; inline and lighter than qHash, as a load takes it for every record
+// it makes.
+uint childHash(const DatenPathSegment& segment)
+{
+    uint hash = 2166136261u;
+    const auto mix = [&hash](uint part) { hash = (hash ^ part) * 16777619u; };
+    for (const QChar c : segment.name)
+        mix(c.unicode());
+    for (const QChar c : segment.subValue)
+        mix(c.unicode());
+    mix(uint(segment.besitzer) << 8 | uint(segment.indexKind));
+    mix(uint(segment.index));
+    mix(uint(segment.row));
+    return hash ^ (hash >> 15);
+}
+} // namespace
+
 DatenBase* DatenBase::child(const DatenPathSegment& segment) const
+{
+    return child(segment, m_children.table().empty() ? 0 : childHash(segment));
+}
+
+DatenBase* DatenBase::child(const DatenPathSegment& segment, uint hash) const
 {
     const ChildList::Table& table = m_children.table();
     if (table.empty()) {
@@ -152,22 +177,32 @@ DatenBase* DatenBase::child(const DatenPathSegment& segment) const
         return nullptr;
     }
     const size_t mask = table.size() - 1;
-    for (size_t i = qHash(segment) & mask; table[i]; i = (i + 1) & mask) {
+    for (size_t i = hash & mask; table[i]; i = (i + 1) & mask) {
         if (table[i]->m_segment == segment)
             return table[i];
     }
     return nullptr;
 }
 
-void DatenBase::indexChild(DatenBase* added)
+DatenBase* DatenBase::childOrAdded(const DatenPathSegment& segment, bool namePooled)
+{
+    // Without a table (a few children) nothing asks for the place.
+    const uint hash = std::as_const(m_children).table().empty() ? 0 : childHash(segment);
+    if (DatenBase* found = child(segment, hash))
+        return found;
+    return addChild(segment, hash, namePooled);
+}
+
+void DatenBase::indexChild(DatenBase* added, uint hash)
 {
     if (m_children.size() <= kChildrenScanned)
         return;
-    // At most half full, so that a search meets an empty place soon.
+    // At most half full, so that a search meets an empty place soon (a
+    // table made anew takes the places itself; hash counts where there was one).
     if (m_children.table()->size() < 2 * m_children.size())
         reindexChildren();
     else
-        putIntoTable(added);
+        putIntoTable(added, hash);
 }
 
 void DatenBase::reindexChildren()
@@ -187,14 +222,14 @@ void DatenBase::reindexChildren()
         size *= 2;
     table->assign(size, nullptr);
     for (const auto& c : m_children)
-        putIntoTable(c.get());
+        putIntoTable(c.get(), childHash(c->m_segment));
 }
 
-void DatenBase::putIntoTable(DatenBase* record)
+void DatenBase::putIntoTable(DatenBase* record, uint hash)
 {
     ChildList::Table& table = *m_children.table();
     const size_t mask = table.size() - 1;
-    size_t i = qHash(record->m_segment) & mask;
+    size_t i = hash & mask;
     while (table[i])
         i = (i + 1) & mask;
     table[i] = record;
@@ -221,12 +256,18 @@ QString DatenBase::sharedName(const QString& name)
 
 DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
 {
+    return addChild(segment, std::as_const(m_children).table().empty() ? 0 : childHash(segment), false);
+}
+
+DatenBase* DatenBase::addChild(const DatenPathSegment& segment, uint hash, bool namePooled)
+{
     DatenPathSegment shared = segment;
-    shared.name = sharedName(segment.name);
+    if (!namePooled)
+        shared.name = sharedName(segment.name);
     const RecordClasses::Maker maker = RecordClasses::find(*this, shared);
     DatenBase* added =
         m_children.push_back(maker ? maker(shared, this) : std::unique_ptr<DatenBase>(new DatenBase(shared, this)));
-    indexChild(added);
+    indexChild(added, hash);
     return added;
 }
 
@@ -475,7 +516,8 @@ bool DatenBase::visitFields(QString& path, const VariableReceiver& receive) cons
     return true;
 }
 
-bool DatenBase::walkValues(const VariableReceiver& receive) const
+template <typename Enter>
+bool DatenBase::walkRecords(Enter enter) const
 {
     // Depth first in tree order; the records still open wait on a stack of
     // their own, so the walk is the same however deep the tree.
@@ -483,12 +525,8 @@ bool DatenBase::walkValues(const VariableReceiver& receive) const
     {
         const DatenBase* record;
         size_t nextChild;
-        int pathLength;
+        int mark;
     };
-    QString path;
-    path.reserve(256);
-    if (!visitFields(path, receive))
-        return false;
     std::vector<Open> open{{this, 0, 0}};
     while (!open.empty()) {
         Open& top = open.back();
@@ -497,15 +535,28 @@ bool DatenBase::walkValues(const VariableReceiver& receive) const
             continue;
         }
         const DatenBase* child = top.record->m_children[top.nextChild++].get();
-        path.truncate(top.pathLength);
-        if (top.pathLength > 0)
-            path += vnPath::separator();
-        child->m_segment.appendTo(path);
-        if (!child->visitFields(path, receive))
+        const int mark = enter(*child, top.mark);
+        if (mark < 0)
             return false;
-        open.push_back({child, 0, path.size()});
+        open.push_back({child, 0, mark});
     }
     return true;
+}
+
+bool DatenBase::walkValues(const VariableReceiver& receive) const
+{
+    QString path;
+    path.reserve(256);
+    if (!visitFields(path, receive))
+        return false;
+    // A record's mark is the length of its path.
+    return walkRecords([&path, &receive](const DatenBase& child, int parentLength) {
+        path.truncate(parentLength);
+        if (parentLength > 0)
+            path += vnPath::separator();
+        child.m_segment.appendTo(path);
+        return child.visitFields(path, receive) ? path.size() : -1;
+    });
 }
 
 bool DatenBase::forEachValue(const ValueReceiver& receive) const
@@ -560,13 +611,29 @@ bool DatenBase::setValueStatus(const QString& path, unsigned long flags, unsigne
 
 QMap<QString, quint32> DatenBase::valueStatuses() const
 {
+    // Few values carry bits: only theirs have their paths made.
     QMap<QString, quint32> statuses;
-    walkValues([&statuses](const QString& path, const DatenTyp&, unsigned long status) {
-        if (status != 0)
-            statuses.insert(path, quint32(status));
-        return true;
-    });
+    const auto collect = [this, &statuses](const DatenBase& record) {
+        for (const Field& field : record.m_values) {
+            if (field.status == 0)
+                continue;
+            QString path = field.name;
+            for (const DatenBase* r = &record; r != this; r = r->m_parent)
+                path = joined(r->m_segment.toString(), path);
+            statuses.insert(path, field.status);
+        }
+    };
+    collect(*this);
+    forEachRecord(collect);
     return statuses;
+}
+
+void DatenBase::forEachRecord(const std::function<void(const DatenBase& record)>& visit) const
+{
+    walkRecords([&visit](const DatenBase& child, int) {
+        visit(child);
+        return 0;
+    });
 }
 
 QList<DatenBase::Entry> DatenBase::allValues() const

@@ -61,6 +61,8 @@ public:
     QString GetPath() const;
     QString GetPath(int) const { return GetPath(); }
     QList<DatenBase*> children() const;
+    // Every record below this one, depth first in tree order.
+    void forEachRecord(const std::function<void(const DatenBase& record)>& visit) const;
 
     // The record at a path relative to this one; with create, missing records
     // on the way are made. Null for a missing record or a malformed path
@@ -266,11 +268,17 @@ private:
     DatenTyp startValue(const vnPath& path) const;
     DatenBase* child(const DatenPathSegment& segment) const;
     DatenBase* addChild(const DatenPathSegment& segment);
+    // The same with the segment's place in the table of children (hash) taken
+    // once for both. namePooled: the segment's name is the tree's string
+    // (namePool) already.
+    DatenBase* child(const DatenPathSegment& segment, uint hash) const;
+    DatenBase* addChild(const DatenPathSegment& segment, uint hash, bool namePooled);
+    DatenBase* childOrAdded(const DatenPathSegment& segment, bool namePooled);
     // Puts a child into the table of children (made or grown as needed), or
     // makes the table anew from the children.
-    void indexChild(DatenBase* added);
+    void indexChild(DatenBase* added, uint hash);
     void reindexChildren();
-    void putIntoTable(DatenBase* record);
+    void putIntoTable(DatenBase* record, uint hash);
     // Removes the records below this one that clearEmptyCachedDBs gives back.
     void releaseBareRecords();
     // Drops the children the predicate picks, keeping the order of the rest.
@@ -279,6 +287,11 @@ private:
     // The record's own fields, each as the path and its name.
     bool visitFields(QString& path, const VariableReceiver& receive) const;
     bool walkValues(const VariableReceiver& receive) const;
+    // Every record below this one, depth first in tree order: enter takes the
+    // record and the mark its parent was given (0 for this one) and gives the
+    // record's mark, or a negative one to stop the walk (false then).
+    template <typename Enter>
+    bool walkRecords(Enter enter) const;
 
     // A named value of the record; the record keeps them sorted by name.
     struct Field;

@@ -4,40 +4,42 @@
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 
+#include <algorithm>
+
 DatenBase* DatenBaseBuilder::recordOf(const QString& path, int length)
 {
     // The deepest step of the previous row that this path shares whole.
-    int common = 0;
+    const QChar* const text = path.constData();
     const int shorter = qMin(length, m_previousLength);
-    while (common < shorter && path.at(common) == m_previousPath.at(common))
-        ++common;
-    int kept = 0;
-    while (kept < m_steps.size() && m_steps.at(kept).end <= common
-           && (m_steps.at(kept).end == length || path.at(m_steps.at(kept).end) == vnPath::separator()))
+    const int common = int(std::mismatch(text, text + shorter, m_previousPath.constData()).first - text);
+    size_t kept = 0;
+    while (kept < m_steps.size() && m_steps[kept].end <= common
+           && (m_steps[kept].end == length || text[m_steps[kept].end] == vnPath::separator()))
         ++kept;
     m_steps.resize(kept);
-    DatenBase* record = kept == 0 ? m_root : m_steps.last().record;
-    int start = kept == 0 ? 0 : m_steps.last().end + 1;
+    DatenBase* record = kept == 0 ? m_root : m_steps.back().record;
+    int start = kept == 0 ? 0 : m_steps.back().end + 1;
 
     while (start < length) {
-        int end = path.indexOf(vnPath::separator(), start);
-        if (end < 0 || end > length)
-            end = length;
-        const int depth = m_steps.size();
+        int end = start;
+        while (end < length && text[end] != vnPath::separator())
+            ++end;
+        const size_t depth = m_steps.size();
         if (m_lastNames.size() <= depth)
             m_lastNames.resize(depth + 1);
         DatenPathSegment segment;
         // The record path and its field have at most vnPath::kMaxDepth segments.
-        if (depth + 1 >= vnPath::kMaxDepth
-            || !DatenPathSegment::parse(path.midRef(start, end - start), &segment, m_lastNames.at(depth))) {
+        if (depth + 1 >= size_t(vnPath::kMaxDepth)
+            || !DatenPathSegment::parse(QStringRef(&path, start, end - start), &segment, m_lastNames[depth])) {
             m_steps.clear();
             m_previousLength = 0;
             return nullptr;
         }
-        DatenBase* next = record->child(segment);
-        record = next ? next : record->addChild(segment);
+        // A name equal to the one met last here is that record's string,
+        // the tree's own already.
+        record = record->childOrAdded(segment, segment.name.isSharedWith(m_lastNames[depth]));
         m_lastNames[depth] = record->segment().name;
-        m_steps.append({end, record});
+        m_steps.push_back({end, record});
         start = end + 1;
     }
     m_previousPath = path;

@@ -3,7 +3,8 @@
 #include "core/data/datentyp.h"
 
 #include <QString>
-#include <QVector>
+
+#include <vector>
 
 class DatenBase;
 
@@ -38,9 +39,9 @@ private:
     DatenBase* m_root;
     QString m_previousPath;
     int m_previousLength = 0;
-    QVector<Step> m_steps;
+    std::vector<Step> m_steps;
     // The name met last at each depth, most likely the next one's as well.
-    QVector<QString> m_lastNames;
+    std::vector<QString> m_lastNames;
     QString m_previousField;
     QString m_previousKey;
 };

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QChar ownerLetter(BesitzerType besitzer)
@@ -92,8 +94,14 @@ private:
         const int start = m_pos;
         while (!atEnd() && isNameChar(peek()))
             ++m_pos;
-        const QStringRef text = m_text.mid(start, m_pos - start);
-        *name = m_nameHint && text == *m_nameHint ? *m_nameHint : text.toString();
+        // Compared and copied from the characters themselves: a load reads
+        // a name for every record.
+        const QChar* const begin = m_text.unicode() + start;
+        const int size = m_pos - start;
+        if (m_nameHint && m_nameHint->size() == size && std::equal(begin, begin + size, m_nameHint->constData()))
+            *name = *m_nameHint;
+        else
+            *name = QString(begin, size);
         return true;
     }
 
@@ -132,12 +140,15 @@ private:
     bool readSelector(DatenPathSegment* segment)
     {
         const QChar open = peek();
-        const int closingAt = m_text.indexOf(closing(open), m_pos + 1);
-        if (closingAt < 0) {
+        const QChar close = closing(open);
+        int closingAt = m_pos + 1;
+        while (closingAt < m_text.size() && m_text.at(closingAt) != close)
+            ++closingAt;
+        if (closingAt == m_text.size()) {
             fail(QStringLiteral("\"%1\" is not closed").arg(open));
             return false;
         }
-        const QStringRef inner = m_text.mid(m_pos + 1, closingAt - m_pos - 1);
+        const QStringRef inner(m_text.string(), m_text.position() + m_pos + 1, closingAt - m_pos - 1);
         // Only a row may follow a bracket index ("Bds003_[1](1)").
         const bool rowAfterIndex = segment->indexKind == DatenPathSegment::BracketIndex && segment->row < 0
                                    && open == QChar('(');

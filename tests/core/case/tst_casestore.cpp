@@ -26,6 +26,7 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/steuer.h"
 
+#include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -169,6 +170,10 @@ private slots:
         QVERIFY(CaseStore::storeProperties(path, m_slot, date));
         QVERIFY(steuer->SichernNoetig() != 0);
         QVERIFY(!steuer->fileStamp().changedOnDisk());
+        // The stamp's digest is the whole file's SHA-1.
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(steuer->fileStamp().digest, QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha1));
 
         const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
         QCOMPARE(CaseStore::load(path, other, 0, nullptr, 0), int(CaseFileOk));

@@ -173,7 +173,9 @@ private slots:
         const QStringList texts{
             QString(), "0", "-0", "007", "12", "+12", " 12", "12 ", "-1", "2147483647", "2147483648",
             "-2147483649", "4294967295", "4294967296", "1.25", "-1234.56", "1e+20", "1e400", "1e-400", "nan",
-            "inf", "-inf", "0x10", "1,5", "1.", ".5", "2017-12-31", "2017-02-30", "Ümläut", "1"};
+            "inf", "-inf", "0x10", "1,5", "1.", ".5", "2017-12-31", "2017-02-30", "Ümläut", "1",
+            "1.005", "12.50", "0.00", "-0.05", "00.10", "9999999999999.99", "10000000000000.5", "-.5", "-", "1.2.3",
+            "1e2", "-1234.5"};
         for (const char typ : letters) {
             for (const QString& text : texts) {
                 DatenTyp fromText = DatenTyp::ofType(DatenTyp::Generic);
@@ -189,17 +191,51 @@ private slots:
         }
     }
 
+    // An amount is stored as the shortest decimal of its double, whatever
+    // way the text is made.
+    void amountsStoredAsShortestDecimals()
+    {
+        const QVector<QPair<double, QString>> amounts{
+            {1234.56, "1234.56"}, {7, "7"}, {0.05, "0.05"}, {-0.5, "-0.5"}, {1e6, "1000000"},
+            {1.005, "1.01"}, {-1.005, "-1.01"}, {0.001, "0"}, {-0.0001, "0"}, {9999999999999.99, "9999999999999.99"},
+            {1e14, "100000000000000"}, {-12345678.9, "-12345678.9"}};
+        for (const auto& amount : amounts)
+            QCOMPARE(DatenTyp::amount(amount.first).toStorageText(), amount.second);
+        for (qint64 cents = -200000; cents <= 200000; cents += 37) {
+            for (const qint64 scale : {1LL, 1000003LL, 10000000019LL}) {
+                const double euro = double(cents * scale) / 100;
+                const QString text = DatenTyp::amount(euro).toStorageText();
+                QCOMPARE(text, QString::number(DatenTyp::amount(euro).toDouble(), 'f', QLocale::FloatingPointShortest));
+                DatenTyp read;
+                const QByteArray utf8 = text.toUtf8();
+                QVERIFY(DatenTyp::parseStorageText(DatenTyp::Amount, utf8.constData(), utf8.size(), &read));
+                QCOMPARE(read, DatenTyp::amount(euro));
+            }
+        }
+    }
+
     // Filling a tree row by row gives the tree that setValue gives, and
     // refuses the same paths.
     void builderFillsAsSetValueDoes()
     {
-        const QStringList paths{
+        QStringList paths{
             "Aa_[M]\\Aa0001_\\aa1_Name", "Aa_[M]\\Aa0001_\\aa1_Vorname", "Aa_[M]\\Aa0002_\\aa1_Name",
             "Aa_[F]\\Aa0001_\\aa1_Name", "Bu_[M]\\Bu0001_[0]\\bu1_Betrag", "Bu_[M]\\Bu0001_[1]\\bu1_Betrag",
             "Bu_[M]\\Bu0001_[007]\\bu1_Betrag", "Bu_[M]\\Bu0001_[7]\\bu1_Text", "Aa_[M]\\Aa0001_\\aa1_Kinder",
             "Bu_[M]\\Bu0001_(2)\\bu1_Betrag", "Wurzelwert", "Aa_[M]\\Aa0001_\\Unter_[B]\\x",
             "Aa_[M]", "", "\\Aa_[M]\\x", "Aa_[M]\\", "Aa_[M]\\\\x", "Aa_[X]\\x", "Aa_[M]\\Aa0001_[1]\\x",
-            "Aa_[M]\\Aa0001_[1]x\\y", "1Aa\\x", "Aa_[M]\\Aa0001_\\aa1_Name", "Bu_[M]\\Bu0001_[1]\\bu1_Betrag"};
+            "Aa_[M]\\Aa0001_[1]x\\y", "1Aa\\x", "Aa_[M]\\Aa0001_\\aa1_Name", "Bu_[M]\\Bu0001_[1]\\bu1_Betrag",
+            // The records of the previous row are reused only as far as whole
+            // segments agree: a name or index that begins like the previous
+            // one, deeper and shallower rows, a record met again later.
+            "Ab\\x", "Abc\\x", "Ab\\y", "Ab\\Cd\\Ef\\x", "Ab\\Cd\\x", "Ab\\Cd\\Ef\\Gh\\x", "Ab\\x2",
+            "Ab\\Cd_[1]\\x", "Ab\\Cd_[10]\\x", "Ab\\Cd_[1]\\y", "Ab\\Cd_[1](2)\\x", "Ab\\Cd_{1}\\x",
+            "Ab\\Cd_{12}\\x", "Ab\\Cd_[M]\\x", "Ab\\Cd_[F]\\x", "Ab\\Cd_[M]\\y", "Ab\\Cd.z", "Ab\\Cd\\Ef\\y"};
+        // Past a few children a record finds them through its table: a long
+        // list, its entries met again out of order.
+        for (const int entry : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 3, 17, 0, 19, 20})
+            paths.append(QStringLiteral("Li_[B]\\Li0001_[%1]\\li1_Wert").arg(entry));
+        paths.append(QStringLiteral("Li_[B]\\Li0001_[3]\\li1_Text"));
         DatenBase bySetValue;
         DatenBase byBuilder;
         DatenBaseBuilder builder(&byBuilder);
@@ -213,6 +249,8 @@ private slots:
         bySetValue.dump(&expected);
         byBuilder.dump(&built);
         QCOMPARE(built, expected);
+        QVERIFY(byBuilder.invariantAll());
+        QCOMPARE(byBuilder.getValue(QStringLiteral("Li_[B]\\Li0001_[3]\\li1_Text")), DatenTyp(paths.size() - 1));
     }
 
     void conversionsKeepLargeNumbers()
