@@ -18,13 +18,13 @@
 // from outside (schema, limits, every path and value), the case tree. Times
 // are given as wall and as CPU time (all threads of the process).
 
+#include "core/case/casefilestamp.h"
 #include "core/case/casestore.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -173,9 +173,8 @@ QString columnText(sqlite3_stmt* statement, int column)
 // its structure, and the digest that later tells whether it was replaced.
 bool rawChecks(const QString& path)
 {
-    QFile file(path);
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file))
+    // The same digest as the store's: the floor does the same work.
+    if (!CaseFileStamp::of(path).isValid())
         return false;
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
@@ -185,7 +184,7 @@ bool rawChecks(const QString& path)
         && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
     sqlite3_close(db);
-    return ok && !digest.result().isEmpty();
+    return ok;
 }
 
 bool rawOpen(const QString& path, QVector<Row>* rows)
