@@ -108,6 +108,8 @@ const bool s_lists = [] {
 
 void vnFhoMainWindow::buildMenu()
 {
+    if (!menusWanted())
+        return;
     if (isMenuLess()) {
         setMenuBar(nullptr);
         return;
@@ -119,6 +121,8 @@ void vnFhoMainWindow::buildMenu()
 
 void vnFhoMainWindow::updateMenuBarVisibility()
 {
+    if (!menusWanted())
+        return;
     if (isMenuLess()) {
         setMenuBar(nullptr);
         return;

@@ -191,7 +191,7 @@ int vnCommonApplication::main()
                     Qt::QueuedConnection);
         }
         vnCommonMainWindow* common = commonMainWidget();
-        m_mainWindowHeldBack = common && common->standInAtStart();
+        m_mainWindowHeldBack = common && common->holdBackForStandIn();
         if (!m_mainWindowHeldBack)
             window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
@@ -253,10 +253,20 @@ void vnCommonApplication::afterFirstShow()
     if (!window || (!window->isVisible() && !m_mainWindowHeldBack))
         return;
     window->doAfterShowMainWindow();
+    // What the start queued comes first: the window standing in for the main
+    // window is shown in a later turn, and nothing may show the main window
+    // before it.
+    QMetaObject::invokeMethod(
+        window, [this, window] { afterStartQueued(window); }, Qt::QueuedConnection);
+}
+
+void vnCommonApplication::afterStartQueued(vnSteuerMainWindow* window)
+{
     if (m_mainWindowHeldBack) {
         const QWidgetList windows = topLevelWidgets();
         if (std::none_of(windows.begin(), windows.end(), [](const QWidget* shown) { return shown->isVisible(); }))
             window->show();
+        window->makeToolbarOnce();
     }
     // After what the start queued (the start centre, a window of its own),
     // so that the notice is not hidden behind it.

@@ -108,6 +108,7 @@ protected:
 private:
     void installGermanQtTexts();
     void afterFirstShow();
+    void afterStartQueued(vnSteuerMainWindow* window);
     // True when the user's running instance was asked to come forward.
     bool forwardToRunningInstance();
     void closePeerLink();

@@ -207,6 +207,12 @@ void vnCommonMainWindow::changeEvent(QEvent* event)
         QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
 }
 
+bool vnCommonMainWindow::holdBackForStandIn()
+{
+    m_heldBack = !m_shown && standInAtStart();
+    return m_heldBack;
+}
+
 void vnCommonMainWindow::showEvent(QShowEvent* event)
 {
     KvoPlatformApi::KvoFramelessMainWindow::showEvent(event);
@@ -214,8 +220,16 @@ void vnCommonMainWindow::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     buildMenu();
-    setUpToolbar(m_viewController ? m_viewController->currentViewerType() : CentralViewer);
+    makeToolbarOnce();
     sendWindowMessage(KvoPlatformApi::WinApi::WM_GETMINMAXINFO, 0, 0);
+}
+
+void vnCommonMainWindow::makeToolbarOnce()
+{
+    if (m_toolbarMade)
+        return;
+    m_toolbarMade = true;
+    setUpToolbar(m_viewController ? m_viewController->currentViewerType() : CentralViewer);
 }
 
 void vnCommonMainWindow::keyPressEvent(QKeyEvent* event)

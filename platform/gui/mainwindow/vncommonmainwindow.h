@@ -142,6 +142,14 @@ public slots:
     // start centre): the start does not show this window only to hide it
     // again; it shows it when nothing else was shown.
     virtual bool standInAtStart() const { return false; }
+    // The start asks whether to hold this window back for its stand-in;
+    // held back, it makes its menus in its first show, not for a window
+    // nobody sees.
+    bool holdBackForStandIn();
+    // The toolbar, made in the first show; a window held back makes it once
+    // its stand-in is shown, so that what the start centre's commands ask of
+    // its tabs (the case's tab after "Neu") has a receiver.
+    void makeToolbarOnce();
     // The title of a viewer kind, with a short hint while the accounts' year
     // differs from the program's tax year (the caption shows it).
     void setTitel(int viewerKind, bool yearDiffers);
@@ -223,6 +231,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // False while the window is held back for its stand-in and not yet shown.
+    bool menusWanted() const { return m_shown || !m_heldBack; }
 
     ViewControllerBase* m_viewController = nullptr;
 
@@ -231,6 +241,8 @@ private:
     vnStatusFlags m_toolbarFeatures;
     vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
+    bool m_heldBack = false;
+    bool m_toolbarMade = false;
     bool m_accountYearDiffers = false;
     bool m_steuerDataChangePending = false;
     // One entry per running progress run: whether it opened the bar.

@@ -35,6 +35,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -190,6 +191,22 @@ private:
 };
 
 } // namespace
+
+// The object name of the first top-level window shown.
+class FirstShownWindow : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (window.isEmpty() && event->type() == QEvent::Show && widget && widget->isWindow())
+            window = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                    : widget->objectName();
+        return false;
+    }
+
+    QString window;
+};
 
 class MainAppTest : public QObject
 {
@@ -733,20 +750,45 @@ private slots:
 
     // The window is gone when main() returns: its destructor ran to the end
     // (the log's line of it may be a dropped repeat after the windows before).
-    // A window that a start centre stands in for is not shown first.
+    // A window that a start centre stands in for is not shown first, neither
+    // before the event loop runs nor by what the start does in it.
     void programShowsItsWindowAndEndsWithZero()
     {
         bool shown = false;
+        bool standIn = false;
         QPointer<vnCommonMainWindow> made;
-        QTimer::singleShot(0, this, [&shown, &made] {
+        FirstShownWindow first;
+        qApp->installEventFilter(&first);
+        QTimer::singleShot(0, this, [&shown, &standIn, &made] {
             vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
-            shown = window && window->isVisible() != window->standInAtStart() && window->isFramelessWindow();
+            standIn = window && window->standInAtStart();
+            shown = window && window->isVisible() != standIn && window->isFramelessWindow();
             made = window;
-            if (window)
-                window->close();
         });
+        // Ends the program once the start has shown a window: closing the
+        // main window after its stand-in, quitting at once after anything
+        // else (the check below fails then).
+        // The main window held back makes no menus before its first show.
+        bool menusMade = true;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&closer, &first, &menusMade] {
+            if (first.window.isEmpty())
+                return;
+            closer.stop();
+            vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
+            menusMade = window && window->findChild<QMenuBar*>();
+            if (window && first.window == QLatin1String("KVO_StartCenter"))
+                window->close();
+            else
+                qApp->quit();
+        });
+        closer.start(10);
         QCOMPARE(application()->main(), 0);
+        qApp->removeEventFilter(&first);
         QVERIFY(shown);
+        QVERIFY(standIn);
+        QCOMPARE(first.window, QStringLiteral("KVO_StartCenter"));
+        QVERIFY(!menusMade);
         QCOMPARE(application()->exitStatus(), 0);
         QVERIFY(!vnCommonApplication::commonMainWidget());
         QVERIFY(!made);
