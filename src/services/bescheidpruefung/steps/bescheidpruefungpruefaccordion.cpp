@@ -149,18 +149,8 @@ BescheidpruefungPruefAccordionHeader::BescheidpruefungPruefAccordionHeader(Accor
 void BescheidpruefungPruefAccordionHeader::setValues(const QStringList& amounts, const QString& iconName)
 {
     rightLabel()->hide();
-    // A pixmap, not an HTML picture: no text document to lay out per
-    // header. Cached: the page shows the same few pictures many times.
-    QPixmap pixmap;
-    if (!iconName.isEmpty()) {
-        const QString key = QStringLiteral("bescheidpruefung/%1@16").arg(iconName);
-        if (!QPixmapCache::find(key, &pixmap)) {
-            pixmap = picture(iconName, 16);
-            QPixmapCache::insert(key, pixmap);
-        }
-    }
     delete m_values;
-    m_values = new BescheidpruefungPruefWerte(amounts, pixmap, this);
+    m_values = new BescheidpruefungPruefWerte(amounts, evaluationPicture(iconName), this);
     layout()->addWidget(m_values);
     layout()->setAlignment(m_values, Qt::AlignVCenter);
 }
@@ -187,7 +177,57 @@ QRect textBounds(const QFontMetrics& metrics, const QString& text)
 {
     return metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignTop, text);
 }
+
+// Each amount's column: the amount width, wider for a longer text.
+QVector<int> amountColumns(const QFontMetrics& metrics, const QStringList& amounts)
+{
+    QVector<int> widths;
+    for (const QString& amount : amounts)
+        widths.append(qMax(BescheidpruefungPruefAccordion::amountColumnWidth(), textBounds(metrics, amount).width()));
+    return widths;
+}
+
+// The amounts right-aligned in their columns from x on, each column followed
+// by the spacing to the next; returns where the picture's column begins.
+int paintAmounts(QPainter& painter, const QWidget& widget, const QStringList& amounts, const QVector<int>& widths,
+                 int x, int top, int height, Qt::Alignment vertical)
+{
+    for (int column = 0; column < amounts.size(); ++column) {
+        widget.style()->drawItemText(&painter, QRect(x, top, widths.at(column), height), Qt::AlignRight | vertical,
+                                     widget.palette(), widget.isEnabled(), amounts.at(column),
+                                     widget.foregroundRole());
+        x += widths.at(column) + columnSpacing();
+    }
+    return x;
+}
 } // namespace
+
+bool isMarkup(const QString& text)
+{
+    return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'));
+}
+
+QPixmap evaluationPicture(const QString& iconName)
+{
+    // A pixmap, not an HTML picture: no text document to lay out per line.
+    // Cached: the page shows the same few pictures many times.
+    QPixmap pixmap;
+    if (iconName.isEmpty())
+        return pixmap;
+    const QString key = QStringLiteral("bescheidpruefung/%1@16").arg(iconName);
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = picture(iconName, 16);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+void setLineText(QLabel& label, const QString& text)
+{
+    const bool markup = isMarkup(text);
+    label.setTextFormat(markup ? Qt::RichText : Qt::PlainText);
+    label.setText(markup ? QStringLiteral("<b>%1</b>").arg(text) : text);
+}
 
 BescheidpruefungPruefWerte::BescheidpruefungPruefWerte(const QStringList& amounts, const QPixmap& picture,
                                                        QWidget* parent)
@@ -199,12 +239,8 @@ BescheidpruefungPruefWerte::BescheidpruefungPruefWerte(const QStringList& amount
 
 QVector<int> BescheidpruefungPruefWerte::columnWidths() const
 {
-    if (m_widths.size() != m_amounts.size()) {
-        const QFontMetrics metrics = fontMetrics();
-        m_widths.clear();
-        for (const QString& amount : m_amounts)
-            m_widths.append(qMax(BescheidpruefungPruefAccordion::amountColumnWidth(), textBounds(metrics, amount).width()));
-    }
+    if (m_widths.size() != m_amounts.size())
+        m_widths = amountColumns(fontMetrics(), m_amounts);
     return m_widths;
 }
 
@@ -224,14 +260,8 @@ void BescheidpruefungPruefWerte::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect row = rect().adjusted(2 * kCellSpacing, kCellSpacing, -kCellSpacing, -kCellSpacing);
-    int x = row.left();
-    const QVector<int> widths = columnWidths();
-    for (int column = 0; column < m_amounts.size(); ++column) {
-        style()->drawItemText(&painter, QRect(x, row.top(), widths.at(column), row.height()),
-                              Qt::AlignRight | Qt::AlignVCenter, palette(), isEnabled(), m_amounts.at(column),
-                              foregroundRole());
-        x += widths.at(column) + columnSpacing();
-    }
+    const int x = paintAmounts(painter, *this, m_amounts, columnWidths(), row.left(), row.top(), row.height(),
+                               Qt::AlignVCenter);
     if (!m_picture.isNull())
         style()->drawItemPixmap(&painter, QRect(x, row.top(), kPictureColumn, row.height()), Qt::AlignCenter, m_picture);
 }
@@ -243,6 +273,115 @@ void BescheidpruefungPruefWerte::changeEvent(QEvent* event)
         updateGeometry();
     }
     QWidget::changeEvent(event);
+}
+
+BescheidpruefungPruefZeile::BescheidpruefungPruefZeile(const QString& text, const QStringList& amounts,
+                                                       const QPixmap& picture, QWidget* parent)
+    : QLabel(parent), m_text(text), m_amounts(amounts), m_picture(picture)
+{
+    setAccessibleName((QStringList(text) + amounts).join(QLatin1Char(' ')));
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void BescheidpruefungPruefZeile::updateColumns() const
+{
+    if (m_valuesWidth > 0)
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    m_columns = amountColumns(metrics, m_amounts);
+    // After the text's cell: a gap and an amount per column, a gap and the
+    // picture's column.
+    m_valuesWidth = columnSpacing() + kPictureColumn;
+    for (int width : qAsConst(m_columns))
+        m_valuesWidth += columnSpacing() + width;
+    // A cell of a picture alone is a line as high as the picture.
+    m_cellHeight = qMax(metrics.height(), pictureHeight());
+}
+
+int BescheidpruefungPruefZeile::pictureHeight() const
+{
+    return m_picture.isNull() ? 0 : qRound(m_picture.height() / m_picture.devicePixelRatio());
+}
+
+int BescheidpruefungPruefZeile::textIndent(bool measuring) const
+{
+    // As QLabel indents a left-aligned text: by its indent or, unset, in a
+    // frame by half an "x" where it paints and a whole one where it measures.
+    if (indent() >= 0)
+        return indent();
+    if (frameWidth() <= 0)
+        return 0;
+    const int x = fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    return measuring ? x - 2 * margin() : qMax(0, x / 2 - margin());
+}
+
+QRect BescheidpruefungPruefZeile::textRect() const
+{
+    updateColumns();
+    return contentsRect().adjusted(textIndent(false) + kCellSpacing, kCellSpacing, -kCellSpacing - m_valuesWidth,
+                                   -kCellSpacing);
+}
+
+QSize BescheidpruefungPruefZeile::sizeForWidth(int width) const
+{
+    // As QLabel measures a wrapped plain text, beside the columns, the
+    // cells' spacing around.
+    ensurePolished();
+    updateColumns();
+    const QFontMetrics metrics = fontMetrics();
+    const QRect inner = contentsRect();
+    const int horizontal = this->width() - inner.width() + textIndent(true) + 2 * kCellSpacing + m_valuesWidth;
+    const int vertical = height() - inner.height() + 2 * kCellSpacing;
+    const bool tryWidth = width < 0;
+    if (tryWidth)
+        width = qMin(metrics.averageCharWidth() * 80, maximumWidth());
+    width -= horizontal;
+    QRect text = metrics.boundingRect(0, 0, width, 2000, kTextFlags, m_text);
+    if (tryWidth && text.height() < 4 * metrics.lineSpacing() && text.width() > width / 2)
+        text = metrics.boundingRect(0, 0, width / 2, 2000, kTextFlags, m_text);
+    if (tryWidth && text.height() < 2 * metrics.lineSpacing() && text.width() > width / 4)
+        text = metrics.boundingRect(0, 0, width / 4, 2000, kTextFlags, m_text);
+    return {text.width() + horizontal, qMax(text.height(), m_cellHeight) + vertical};
+}
+
+int BescheidpruefungPruefZeile::heightForWidth(int width) const
+{
+    return sizeForWidth(width).height();
+}
+
+QSize BescheidpruefungPruefZeile::sizeHint() const
+{
+    return sizeForWidth(-1);
+}
+
+QSize BescheidpruefungPruefZeile::minimumSizeHint() const
+{
+    // Its longest word beside the columns, one line high.
+    return {sizeForWidth(0).width(), qMin(sizeForWidth(QWIDGETSIZE_MAX).height(), sizeHint().height())};
+}
+
+void BescheidpruefungPruefZeile::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    const QRect text = textRect();
+    style()->drawItemText(&painter, text, kTextFlags, palette(), isEnabled(), m_text, foregroundRole());
+    const int x = paintAmounts(painter, *this, m_amounts, m_columns, text.right() + 1 + columnSpacing(), text.top(),
+                               fontMetrics().height(), Qt::AlignTop);
+    if (!m_picture.isNull())
+        style()->drawItemPixmap(&painter, QRect(x, text.top(), kPictureColumn, pictureHeight()), Qt::AlignCenter,
+                                m_picture);
+}
+
+void BescheidpruefungPruefZeile::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_valuesWidth = 0;
+        updateGeometry();
+    }
 }
 
 BescheidpruefungPruefAccordionContent::BescheidpruefungPruefAccordionContent(const QString& variable,

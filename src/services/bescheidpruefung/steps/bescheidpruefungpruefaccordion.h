@@ -4,9 +4,11 @@
 #include "widgets/accordion/accordion.h"
 #include "widgets/accordion/accordionsimpleheader.h"
 #include "widgets/accordion/accordionstate.h"
+#include "widgets/label/kvolabel.h"
 
 #include <QColor>
 #include <QFrame>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QVector>
@@ -47,6 +49,53 @@ private:
     QStringList m_amounts;
     QPixmap m_picture;
     mutable QVector<int> m_widths;
+};
+
+// A line above the deviations (the column headers, the result's line),
+// painted as the table row of the line labels below would be: its plain
+// text wrapping in the first column, its values right-aligned in the page's
+// columns and its picture centred in the last, the cells spaced as a
+// table's, all in the label's font and colour (the page's sheet styles it
+// as a label: padding, border, background, font). No text document to lay
+// out for each size query.
+class BescheidpruefungPruefZeile : public QLabel
+{
+    Q_OBJECT
+
+public:
+    BescheidpruefungPruefZeile(const QString& text, const QStringList& amounts, const QPixmap& picture,
+                               QWidget* parent = nullptr);
+
+    const QString& lineText() const { return m_text; }
+    const QStringList& amounts() const { return m_amounts; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    static constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+    // The columns' widths, the room they take right of the text (0 until
+    // worked out) and the cells' height, for the current font.
+    void updateColumns() const;
+    int pictureHeight() const;
+    int textIndent(bool measuring) const;
+    // The label's size with the text wrapped to fit the width, or, below 0,
+    // to a width of its choice.
+    QSize sizeForWidth(int width) const;
+    QRect textRect() const;
+
+    QString m_text;
+    QStringList m_amounts;
+    QPixmap m_picture;
+    mutable QVector<int> m_columns;
+    mutable int m_valuesWidth = 0;
+    mutable int m_cellHeight = 0;
 };
 
 // The header of a deviation: the title wraps and takes the room it needs,
@@ -160,6 +209,18 @@ private:
     QString m_title;
     BescheidpruefungWizardData* m_data;
 };
+
+// The 16-pixel picture of an evaluation of that name (none when empty),
+// cached: a page shows the same few many times.
+QPixmap evaluationPicture(const QString& iconName);
+
+// Whether a text of the check definition holds markup or entities: then it
+// is shown as rich text, else plain.
+bool isMarkup(const QString& text);
+
+// A line's text from the check definition: plain unless it holds markup or
+// entities, then rich text in bold.
+void setLineText(QLabel& label, const QString& text);
 
 // Writes the edited paragraphs of the objection editor back into the notice
 // record: every point's objection is cleared first, then each point gets

@@ -25,8 +25,7 @@ const QString kStyleSheet = QStringLiteral("kvo://%1/TXT/BESCHEIDPRUEFUNGPRUEFWI
 
 // A line of the page: the label (definition HTML, expanded once), three
 // value columns (plain values, escaped here) and the last column (HTML).
-QString rowHtml(const QString& text, const BescheidpruefungLineValues& values, bool bold, const QString& last,
-                bool centerLast = true)
+QString rowHtml(const QString& text, const BescheidpruefungLineValues& values, bool bold, const QString& last)
 {
     const auto cell = [bold](const QString& html) { return bold ? QStringLiteral("<b>%1</b>").arg(html) : html; };
     const QString amount = QString::number(BescheidpruefungPruefAccordion::amountColumnWidth());
@@ -35,8 +34,7 @@ QString rowHtml(const QString& text, const BescheidpruefungLineValues& values, b
     for (const QString& value : {values.finanzamt, values.programm, values.differenz})
         html += gap + QStringLiteral("<td width=\"%1\" align=\"right\">").arg(amount) + cell(value.toHtmlEscaped())
                 + QStringLiteral("</td>");
-    html += gap + (centerLast ? QStringLiteral("<td width=\"36\" align=\"center\">") : QStringLiteral("<td width=\"36\">"))
-            + last + QStringLiteral("</td></tr></table>");
+    html += gap + QStringLiteral("<td width=\"36\" align=\"center\">") + last + QStringLiteral("</td></tr></table>");
     return html;
 }
 
@@ -249,29 +247,33 @@ void BescheidpruefungPruefwidget::createMainTitle(const QDomElement& element, QV
         return;
     BescheidpruefungLineValues values;
     m_definition->readTextElem(element, QStringLiteral("text"), values.text, true);
-    // The column headers are the definition's own: shown as HTML.
+    // The column headers are the definition's own, plain texts in the columns.
     QString finanzamt;
     QString programm;
     QString differenz;
     m_definition->readTextElem(element, QStringLiteral("finanzamt"), finanzamt, true);
     m_definition->readTextElem(element, QStringLiteral("programm"), programm, true);
     m_definition->readTextElem(element, QStringLiteral("differenz"), differenz, true);
-    const QString gap = QString::number(BescheidpruefungPruefAccordion::gapColumnWidth());
-    const QString amount = QString::number(BescheidpruefungPruefAccordion::amountColumnWidth());
-    auto* label = new Label(QStringLiteral("<table width=\"100%\"><tr><td><b>%1</b></td><td width=\"%6\"></td><td width=\"%5\" "
-                                           "align=\"right\"><b>%2</b></td><td width=\"%6\"></td><td width=\"%5\" "
-                                           "align=\"right\"><b>%3</b></td><td width=\"%6\"></td><td width=\"%5\" "
-                                           "align=\"right\"><b>%4</b></td><td width=\"%6\"></td><td width=\"36\"></td>"
-                                           "</tr></table>")
-                                .arg(values.text, finanzamt, programm, differenz, amount, gap),
-                            m_content);
-    label->setWordWrap(true);
-    label->setObjectName(QStringLiteral("bescheidpruefwidgetMaintitle"));
-    layout->addWidget(label);
     values.finanzamt = finanzamt;
     values.programm = programm;
     values.differenz = differenz;
+    QLabel* label = columnRow(values);
+    label->setObjectName(QStringLiteral("bescheidpruefwidgetMaintitle"));
+    layout->addWidget(label);
     addPrintLine(BescheidpruefungPrintLine::MainTitle, values);
+}
+
+QLabel* BescheidpruefungPruefwidget::columnRow(const BescheidpruefungLineValues& values)
+{
+    // Markup in the text needs a text document: then the row is the table
+    // the painted row stands for.
+    if (isMarkup(values.text)) {
+        auto* label = new Label(rowHtml(values.text, values, true, values.icon), m_content);
+        label->setWordWrap(true);
+        return label;
+    }
+    return new BescheidpruefungPruefZeile(values.text, {values.finanzamt, values.programm, values.differenz},
+                                          evaluationPicture(values.iconName), m_content);
 }
 
 void BescheidpruefungPruefwidget::createTitle(const QDomElement& element, QVBoxLayout* layout)
@@ -279,8 +281,7 @@ void BescheidpruefungPruefwidget::createTitle(const QDomElement& element, QVBoxL
     BescheidpruefungLineValues values;
     if (!m_definition->getTitleValues(element, values))
         return;
-    auto* label = new Label(rowHtml(values.text, values, true, values.icon), m_content);
-    label->setWordWrap(true);
+    QLabel* label = columnRow(values);
     label->setObjectName(QStringLiteral("bescheidpruefwidgetTitle"));
     setTestTip(label, values.variable);
     layout->addWidget(label);
@@ -366,11 +367,8 @@ void BescheidpruefungPruefwidget::createTitleGroup(const QDomElement& element)
             // of the table rows around it, so that its text lines up with
             // theirs. A title without markup or entities is plain text: no
             // document to lay out.
-            const bool markup = text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'));
-            auto* label = new BescheidpruefungPruefwidgetTitlegroupTitle(markup ? QStringLiteral("<b>%1</b>").arg(text)
-                                                                                : text,
-                                                                         m_content);
-            label->setTextFormat(markup ? Qt::RichText : Qt::PlainText);
+            auto* label = new BescheidpruefungPruefwidgetTitlegroupTitle(m_content);
+            setLineText(*label, text);
             label->setContentsMargins(2, 2, 2, 2);
             label->setObjectName(QStringLiteral("bescheidpruefwidgetTitlegroupTitle"));
             label->setWordWrap(wrap);

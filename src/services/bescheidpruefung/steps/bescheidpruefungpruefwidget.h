@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -89,6 +90,10 @@ private:
     void createMainTitleGroup(const QDomElement& element);
     void createMainTitle(const QDomElement& element, QVBoxLayout* layout);
     void createTitle(const QDomElement& element, QVBoxLayout* layout);
+    // A line above the deviations with its values and evaluation picture in
+    // the page's columns: a painted row, or with markup in its text a
+    // rich-text table row.
+    QLabel* columnRow(const BescheidpruefungLineValues& values);
     void createLine(const QDomElement& element);
     void createTitleGroup(const QDomElement& element);
     bool isDeviation(const BescheidpruefungLineValues& values) const;
