@@ -23,14 +23,17 @@
 #include "core/options/optionstore.h"
 #include "core/script/parserfunction.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/ribbon/vnribbonviewbase.h"
 #include "gui/script/anlagendb2parserfunction.h"
 #include "mainapp/fenu.h"
+#include "mainapp/backstage/kvo_startcenterwidget.h"
 #include "mainapp/fenuapp.h"
 #include "imports/plh/vnplhimport.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/notavailable/notavailable.h"
 #include "steuer/assfunc.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -42,6 +45,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -189,6 +193,23 @@ private:
     QByteArrayList m_names;
     bool m_complete = true;
 };
+
+// Clicks "Neu" in the start centre once it shows; false while it does not.
+bool clickNewInTheStartCentre()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* centre = top->isVisible() ? top->findChild<KVO_StartCenterWidget*>() : nullptr;
+        if (!centre || !centre->isVisible())
+            continue;
+        for (QAbstractButton* button : centre->findChildren<QAbstractButton*>()) {
+            if (button->text() == QLatin1String("Neu")) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -792,6 +813,49 @@ private slots:
         QCOMPARE(application()->exitStatus(), 0);
         QVERIFY(!vnCommonApplication::commonMainWidget());
         QVERIFY(!made);
+    }
+
+    // "Neu" in the start centre of a first start shows the main window held
+    // back behind it on the case's ribbon tab, with its menus.
+    void newInTheStartCentreShowsTheCaseTab()
+    {
+        KvoServices::ScriptedUserInteraction script;
+        bool clicked = false;
+        bool settling = false;
+        QString tab;
+        bool menusMade = false;
+        int turns = 0;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            // Bounded: a start that never gets there ends the program and fails below.
+            if (++turns > 3000) {
+                qApp->quit();
+                return;
+            }
+            if (!clicked) {
+                clicked = clickNewInTheStartCentre();
+                return;
+            }
+            vnCommonMainWindow* window = vnCommonApplication::commonMainWidget();
+            if (!window || !window->isVisible() || !window->isCaseOpen())
+                return;
+            // What showing the case queued has run by the next timer turn.
+            if (!settling) {
+                settling = true;
+                return;
+            }
+            user.stop();
+            const auto* ribbon = window->findChild<vnRibbonViewBase*>();
+            const auto* tabs = ribbon ? ribbon->findChild<QTabBar*>() : nullptr;
+            tab = tabs ? tabs->tabText(tabs->currentIndex()) : QString();
+            menusMade = window->findChild<QMenuBar*>();
+            window->close();
+        });
+        user.start(10);
+        QCOMPARE(application()->main(), 0);
+        QVERIFY(clicked);
+        QCOMPARE(tab, QStringLiteral("Steuerfall"));
+        QVERIFY(menusMade);
     }
 };
 
