@@ -4,6 +4,7 @@
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 
 #include <QDir>
 #include <QUuid>
@@ -32,7 +33,8 @@ QString FolderCloudStorage::defaultClientId()
     if (stored.state != UserFile::State::Missing && stored.state != UserFile::State::Regular
         && stored.state != UserFile::State::TooLarge)
         return id;
-    if (!UserFile::write(path, id.toLatin1()))
+    // Behind the window, which reports a failed write; this run has its id.
+    if (!SettingsWriter::write(path, id.toLatin1()))
         vn_logWarning(QStringLiteral("Online-Speicher: Kennung dieses Computers nicht gespeichert (%1)").arg(path));
     return id;
 }

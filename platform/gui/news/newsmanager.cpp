@@ -2,6 +2,7 @@
 
 #include "base/files/userfile.h"
 #include "base/log/vnlog.h"
+#include "core/ini/settingswriter.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/text/checkedreader.h"
 
@@ -65,7 +66,12 @@ void NewsManager::seed()
     if (m_file.isEmpty() || UserFile::inspect(m_file, -1) != UserFile::State::Missing)
         return;
     QFile starter(kStarterFeed);
-    if (!starter.open(QIODevice::ReadOnly) || !UserFile::write(m_file, starter.readAll()))
+    if (!starter.open(QIODevice::ReadOnly)) {
+        vn_logWarning(QStringLiteral("Nachrichten: Startdatei nicht lesbar: %1").arg(kStarterFeed));
+        return;
+    }
+    m_written = starter.readAll();
+    if (!SettingsWriter::write(m_file, m_written))
         vn_logWarning(QStringLiteral("Nachrichten: Startdatei nicht angelegt: %1").arg(m_file));
 }
 
@@ -111,6 +117,10 @@ bool NewsManager::parse(const QByteArray& text, QList<NewsData>* items)
 QList<NewsData> NewsManager::getFromXml() const
 {
     QList<NewsData> items;
+    if (!m_written.isEmpty()) {
+        m_error = !parse(m_written, &items);
+        return items;
+    }
     const UserFile::Content file = UserFile::read(m_file, kMaxFeedBytes);
     m_error = file.state != UserFile::State::Regular || !parse(file.bytes, &items);
     if (m_error)
@@ -184,9 +194,10 @@ void NewsManager::finish(QNetworkReply* reply)
         return fail(QStringLiteral("unvollständig"));
     if (!parse(body, nullptr))
         return fail(QStringLiteral("kein gültiger Nachrichten-Feed"));
-    KvoPlatformApi::WriteError error;
-    if (!UserFile::write(m_file, body, &error))
-        return fail(QStringLiteral("%1 nicht geschrieben: %2").arg(m_file, KvoPlatformApi::WholeFileWriter::describe(error)));
+    // Written behind the window, which reports a failed write.
+    if (!SettingsWriter::write(m_file, body))
+        return fail(QStringLiteral("%1 nicht geschrieben").arg(m_file));
+    m_written = body;
     m_error = false;
     emit updateFinished();
 }

@@ -51,6 +51,8 @@ private:
 //   </steuernews>
 // Every element of an item is optional; unknown elements are skipped. A
 // missing file is seeded from the starter feed ":/news/steuernewsfeed.xml".
+// The file is written behind the window (SettingsWriter); until a write is
+// on disk, the feed it holds is read from memory.
 //
 // The address: empty, nothing is fetched; otherwise only "https" (and
 // "http" to a loopback address, for tests). A download is refused beyond
@@ -104,6 +106,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     bool m_tooLarge = false;
     mutable bool m_error = false;
+    // The feed this run wrote (the starter or a download), which the file
+    // holds once its write is on disk; empty while the file is as it was.
+    QByteArray m_written;
 };
 
 } // namespace KVO

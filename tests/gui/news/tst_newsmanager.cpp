@@ -3,11 +3,13 @@
 #include "fenutest.h"
 
 #include "gui/news/globalnewsmanager.h"
+#include "core/ini/settingswriter.h"
 #include "gui/news/newsmanager.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -93,6 +95,19 @@ private slots:
         news.updateNews();
         QVERIFY(!news.isLoading());
         QCOMPARE(failed.count(), 0);
+    }
+
+    // With the settings writer running, the starter feed is written behind
+    // the window: its items are there at once, the file once written.
+    void starterFeedWrittenBehindTheWindow()
+    {
+        SettingsWriter::start(QFileInfo(feedPath()).absolutePath());
+        const KVO::NewsManager news(QString(), feedPath());
+        const int items = news.getFromXml().size();
+        QVERIFY(items > 0);
+        QVERIFY(!news.hasError());
+        SettingsWriter::stop();
+        QCOMPARE(KVO::NewsManager(QString(), feedPath()).getFromXml().size(), items);
     }
 
     void parse_data()
