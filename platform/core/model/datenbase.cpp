@@ -178,7 +178,7 @@ DatenBase* DatenBase::child(const DatenPathSegment& segment, uint hash) const
     }
     const size_t mask = table.size() - 1;
     for (size_t i = hash & mask; table[i]; i = (i + 1) & mask) {
-        if (table[i]->m_segment == segment)
+        if (table[i]->m_hash == hash && table[i]->m_segment == segment)
             return table[i];
     }
     return nullptr;
@@ -222,7 +222,14 @@ void DatenBase::reindexChildren()
         size *= 2;
     table->assign(size, nullptr);
     for (const auto& c : m_children)
-        putIntoTable(c.get(), childHash(c->m_segment));
+        putIntoTable(c.get(), c->segmentHash());
+}
+
+uint DatenBase::segmentHash() const
+{
+    if (!m_hash)
+        m_hash = childHash(m_segment);
+    return m_hash;
 }
 
 void DatenBase::putIntoTable(DatenBase* record, uint hash)
@@ -261,12 +268,16 @@ DatenBase* DatenBase::addChild(const DatenPathSegment& segment)
 
 DatenBase* DatenBase::addChild(const DatenPathSegment& segment, uint hash, bool namePooled)
 {
-    DatenPathSegment shared = segment;
-    if (!namePooled)
+    if (!namePooled) {
+        DatenPathSegment shared = segment;
         shared.name = sharedName(segment.name);
-    const RecordClasses::Maker maker = RecordClasses::find(*this, shared);
+        return addChild(shared, hash, true);
+    }
+    const RecordClasses::Maker maker = RecordClasses::find(*this, segment);
     DatenBase* added =
-        m_children.push_back(maker ? maker(shared, this) : std::unique_ptr<DatenBase>(new DatenBase(shared, this)));
+        m_children.push_back(maker ? maker(segment, this) : std::unique_ptr<DatenBase>(new DatenBase(segment, this)));
+    // Taken already where the parent has a table (0 otherwise: not yet).
+    added->m_hash = hash;
     indexChild(added, hash);
     return added;
 }
@@ -419,8 +430,10 @@ bool DatenBase::removeListEntry(const QString& name, int number)
         removeChildren([removed](const DatenBase* c) { return c == removed; });
     for (int later = number + 1; later <= count; ++later) {
         DatenBase* entry = child(entrySegment(name, later));
-        if (entry)
+        if (entry) {
             entry->m_segment.index = later - 1;
+            entry->m_hash = 0;
+        }
     }
     reindexChildren();
     SetSichernNoetig();

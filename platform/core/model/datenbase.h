@@ -279,6 +279,8 @@ private:
     void indexChild(DatenBase* added, uint hash);
     void reindexChildren();
     void putIntoTable(DatenBase* record, uint hash);
+    // The place of this record in its parent's table (m_hash, taken once).
+    uint segmentHash() const;
     // Removes the records below this one that clearEmptyCachedDBs gives back.
     void releaseBareRecords();
     // Drops the children the predicate picks, keeping the order of the rest.
@@ -349,6 +351,10 @@ private:
     // as the record.
     QHash<QString, std::shared_ptr<Variable>> m_variables;
     int m_editingStatus = 0;  // 0: none set
+    // The segment's hash for the parent's table of children, kept so that a
+    // growing table does not hash every child again; 0 while not taken
+    // (reset when the segment changes).
+    mutable uint m_hash = 0;
     // What the root of a tree keeps for the whole tree (null in the records
     // below it, the many).
     struct TreeState

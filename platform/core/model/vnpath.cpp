@@ -43,7 +43,7 @@ public:
     // The text and the hint must outlive the parser. A name equal to
     // nameHint shares its string rather than copying the text.
     explicit PathParser(const QStringRef& text, const QString* nameHint = nullptr)
-        : m_text(text), m_nameHint(nameHint)
+        : m_text(text), m_chars(text.unicode()), m_size(text.size()), m_nameHint(nameHint)
     {
     }
 
@@ -80,8 +80,8 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+    bool atEnd() const { return m_pos >= m_size; }
+    QChar peek() const { return atEnd() ? QChar() : m_chars[m_pos]; }
 
     QVector<DatenPathSegment> fail(const QString& what)
     {
@@ -96,7 +96,7 @@ private:
             ++m_pos;
         // Compared and copied from the characters themselves: a load reads
         // a name for every record.
-        const QChar* const begin = m_text.unicode() + start;
+        const QChar* const begin = m_chars + start;
         const int size = m_pos - start;
         if (m_nameHint && m_nameHint->size() == size && std::equal(begin, begin + size, m_nameHint->constData()))
             *name = *m_nameHint;
@@ -142,9 +142,9 @@ private:
         const QChar open = peek();
         const QChar close = closing(open);
         int closingAt = m_pos + 1;
-        while (closingAt < m_text.size() && m_text.at(closingAt) != close)
+        while (closingAt < m_size && m_chars[closingAt] != close)
             ++closingAt;
-        if (closingAt == m_text.size()) {
+        if (closingAt == m_size) {
             fail(QStringLiteral("\"%1\" is not closed").arg(open));
             return false;
         }
@@ -197,6 +197,9 @@ private:
     }
 
     const QStringRef m_text;
+    // The text's characters, read directly: a load parses every row's path.
+    const QChar* const m_chars;
+    const int m_size;
     const QString* m_nameHint;
     int m_pos = 0;
     QString m_error;
