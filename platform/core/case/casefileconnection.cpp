@@ -203,6 +203,29 @@ QString CaseFileStatement::text(int column) const
     return QString::fromUtf8(data, size);
 }
 
+void CaseFileStatement::readText(int column, QString* text) const
+{
+    int size = 0;
+    const char* data = utf8(column, &size);
+    if (!text->isDetached()) {
+        // A string of its own, with room for the longer texts of later rows.
+        QString own;
+        own.reserve(size + 16);
+        *text = std::move(own);
+    }
+    // ASCII, what paths mostly are, is widened in place; the rest decoded anew.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    text->resize(size);
+    QChar* const out = text->data();
+    unsigned char seen = 0;
+    for (int i = 0; i < size; ++i) {
+        seen |= bytes[i];
+        out[i] = QChar(ushort(bytes[i]));
+    }
+    if (seen & 0x80)
+        *text = QString::fromUtf8(data, size);
+}
+
 const char* CaseFileStatement::utf8(int column, int* size) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));

@@ -72,6 +72,9 @@ public:
     bool failed() const { return m_failed; }
     bool isNull(int column) const;
     QString text(int column) const;
+    // The same into text, reusing its buffer where the string is its own: a
+    // reader of many rows then makes no string per row.
+    void readText(int column, QString* text) const;
     // The column's text as SQLite keeps it, UTF-8, valid until the next step.
     const char* utf8(int column, int* size) const;
     // The column's text when it is one ASCII character, else 0.

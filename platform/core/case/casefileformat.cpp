@@ -413,10 +413,17 @@ bool TypedRowWriter::write(const QString& key, const DatenTyp& value)
     return m_insert.insert();
 }
 
-bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+namespace {
+
+// Reads the table's rows in order. The receiver gets each row's key, which it
+// may take by swapping in a string of its own whose buffer the next row then
+// reuses, and the value.
+template <typename Receive>
+bool readRows(CaseFileConnection& db, const char* table, Receive receive)
 {
     CaseFileStatement query(db, selectStatement(table).constData());
     int rows = 0;
+    QString key;
     while (query.next()) {
         // A NULL reads as an empty text here; the integrity check of the load
         // refuses it (the columns are NOT NULL).
@@ -426,11 +433,20 @@ bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowRece
         int size = 0;
         const char* text = query.utf8(2, &size);
         DatenTyp value;
-        if (type == 0 || !DatenTyp::isTypeLetter(QLatin1Char(type)) || !DatenTyp::parseStorageText(type, text, size, &value)
-            || !receive(query.text(0), value))
+        if (type == 0 || !DatenTyp::isTypeLetter(QLatin1Char(type)) || !DatenTyp::parseStorageText(type, text, size, &value))
+            return false;
+        query.readText(0, &key);
+        if (!receive(key, value))
             return false;
     }
     return !query.failed();
+}
+
+} // namespace
+
+bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+{
+    return readRows(db, table, [&receive](const QString& key, const DatenTyp& value) { return receive(key, value); });
 }
 
 namespace {
@@ -447,6 +463,26 @@ class TypedRowBatches
 {
 public:
     static constexpr size_t kBatchRows = 1024;
+
+    // A batch given back to fill again (its rows' strings reused), else a new one.
+    std::vector<TypedRow> spare()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_spare.empty()) {
+            std::vector<TypedRow> batch;
+            batch.reserve(kBatchRows);
+            return batch;
+        }
+        std::vector<TypedRow> batch = std::move(m_spare.back());
+        m_spare.pop_back();
+        return batch;
+    }
+
+    void giveBack(std::vector<TypedRow>&& batch)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_spare.push_back(std::move(batch));
+    }
 
     // False once the receiver has stopped.
     bool push(std::vector<TypedRow>&& batch)
@@ -492,23 +528,30 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::vector<TypedRow>> m_full;
+    std::vector<std::vector<TypedRow>> m_spare;
     bool m_finished = false;
     bool m_stopped = false;
 };
 
 bool readIntoBatches(CaseFileConnection& db, const char* table, TypedRowBatches* batches)
 {
-    std::vector<TypedRow> batch;
-    batch.reserve(TypedRowBatches::kBatchRows);
-    const bool read = readTypedRows(db, table, [&batch, batches](const QString& key, const DatenTyp& value) {
-        batch.push_back({key, value});
-        if (batch.size() < TypedRowBatches::kBatchRows)
+    std::vector<TypedRow> batch = batches->spare();
+    size_t filled = 0;
+    const bool read = readRows(db, table, [&batch, &filled, batches](QString& key, const DatenTyp& value) {
+        if (filled == batch.size())
+            batch.emplace_back();
+        TypedRow& row = batch[filled++];
+        row.key.swap(key);
+        row.value = value;
+        if (filled < TypedRowBatches::kBatchRows)
             return true;
         const bool taken = batches->push(std::move(batch));
-        batch.clear();
-        batch.reserve(TypedRowBatches::kBatchRows);
+        batch = batches->spare();
+        filled = 0;
         return taken;
     });
+    // A given-back batch may hold more rows than this last one filled.
+    batch.resize(filled);
     const bool ok = read && (batch.empty() || batches->push(std::move(batch)));
     batches->finish();
     return ok;
@@ -534,6 +577,7 @@ bool readTypedRowsAhead(CaseFileConnection& db, const char* table, const TypedRo
                 break;
             }
         }
+        batches.giveBack(std::move(batch));
     }
     // A refused row ends the reading; the reader is waited for either way.
     batches.stop();

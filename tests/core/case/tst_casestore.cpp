@@ -257,12 +257,29 @@ private slots:
         DeleteSteuerPtr(other);
     }
 
-    // Values come in batches: a case of several reloads whole, in order.
+    // Values come in batches, whose rows' texts are reused for later rows: a
+    // case of many reloads whole, in order, also where texts of other
+    // lengths and non-ASCII texts follow one another.
+    void manyValuesReloadInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("otherEvery");
+        QTest::newRow("several batches") << 5000 << 0;
+        QTest::newRow("batches reused, mixed texts") << 12000 << 7;
+    }
+
     void manyValuesReloadInOrder()
     {
+        QFETCH(int, count);
+        QFETCH(int, otherEvery);
         Steuer* original = vn_neuesProjekt(m_slot);
-        for (int i = 0; i < 5000; ++i)
-            original->setValue(QStringLiteral("Bu_[M]\\Bu0001_[%1]\\bu1_Betrag").arg(i), DatenTyp::amount(i * 1.25));
+        for (int i = 0; i < count; ++i) {
+            const bool other = otherEvery > 0 && i % otherEvery == 0;
+            // Other rows: a non-ASCII name and a shorter or longer index.
+            original->setValue(other ? QStringLiteral("Bu_[M]\\B\u00fc0001_[%1]\\bu1_Betrag").arg(i % 10 * 1000003)
+                                     : QStringLiteral("Bu_[M]\\Bu0001_[%1]\\bu1_Betrag").arg(i),
+                               DatenTyp::amount(i * 1.25));
+        }
         const QString path = filePath(QStringLiteral("viele.fenu"));
         QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
         const ProjektIndex other = vn_getNextFreeSteuerPtrIndex();
