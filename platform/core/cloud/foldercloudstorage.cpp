@@ -7,6 +7,8 @@
 #include "core/ini/settingswriter.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QUuid>
 
 QString FolderCloudStorage::defaultRoot()
@@ -16,6 +18,23 @@ QString FolderCloudStorage::defaultRoot()
         return QDir::cleanPath(configured);
     return QDir(KvoPlatformApi::Directories::dataDir()).filePath(QStringLiteral("onlinestore"));
 }
+
+namespace {
+
+// The id made in this run, per file: its write may still wait behind the
+// window (or have failed), and every caller of the run must get the same.
+QString madeThisRun(const QString& path)
+{
+    static QMutex guard;
+    static QHash<QString, QString> made;
+    const QMutexLocker lock(&guard);
+    QString& id = made[path];
+    if (id.isEmpty())
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return id;
+}
+
+} // namespace
 
 QString FolderCloudStorage::defaultClientId()
 {
@@ -29,7 +48,7 @@ QString FolderCloudStorage::defaultClientId()
         if (!QUuid::fromString(id).isNull())
             return id;
     }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = madeThisRun(path);
     if (stored.state != UserFile::State::Missing && stored.state != UserFile::State::Regular
         && stored.state != UserFile::State::TooLarge)
         return id;

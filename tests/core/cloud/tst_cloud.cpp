@@ -7,6 +7,7 @@
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/cloud/vntolmcloudutils.h"
 #include "core/ini/settingsfilecheck.h"
+#include "core/ini/settingswriter.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -327,6 +328,22 @@ private slots:
             QCOMPARE(QFileInfo(path).isSymLink(), !pipe);
             QCOMPARE(SettingsFileCheck::takeProblems().size(), 1);
         }
+        QFile::remove(path);
+    }
+
+    // Written behind the window, the id is one for the whole run, also
+    // before its file is on disk.
+    void computerIdIsOneWhileItsWriteWaits()
+    {
+        const QString folder = KvoPlatformApi::Directories::settingsDir();
+        const QString path = QDir(folder).filePath(QStringLiteral("cloudclient.id"));
+        QFile::remove(path);
+        SettingsWriter::start(folder);
+        const QString id = FolderCloudStorage::defaultClientId();
+        QCOMPARE(FolderCloudStorage::defaultClientId(), id);
+        SettingsWriter::stop();
+        QCOMPARE(readFile(path), id.toLatin1());
+        QCOMPARE(FolderCloudStorage::defaultClientId(), id);
         QFile::remove(path);
     }
 
