@@ -340,8 +340,12 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
                                 && widowed.isValid() && widowed.year() == year - 1;
     readPerson(root, 0, taxpayer, in.persons[0], year);
     readPerson(root, 1, spouse, in.persons[1], year);
-    for (int p = 0; p < 2; ++p)
-        read.taxClass[p] = Record(root, personPath("N_[{P}]\\N0001_", p)).number("n1_Steuerklasse");
+    for (int p = 0; p < 2; ++p) {
+        const Record wage(root, personPath("N_[{P}]\\N0001_", p));
+        read.taxClass[p] = wage.number("n1_Steuerklasse");
+        read.privateHealthSubsidy[p] = in.persons[p].privateHealthBasic > 0 ? wage.amount("n1_ZuschussKVAG") : 0;
+    }
+    read.applicationMonth = qBound(1, Record(root, QStringLiteral("Lste_[M]\\Lste0001_")).numberOr("lste1_Antragsmonat", 1), 11);
 
     const Record special(root, QStringLiteral("Sa_[M]\\Sa0001_"));
     const Record prepaid(root, QStringLiteral("Vz_[M]\\Vz0001_"));

@@ -31,6 +31,11 @@ struct Result
     QVector<int> childEntries;
     // The persons' wage-tax classes (0 when none is entered).
     int taxClass[2] = {0, 0};
+    // The employer's tax-free subsidy to each person's private health and
+    // care premiums a year (the input holds the premiums after it).
+    TaxCalc::Cents privateHealthSubsidy[2] = {0, 0};
+    // The month in which the wage-tax reduction is applied for (1 to 11).
+    int applicationMonth = 1;
 };
 
 // `pathsRead`, when given, receives every data path the read looked at

@@ -25,26 +25,98 @@ struct MonthlyTaxes
     Cents churchTax = 0;
 };
 
-// Without a class entered the person has no wage-tax deduction.
-MonthlyTaxes monthly(const TaxCalc::CaseInput& in, int person, int taxClass, Cents gross, Cents allowance)
+// The child allowances of the wage-tax deduction (§ 38b Abs. 2 EStG) in
+// tenths: one for a child of both spouses, a half for the child of one
+// parent, one where that parent has the allowances alone.
+int childAllowanceTenths(const TaxCalc::CaseInput& in, int person)
 {
-    if (taxClass == 0)
-        return MonthlyTaxes();
-    vnLohnberechnung wage;
-    wage.setBruttoCents(gross);
-    wage.setSteuerklasse(taxClass);
-    wage.setJahr(in.year);
-    wage.setLohnzahlungszeitraum(2);
-    wage.setPVKinderErzogen(!in.children.isEmpty());
-    wage.setKVTyp(1);
-    wage.setRVTyp(1);
-    wage.setBundesland(in.state);
-    wage.setKirchensteuerpflichtig(in.persons[person].churchMember);
-    wage.setFreibetrag(allowance);
-    if (!wage.rechnung())
-        return MonthlyTaxes();
-    return {wage.lohnsteuerCents(), wage.soliCents(), wage.kirchensteuerCents()};
+    int tenths = 0;
+    for (const TaxCalc::ChildInput& child : in.children) {
+        if (!in.isCouple())
+            tenths += child.fullAllowance || child.childAllowanceTransferred ? 10 : 5;
+        else if (child.parent == TaxCalc::ChildParent::Both)
+            tenths += 10;
+        else if ((child.parent == TaxCalc::ChildParent::Taxpayer) == (person == 0))
+            tenths += 5;
+    }
+    return tenths;
 }
+
+// One person's monthly payroll as the case has it: the wage with the civil
+// pension and its allowance, the age relief, the child allowances, and the
+// insurance (private where the person pays private premiums and no
+// statutory ones; no statutory pension insurance for a civil servant or
+// without a wage beside the pension).
+class Payroll
+{
+public:
+    Payroll(const CaseInputReader::Result& read, const TaxCalc::CaseInput& in, int person)
+    {
+        const TaxCalc::PersonInput& p = in.persons[person];
+        m_taxClass = read.taxClass[person];
+        const Cents pension = p.civilPensionMonths > 0 ? TaxCalc::mulDiv(p.civilPension, 1, p.civilPensionMonths, TaxCalc::Rounding::Floor) : 0;
+        m_gross = TaxCalc::mulDiv(p.grossWage, 1, 12, TaxCalc::Rounding::Floor) + pension;
+        m_wage.setBruttoCents(m_gross);
+        m_wage.setSteuerklasse(m_taxClass);
+        m_wage.setJahr(in.year);
+        m_wage.setLohnzahlungszeitraum(2);
+        m_wage.setBundesland(in.state);
+        m_wage.setKirchensteuerpflichtig(p.churchMember);
+        m_wage.setKinderfreibetraege(childAllowanceTenths(in, person));
+        m_wage.setPVKinderErzogen(!in.children.isEmpty());
+        if (pension > 0) {
+            const Cents base = p.civilPensionBase > 0 ? p.civilPensionBase : p.civilPension;
+            m_wage.setVersorgungsbezug(pension, TaxCalc::mulDiv(base, 1, p.civilPensionMonths, TaxCalc::Rounding::Floor),
+                                       p.civilPensionStartYear > 0 ? p.civilPensionStartYear : in.year, 12);
+        }
+        if (p.birthDate.isValid())
+            m_wage.setAltersentlastungAb(TaxCalc::ageCompletedOn(p.birthDate, 64).year() + 1);
+        const bool privatelyInsured = p.privateHealthBasic > 0 && p.healthInsurance == 0;
+        const Cents subsidy = read.privateHealthSubsidy[person];
+        m_wage.setKVTyp(!privatelyInsured ? 1 : (subsidy > 0 && !p.civilServant ? 2 : 3));
+        if (privatelyInsured)
+            m_wage.setPrivatePraemie(TaxCalc::mulDiv(p.privateHealthBasic + subsidy, 1, 12, TaxCalc::Rounding::Floor));
+        m_wage.setRVTyp(p.grossWage > 0 && !p.civilServant ? 1 : 0);
+    }
+
+    int taxClass() const { return m_taxClass; }
+    Cents gross() const { return m_gross; }
+
+    // Without a class entered the person has no wage-tax deduction.
+    MonthlyTaxes taxes(Cents allowance)
+    {
+        if (m_taxClass == 0)
+            return MonthlyTaxes();
+        m_wage.setFreibetrag(allowance);
+        if (!m_wage.rechnung())
+            return MonthlyTaxes();
+        return {m_wage.lohnsteuerCents(), m_wage.soliCents(), m_wage.kirchensteuerCents()};
+    }
+
+private:
+    vnLohnberechnung m_wage;
+    int m_taxClass = 0;
+    Cents m_gross = 0;
+};
+
+// § 39a Abs. 3 Satz 3 EStG: the spouses' joint amounts half on each when
+// both have wage-tax characteristics, else on the one who has them.
+struct JointShare
+{
+    bool couple = false;
+    bool bothClasses = false;
+    int earner = 0;
+
+    Cents operator()(int person, Cents amount) const
+    {
+        if (!couple)
+            return amount;
+        if (!bothClasses)
+            return person == earner ? amount : 0;
+        const Cents first = TaxCalc::mulDiv(amount, 1, 2, TaxCalc::Rounding::Ceil);
+        return person == 0 ? first : amount - first;
+    }
+};
 
 } // namespace
 
@@ -69,51 +141,74 @@ void TLohnsteuerBeide::set(int person, const char* source, qint64 cents)
         variable->setEuro(EuroType::fromCents(cents));
 }
 
-void TLohnsteuerBeide::berechnen(const CaseInputReader::Result& read, const TSteuer& computation)
+int TLohnsteuerBeide::allowanceMonths(int applicationMonth)
 {
-    const TaxCalc::CaseInput& in = read.input;
-    const TaxCalc::AssessmentResult& r = computation.ergebnis();
+    const int month = qBound(1, applicationMonth, 11);
+    return month == 1 ? 12 : 12 - month;
+}
+
+void TLohnsteuerBeide::berechnen(const CaseInputReader::Result& read, const TSteuer& applied)
+{
+    const TaxCalc::CaseInput& in = applied.eingaben();
+    const TaxCalc::AssessmentResult& r = applied.ergebnis();
     const TaxCalc::LawParameters* law = TaxCalc::lawFor(in.year);
     if (!r.valid || !law)
         return;
     const bool couple = in.isCouple();
-    const Cents lumpSum = law->specialExpensesLumpSum.value * (couple ? 2 : 1);
-    const Cents special = qMax<Cents>(0, r.churchTaxPaid + r.childcareDeductible + r.schoolFeesDeductible
-                                             + r.donationsDeductible + r.partyDonationsDeductible - lumpSum);
-    const Cents burdens = r.burdensDeductible + r.supportDeductible + r.educationAllowance;
-    const Cents household = 4 * (r.reductionMinijobs + r.reductionHouseholdServices + r.reductionCraftsmen);
-    Cents expenses = r.churchTaxPaid + r.childcareDeductible + r.schoolFeesDeductible + r.donationsDeductible
-                     + r.partyDonationsDeductible + r.burdensWithOwnShare + r.supportDeductible + r.educationAllowance;
+    set(-1, "wage:year", in.year);
+
+    // § 39a Abs. 1 Satz 1 Nr. 1: each person's work expenses over the
+    // employee lump sum, and those on civil pensions over theirs.
+    Cents workExpenses[2] = {0, 0};
     for (int i = 0; i < r.personCount; ++i) {
         const TaxCalc::PersonResult& person = r.persons[i];
-        if (person.workExpenses > person.employeeLumpSum)
-            expenses += person.workExpenses;
+        const Cents pensionLumpSum = person.civilPension > 0 ? law->civilPensionLumpSum.value : 0;
+        workExpenses[r.personIndex[i]] = qMax<Cents>(0, person.workExpenses - person.employeeLumpSum)
+                                         + qMax<Cents>(0, person.civilPensionExpenses - pensionLumpSum);
     }
+    // Nr. 2: § 10 Abs. 1 Nr. 4, 5, 7, 9, Abs. 1a Nr. 1, 2 and § 10b over the
+    // lump sum, doubled for spouses (Abs. 3 Satz 1); Nr. 3: §§ 33, 33a and
+    // 33b Abs. 6; Nr. 4: § 33b Abs. 1 to 5; Nr. 5 Buchstabe c: four times § 35a.
+    const Cents specialExpenses = r.churchTaxPaid + r.childcareDeductible + r.ownTrainingDeductible + r.schoolFeesDeductible
+                                  + r.maintenanceDeductible + r.pensionPaymentsDeductible + r.donationsDeductible
+                                  + r.partyDonationsDeductible;
+    const Cents lumpSum = law->specialExpensesLumpSum.value * (couple ? 2 : 1);
+    const Cents burdensOther = r.supportDeductible + r.educationAllowance + r.nursingLumpSums;
+    const Cents specialAndBurdens = qMax<Cents>(0, specialExpenses - lumpSum) + r.burdensDeductible + burdensOther;
+    const Cents lumpSums = r.disabilityLumpSums + r.survivorsLumpSums;
+    const Cents household = 4 * (r.reductionMinijobs + r.reductionHouseholdServices + r.reductionCraftsmen);
+
+    // Abs. 2 Satz 4, Abs. 3 Satz 2: the expenses of § 33 before the
+    // reasonable own burden, the other burdens as deductible.
+    const Cents expenses = workExpenses[0] + workExpenses[1] + specialExpenses + r.burdensWithOwnShare + burdensOther;
     const bool overLimit = expenses > kApplicationLimit;
     set(-1, "wage:limitExpenses", expenses);
     set(-1, "wage:limitExceeded", overLimit ? 1 : 0);
-    const auto share = [couple](Cents amount) { return couple ? TaxCalc::mulDiv(amount, 1, 2, TaxCalc::Rounding::Ceil) : amount; };
-    for (int i = 0; i < r.personCount; ++i) {
-        const int p = r.personIndex[i];
-        const TaxCalc::PersonResult& person = r.persons[i];
-        const TaxCalc::PersonInput& input = in.persons[p];
-        const int taxClass = read.taxClass[p];
-        const Cents lumpSums = TaxCalc::disabilityLumpSum(input.disabilityDegree, input.blindOrHelpless)
-                               + (input.survivorsLumpSum ? law->survivorsLumpSum.value : 0);
-        const Cents workExpenses = overLimit ? qMax<Cents>(0, person.workExpenses - person.employeeLumpSum) : 0;
-        const Cents specialAndBurdens = overLimit ? share(special + burdens) : 0;
-        const Cents householdShare = share(household);
-        const Cents allowance = lumpSums + workExpenses + specialAndBurdens + householdShare;
-        set(p, "wage:allowanceWorkExpenses", workExpenses);
-        set(p, "wage:allowanceSpecial", specialAndBurdens);
-        set(p, "wage:allowanceLumpSums", lumpSums);
+
+    const int months = allowanceMonths(read.applicationMonth);
+    set(-1, "wage:applicationMonth", read.applicationMonth);
+    set(-1, "wage:months", months);
+
+    JointShare share;
+    share.couple = couple;
+    share.bothClasses = read.taxClass[0] != 0 && read.taxClass[1] != 0;
+    share.earner = read.taxClass[0] == 0 && read.taxClass[1] != 0 ? 1 : 0;
+    for (int p = 0; p < (couple ? 2 : 1); ++p) {
+        const Cents ownExpenses = overLimit ? workExpenses[p] : 0;
+        const Cents joint = overLimit ? share(p, specialAndBurdens) : 0;
+        const Cents lumpSumsShare = share(p, lumpSums);
+        const Cents householdShare = share(p, household);
+        const Cents allowance = ownExpenses + joint + lumpSumsShare + householdShare;
+        set(p, "wage:allowanceWorkExpenses", ownExpenses);
+        set(p, "wage:allowanceSpecial", joint);
+        set(p, "wage:allowanceLumpSums", lumpSumsShare);
         set(p, "wage:allowanceHousehold", householdShare);
-        const Cents month = TaxCalc::mulDiv(allowance, 1, 12, TaxCalc::Rounding::Ceil);
-        const Cents gross = TaxCalc::mulDiv(input.grossWage + input.civilPension, 1, 12, TaxCalc::Rounding::Floor);
-        const MonthlyTaxes without = monthly(in, p, taxClass, gross, 0);
-        const MonthlyTaxes with = monthly(in, p, taxClass, gross, month);
-        set(p, "wage:class", taxClass);
-        set(p, "wage:gross", gross);
+        const Cents month = TaxCalc::mulDiv(allowance, 1, months, TaxCalc::Rounding::Ceil);
+        Payroll payroll(read, in, p);
+        const MonthlyTaxes without = payroll.taxes(0);
+        const MonthlyTaxes with = payroll.taxes(month);
+        set(p, "wage:class", payroll.taxClass());
+        set(p, "wage:gross", payroll.gross());
         set(p, "wage:allowance", allowance);
         set(p, "wage:allowanceMonth", month);
         set(p, "wage:taxWithout", without.wageTax);
@@ -137,7 +232,8 @@ TLohnsteuerBeide* ZeigeLohnsteuer::LohnsteuerBerechnung()
         return m_result.get();
     const TSteuer* computation = m_slot.getSteuerberechnungPtr()->SteuerBerechnung(true);
     auto computed = std::make_unique<TLohnsteuerBeide>();
-    computed->berechnen(CaseInputReader::read(m_slot), *computation);
+    if (const TSteuer* applied = computation ? computation->getNeujahrSteuer() : nullptr)
+        computed->berechnen(CaseInputReader::read(m_slot), *applied);
     m_result = std::move(computed);
     m_case = steuer->treeId();
     m_stamp = steuer->changeStamp();

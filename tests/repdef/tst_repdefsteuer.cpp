@@ -207,13 +207,13 @@ private slots:
         const QString notPassed = QStringLiteral("übersteigen die Antragsgrenze von 600 € (§ 39a Abs. 2 Satz 4 EStG) nicht");
         QTest::newRow("limit passed")
             << single(5) + Values{{training, euro(1680)}}
-            << QStringList{"<b>3.450,00 €</b>", passed, "<td align=\"right\">2.000,00 €</td>", "<td align=\"right\">414,00 €</td>",
+            << QStringList{"<b>Antrag auf Lohnsteuer-Ermäßigung 2018</b>", "<b>2.450,00 €</b>", passed, "<td align=\"right\">2.000,00 €</td>", "<td align=\"right\">414,00 €</td>",
                            "<b>2.414,00 €</b>", "<b>201,17 €</b>"}
             << QStringList{notPassed, "$"};
         QTest::newRow("limit not passed")
             << single(5) + Values{{QStringLiteral("N_[M]\\N0002_\\n2_Entfernungskm"), DatenTyp(1)},
                                   {QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), euro(100)}}
-            << QStringList{notPassed, "<b>0,00 €</b>"} << QStringList{passed, "$"};
+            << QStringList{notPassed, "kann kein Freibetrag eingetragen werden", "<b>0,00 €</b>"} << QStringList{passed, "$"};
     }
 
     void reductionPageLines()

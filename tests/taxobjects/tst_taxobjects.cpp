@@ -25,6 +25,7 @@
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/tsteuerliste.h"
 #include "taxobjects/zeigesteuer.h"
+#include "taxcalc/wagetax/vnlohnberechnung.h"
 
 using namespace TaxCases;
 
@@ -1134,10 +1135,11 @@ private slots:
         // the church tax of 450 over the lump sum of 36: 414.
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), QStringLiteral("2414,00"));
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].FreibetragMonat"))->toQString(), QStringLiteral("201,17"));
-        // Its parts, and the expenses past the limit: 3,000 + 450.
+        // Its parts, and the expenses past the limit: the work expenses only
+        // over the lump sum, 2,000, and the church tax of 450.
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].FreibetragWerbungskosten"))->toQString(), QStringLiteral("2000,00"));
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].FreibetragSonderausgabenBelastungen"))->toQString(), QStringLiteral("414,00"));
-        QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Aufwendungen"))->toQString(), QStringLiteral("3450,00"));
+        QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Aufwendungen"))->toQString(), QStringLiteral("2450,00"));
         QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Ueberschritten"))->toDouble(), 1.0);
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].BruttolohnMonat"))->toQString(), QStringLiteral("2500,00"));
         const EuroType without = wage->getVar(QStringLiteral("Person[0].LohnsteuerOhneFreibetrag"))->toEuro();
@@ -1152,6 +1154,171 @@ private slots:
         wage = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex())->LohnsteuerBerechnung();
         QCOMPARE(wage->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), QStringLiteral("0,00"));
         QCOMPARE(wage->getVar(QStringLiteral("FreibetragAntragsgrenze.Ueberschritten"))->toDouble(), 0.0);
+    }
+
+    // § 39a EStG 2018 by hand: Abs. 1 Satz 1 Nr. 1 to 5, the limit of Abs. 2
+    // Satz 4 (work expenses only over the employee lump sum of 1,000), the
+    // spouses of Abs. 3 and the months of Abs. 2 Satz 6, 7. Bases: a single
+    // person in class I with 42,000 euros and no other deduction; a couple
+    // (classes III and V, 50,000 and 12,000 euros), or with the wife
+    // without wage and class.
+    void wageTaxAllowanceByLaw_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("allowance0");
+        QTest::addColumn<QString>("allowance1");
+        QTest::addColumn<QString>("month0");
+        const QString expenses = QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung");
+        const QString special = QStringLiteral("Sa_[M]\\Sa0001_\\");
+        const QString month = QStringLiteral("Lste_[M]\\Lste0001_\\lste1_Antragsmonat");
+        enum { Single, OneEarner, BothEarners };
+        // Nr. 1 and the limit: 599, 600, 601 over the lump sum; 1 over it.
+        QTest::newRow("work expenses 1,599: 599 not over 600") << int(Single) << Values{{expenses, euro(1599)}} << "599,00" << "0,00" << "" << "0,00";
+        QTest::newRow("work expenses 1,600: 600 not over 600") << int(Single) << Values{{expenses, euro(1600)}} << "600,00" << "0,00" << "" << "0,00";
+        QTest::newRow("work expenses 1,601: 601 / 12") << int(Single) << Values{{expenses, euro(1601)}} << "601,00" << "601,00" << "" << "50,09";
+        QTest::newRow("work expenses 1,001: 1 over the lump sum") << int(Single) << Values{{expenses, euro(1001)}} << "1,00" << "0,00" << "" << "0,00";
+        QTest::newRow("work expenses 1,500: 500, none") << int(Single) << Values{{expenses, euro(1500)}} << "500,00" << "0,00" << "" << "0,00";
+        // Abs. 2 Satz 6, 7: 1,600 over January to December, July to
+        // December after June, December after November.
+        QTest::newRow("2,600 applied in January: 1,600 / 12") << int(Single) << Values{{expenses, euro(2600)}} << "1600,00" << "1600,00" << "" << "133,34";
+        QTest::newRow("2,600 applied in June: 1,600 / 6") << int(Single) << Values{{expenses, euro(2600)}, {month, DatenTyp(6)}} << "1600,00" << "1600,00" << "" << "266,67";
+        QTest::newRow("2,600 applied in November: 1,600 / 1") << int(Single) << Values{{expenses, euro(2600)}, {month, DatenTyp(11)}} << "1600,00" << "1600,00" << "" << "1600,00";
+        // Nr. 5 c without the limit: 20 % of 1,000 services, four times.
+        QTest::newRow("work expenses 1,400 and § 35a: 800") << int(Single) << Values{{expenses, euro(1400)}, {QStringLiteral("Hh_[M]\\Hh0001_\\hh1_Dienstleistungen"), euro(1000)}} << "400,00" << "800,00" << "" << "66,67";
+        // Nr. 2 over 36 euros: § 10 Abs. 1a Nr. 1, 2, § 10 Abs. 1 Nr. 7.
+        QTest::newRow("maintenance 6,000: 5,964") << int(Single) << Values{{special + "sa1_Unterhaltsleistungen", euro(6000)}} << "6000,00" << "5964,00" << "" << "497,00";
+        QTest::newRow("Versorgungsleistungen 1,000: 964") << int(Single) << Values{{special + "sa1_Versorgungsleistungen", euro(1000)}} << "1000,00" << "964,00" << "" << "80,34";
+        QTest::newRow("own first training 2,000: 1,964") << int(Single) << Values{{special + "sa1_Berufsausbildung", euro(2000)}} << "2000,00" << "1964,00" << "" << "163,67";
+        QTest::newRow("donations 500: not over 600") << int(Single) << Values{{special + "sa1_SpendenGemeinnuetzig", euro(500)}} << "500,00" << "0,00" << "" << "0,00";
+        // Nr. 3: the care lump sum of § 33b Abs. 6; Nr. 4 without the limit.
+        QTest::newRow("care lump sum: 924") << int(Single) << Values{{QStringLiteral("Agb_[M]\\Agb0001_\\agb1_PflegePersonen"), DatenTyp(1)}} << "924,00" << "924,00" << "" << "77,00";
+        QTest::newRow("disability 50: 570") << int(Single) << Values{{QStringLiteral("Aa_[M]\\Aa0002_\\aa2_GradBehinderung"), DatenTyp(50)}} << "0,00" << "570,00" << "" << "47,50";
+        // Abs. 3: joint, the lump sum doubled; halved only when both have
+        // a class (2,000 + 3,000 - 72 = 4,928).
+        const Values joint{{special + "sa1_SpendenGemeinnuetzig", euro(2000)}, {special + "sa1_Unterhaltsleistungen", euro(3000)}};
+        QTest::newRow("one earner: all on him") << int(OneEarner) << joint << "5000,00" << "4928,00" << "0,00" << "410,67";
+        QTest::newRow("both earners: half each") << int(BothEarners) << joint << "5000,00" << "2464,00" << "2464,00" << "205,34";
+        // The wife's 700 over her lump sum are hers; the care lump sum is joint.
+        QTest::newRow("both earners: own work expenses, joint care lump sum")
+            << int(BothEarners)
+            << Values{{QStringLiteral("N_[F]\\N0002_\\n2_Fortbildung"), euro(1700)}, {QStringLiteral("Agb_[M]\\Agb0001_\\agb1_PflegePersonen"), DatenTyp(1)}}
+            << "1624,00" << "462,00" << "1162,00" << "38,50";
+    }
+    void wageTaxAllowanceByLaw()
+    {
+        QFETCH(int, base);
+        QFETCH(Values, values);
+        CaseFixture fixture;
+        if (base == 0) {
+            enter(fixture, person(QDate(1980, 3, 1), 0, 5));
+            enter(fixture, wage(42000, 0));
+        } else {
+            enter(fixture, couple(2));
+            if (base == 1)
+                enter(fixture, {{QStringLiteral("N_[F]\\N0001_\\n1_Steuerklasse"), DatenTyp(0)},
+                                {QStringLiteral("N_[F]\\N0001_\\n1_Bruttoarbeitslohn"), euro(0)},
+                                {QStringLiteral("N_[F]\\N0001_\\n1_Lohnsteuer"), euro(0)},
+                                {QStringLiteral("N_[F]\\N0001_\\n1_Solidaritaetszuschlag"), euro(0)}});
+        }
+        enter(fixture, values);
+        TLohnsteuerBeide* result = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex())->LohnsteuerBerechnung();
+        QCOMPARE(result->getVar(QStringLiteral("FreibetragJahr"))->toQString(), QStringLiteral("2018"));
+        QTEST(result->getVar(QStringLiteral("FreibetragAntragsgrenze.Aufwendungen"))->toQString(), "limit");
+        QTEST(result->getVar(QStringLiteral("Person[0].Freibetrag"))->toQString(), "allowance0");
+        if (base != 0)
+            QTEST(result->getVar(QStringLiteral("Person[1].Freibetrag"))->toQString(), "allowance1");
+        QTEST(result->getVar(QStringLiteral("Person[0].FreibetragMonat"))->toQString(), "month0");
+    }
+
+    // The monthly deductions of 2018 as the payslip has them: the flow plan
+    // run with the class, child allowances, pension and insurance the case
+    // gives, set here by hand. Class I, 3,500 euros, childless: 556.08 euros
+    // (2017's plan gave 565.58).
+    void wageTaxMonthly_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<int>("taxClass");
+        QTest::addColumn<int>("childTenths");
+        QTest::addColumn<int>("kvType");
+        QTest::addColumn<int>("rvType");
+        QTest::addColumn<qint64>("premium");
+        QTest::addColumn<qint64>("pension");
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{%1}\\ki1_Geburtsdatum");
+        const QString insurance = QStringLiteral("Vor_[M]\\Vor0001_\\");
+        QTest::newRow("employee, statutory") << Values{} << 1 << 0 << 1 << 1 << qint64(0) << qint64(0);
+        // The wife without wage and class.
+        QTest::newRow("married, class III, two children of both: two allowances")
+            << Values{{QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Familienstand"), DatenTyp(1)},
+                      {QStringLiteral("Aa_[M]\\Aa0001_\\aa1_VerheiratetSeit"), DatenTyp(QDate(2005, 6, 1))},
+                      {QStringLiteral("Aa_[M]\\Aa0001_\\aa1_beideEintragen"), DatenTyp(true)},
+                      {QStringLiteral("Aa_[M]\\Aa0006_\\aa6_Vorname"), DatenTyp("Erika")},
+                      {QStringLiteral("Aa_[M]\\Aa0006_\\aa6_Geburtsdatum"), DatenTyp(QDate(1981, 2, 20))},
+                      {QStringLiteral("N_[M]\\N0001_\\n1_Steuerklasse"), DatenTyp(3)},
+                      {child.arg(1), DatenTyp(QDate(2010, 4, 1))}, {child.arg(2), DatenTyp(QDate(2012, 8, 1))}}
+            << 3 << 20 << 1 << 1 << qint64(0) << qint64(0);
+        QTest::newRow("single, one child: half an allowance")
+            << Values{{child.arg(1), DatenTyp(QDate(2010, 4, 1))}} << 1 << 5 << 1 << 1 << qint64(0) << qint64(0);
+        // 3,000 a year private, no employer subsidy, no pension insurance.
+        QTest::newRow("civil servant, private")
+            << Values{{insurance + "vor1_OhneEigeneBeitraege", DatenTyp(true)}, {insurance + "vor1_KVBasisPrivat", euro(3000)}}
+            << 1 << 0 << 3 << 0 << qint64(25000) << qint64(0);
+        // 3,600 of private premiums, 1,200 of them the employer's subsidy.
+        QTest::newRow("employee, private with subsidy")
+            << Values{{insurance + "vor1_KVBasisPrivat", euro(3600)}, {QStringLiteral("N_[M]\\N0001_\\n1_ZuschussKVAG"), euro(1200)}}
+            << 1 << 0 << 2 << 1 << qint64(30000) << qint64(0);
+        // 24,000 of the 42,000 a civil pension: 2,000 a month, begun 2010.
+        QTest::newRow("civil pension")
+            << Values{{QStringLiteral("N_[M]\\N0001_\\n1_Versorgungsbezuege"), euro(24000)},
+                      {QStringLiteral("N_[M]\\N0001_\\n1_VersorgungBeginnJahr"), DatenTyp(2010)}}
+            << 1 << 0 << 1 << 1 << qint64(0) << qint64(200000);
+    }
+    void wageTaxMonthly()
+    {
+        QFETCH(Values, values);
+        QFETCH(int, taxClass);
+        QFETCH(int, childTenths);
+        QFETCH(int, kvType);
+        QFETCH(int, rvType);
+        QFETCH(qint64, premium);
+        QFETCH(qint64, pension);
+        CaseFixture fixture;
+        enter(fixture, person(QDate(1980, 3, 1), 1, 9));
+        enter(fixture, wage(42000, 0));
+        fixture.set(QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung"), euro(2200));
+        enter(fixture, values);
+        TLohnsteuerBeide* result = getLohnsteuerberechnungPtr(false, ProjektIndex::activeIndex())->LohnsteuerBerechnung();
+        // 1,200 over the lump sum a year: 100 a month.
+        QCOMPARE(result->getVar(QStringLiteral("Person[0].FreibetragMonat"))->toQString(), QStringLiteral("100,00"));
+        for (const bool withAllowance : {false, true}) {
+            vnLohnberechnung payslip;
+            payslip.setBruttoCents(350000);
+            payslip.setSteuerklasse(taxClass);
+            payslip.setJahr(2018);
+            payslip.setLohnzahlungszeitraum(2);
+            payslip.setBundesland(TaxCalc::FederalState::Bayern);
+            payslip.setKirchensteuerpflichtig(true);
+            payslip.setKinderfreibetraege(childTenths);
+            payslip.setPVKinderErzogen(childTenths > 0);
+            payslip.setKVTyp(kvType);
+            payslip.setRVTyp(rvType);
+            payslip.setPrivatePraemie(premium);
+            if (pension > 0)
+                payslip.setVersorgungsbezug(pension, pension, 2010, 12);
+            payslip.setAltersentlastungAb(2045);
+            payslip.setFreibetrag(withAllowance ? 10000 : 0);
+            QVERIFY(payslip.rechnung());
+            const QString suffix = withAllowance ? QStringLiteral("MitFreibetrag") : QStringLiteral("OhneFreibetrag");
+            QCOMPARE(result->getVar(QStringLiteral("Person[0].Lohnsteuer") + suffix)->toEuro().cents(), payslip.lohnsteuerCents());
+            QCOMPARE(result->getVar(QStringLiteral("Person[0].Solidaritaetszuschlag") + suffix)->toEuro().cents(), payslip.soliCents());
+            QCOMPARE(result->getVar(QStringLiteral("Person[0].Kirchensteuer") + suffix)->toEuro().cents(), payslip.kirchensteuerCents());
+        }
+        if (QByteArray(QTest::currentDataTag()) == "employee, statutory") {
+            QCOMPARE(result->getVar(QStringLiteral("Person[0].LohnsteuerOhneFreibetrag"))->toQString(), QStringLiteral("556,08"));
+            // Bayern: 8 % church tax.
+            QCOMPARE(result->getVar(QStringLiteral("Person[0].KirchensteuerOhneFreibetrag"))->toQString(), QStringLiteral("44,48"));
+        }
     }
 
     // Every field a user can fill feeds the computation, or is listed in

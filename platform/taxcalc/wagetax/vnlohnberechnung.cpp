@@ -67,9 +67,18 @@ void vnLohnberechnung::setKVZusatzbeitrag(int hundredthsOfPercent)
     m_kvzSet = true;
 }
 
+void vnLohnberechnung::setVersorgungsbezug(Cents centsPerPeriod, Cents monthlyBase, int startYear, int months)
+{
+    m_input.VBEZ = qMax<Cents>(0, centsPerPeriod);
+    m_input.VBEZM = qMax<Cents>(0, monthlyBase);
+    m_input.VJAHR = startYear;
+    m_input.ZMVB = qBound(0, months, 12);
+}
+
 bool vnLohnberechnung::rechnung()
 {
     m_result = WageTaxResult();
+    m_input.ALTER1 = m_input.AJAHR != 0 && m_input.AJAHR <= m_input.year ? 1 : 0;
     m_churchTax = 0;
     if (m_input.STKL < 1 || m_input.STKL > 6) {
         vn_logWarning(QStringLiteral("Lohnsteuerberechnung: Steuerklasse %1 gibt es nicht, Lohnsteuer 0.").arg(m_input.STKL));

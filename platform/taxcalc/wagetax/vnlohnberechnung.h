@@ -41,6 +41,9 @@
 //                                1.00 % (2018)
 //   setPrivatePraemie            PKPV (cents per month)
 //   setFreibetrag, setHinzurechnung  LZZFREIB, LZZHINZU (cents of the period)
+//   setVersorgungsbezug          VBEZ (part of RE4), VBEZM, VJAHR, ZMVB
+//   setAltersentlastungAb        AJAHR; ALTER1 when that year is not after
+//                                the year computed
 //
 // The church tax of the period is the church-tax base BK at 8 % (Baden-
 // Wuerttemberg, Bayern) or 9 %, fractions of a cent dropped.
@@ -70,6 +73,11 @@ public:
     void setPrivatePraemie(TaxCalc::Cents centsPerMonth) { m_input.PKPV = qMax<TaxCalc::Cents>(0, centsPerMonth); }
     void setFreibetrag(TaxCalc::Cents centsPerPeriod) { m_input.LZZFREIB = qMax<TaxCalc::Cents>(0, centsPerPeriod); }
     void setHinzurechnung(TaxCalc::Cents centsPerPeriod) { m_input.LZZHINZU = qMax<TaxCalc::Cents>(0, centsPerPeriod); }
+    // Civil-servant pensions in the period's wage, the monthly base of their
+    // allowance, the year they began and their months in the year.
+    void setVersorgungsbezug(TaxCalc::Cents centsPerPeriod, TaxCalc::Cents monthlyBase, int startYear, int months);
+    // The year after the one in which the person completes 64 years.
+    void setAltersentlastungAb(int year) { m_input.AJAHR = year; }
 
     // Runs the flow plan; false (and all results 0, with a log line) for a
     // class, period or year out of range.
