@@ -277,30 +277,50 @@ QSet<QString> personListPaths()
     return paths;
 }
 
-// Months of the tax year in which the child counts (§ 32 Abs. 3, 4 EStG):
-// from the month of birth, and each month at whose beginning it has not
-// completed 18 years, in training 25; a child disabled before 25 that
-// cannot keep itself without that limit (Abs. 4 Satz 1 Nr. 3). Sets the
-// child's first month and the count of months in a row.
-void setChildMonths(TaxCalc::ChildInput& child, const QDate& birth, bool inTraining, bool disabled, int year)
+// The months of the tax year up to the one in which a person born on
+// `birth` completes `years` years (§ 32 Abs. 4 EStG: at the beginning of a
+// month counted it has not completed them).
+quint16 monthsBefore(const QDate& birth, int years, int year)
 {
-    child.firstMonth = 1;
-    child.months = 12;
-    if (!birth.isValid())
+    const QDate limit = TaxCalc::ageCompletedOn(birth, years);
+    if (limit.year() < year)
+        return 0;
+    return TaxCalc::ChildInput::monthRange(1, limit.year() == year ? limit.month() : 12);
+}
+
+// The months of the tax year in which the child counts (§ 32 Abs. 3, 4
+// EStG): from the month of birth those before it completes 18 years, and
+// the months the form gives for each reason of Abs. 4 Satz 1: seeking work
+// before 21 (Nr. 1), in training or between two trainings of at most four
+// months before 25 (Nr. 2 a, b); every month for a child disabled before
+// 25 that cannot keep itself (Nr. 3). A reason without months counts for
+// the whole year. The months of § 33a Abs. 2 are those in training from
+// the month it completes 18.
+void setChildMonths(TaxCalc::ChildInput& c, const Record& child, const QDate& birth, bool disabled, int year)
+{
+    using TaxCalc::ChildInput;
+    const auto reason = [&child](const char* flag, const char* from, const char* to) -> quint16 {
+        const quint16 months = ChildInput::monthRange(child.numberOr(from, 1), child.numberOr(to, 12));
+        return child.flag(flag) ? months : 0;
+    };
+    const quint16 training = reason("ki1_InAusbildung", "ki1_AusbildungVon", "ki1_AusbildungBis");
+    quint16 between = reason("ki1_Uebergangszeit", "ki1_UebergangszeitVon", "ki1_UebergangszeitBis");
+    if (ChildInput::monthCount(between) > 4)
+        between = 0;
+    const quint16 seeking = reason("ki1_Arbeitsuchend", "ki1_ArbeitsuchendVon", "ki1_ArbeitsuchendBis");
+    if (!birth.isValid()) {
+        c.monthMask = ChildInput::kWholeYear;
+        c.educationMonths = ChildInput::monthCount(training);
         return;
-    child.months = 0;
-    if (birth.year() > year)
-        return;
-    child.firstMonth = birth.year() == year ? birth.month() : 1;
-    int last = 12;
-    if (!disabled) {
-        const QDate limit = TaxCalc::ageCompletedOn(birth, inTraining ? 25 : 18);
-        if (limit.year() < year)
-            return;
-        if (limit.year() == year)
-            last = limit.month();
     }
-    child.months = qMax(0, last - child.firstMonth + 1);
+    const quint16 born = birth.year() > year ? 0 : ChildInput::monthRange(birth.year() == year ? birth.month() : 1, 12);
+    const quint16 minor = monthsBefore(birth, 18, year);
+    c.monthMask = disabled ? born
+                           : born & (minor | ((training | between) & monthsBefore(birth, 25, year))
+                                     | (seeking & monthsBefore(birth, 21, year)));
+    const QDate adult = TaxCalc::ageCompletedOn(birth, 18);
+    const quint16 adultMonths = adult.year() > year ? 0 : ChildInput::monthRange(adult.year() == year ? adult.month() : 1, 12);
+    c.educationMonths = ChildInput::monthCount(training & c.monthMask & adultMonths);
 }
 
 // § 10 Abs. 1 Nr. 5 EStG: childcare of a child that has not completed 14
@@ -431,12 +451,11 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         const QString path = QStringLiteral("%1\\%2{%3}").arg(PersonPaths::kinder, PersonPaths::kindEintrag).arg(n);
         const Record child(root, path);
         TaxCalc::ChildInput c;
-        const bool training = child.flag("ki1_InAusbildung");
         const bool disabledBefore25 = child.flag("ki1_BehinderungVor25");
         const QDate birth = child.date("ki1_Geburtsdatum");
         c.birth = birth;
-        setChildMonths(c, birth, training, disabledBefore25, year);
-        if (c.months == 0)
+        setChildMonths(c, child, birth, disabledBefore25, year);
+        if (c.monthMask == 0)
             continue;
         if (in.isCouple() && child.number("ki1_VerhaeltnisEhegatte") == 0)
             c.parent = TaxCalc::ChildParent::Taxpayer;
@@ -444,13 +463,12 @@ Result read(ProjektIndex slot, QSet<QString>* pathsRead)
         c.childcareCosts = child.amount("ki1_Kinderbetreuungskosten");
         c.childcareAllowed = childcareCounts(birth, disabledBefore25, year);
         c.schoolFees = child.flag("ki1_hatSchulgeld") ? child.amount("ki1_Schulgeld") : 0;
-        c.awayForEducation = training && child.flag("ki1_AuswaertigUntergebracht");
+        c.awayForEducation = child.flag("ki1_InAusbildung") && child.flag("ki1_AuswaertigUntergebracht");
         if (!in.isCouple()) {
             c.fullAllowance = child.flag("ki1_AndererElternteilVerstorben");
             c.childAllowanceTransferred = child.flag("ki1_UebertragungKinderfreibetrag");
             c.careAllowanceTransferred = child.flag("ki1_UebertragungBEA");
         }
-        c.educationMonths = c.months;
         const Record disability(root, path + QStringLiteral("\\Ki0002_"));
         c.disabilityDegree = disability.number("aa2_GradBehinderung");
         c.blindOrHelpless = disability.flag("aa2_MerkzeichenBl") || disability.flag("aa2_MerkzeichenTBl")

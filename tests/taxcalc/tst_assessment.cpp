@@ -66,8 +66,7 @@ ChildInput child(const QDate& birth, int firstMonth = 1, int months = 12)
 {
     ChildInput c;
     c.birth = birth;
-    c.firstMonth = firstMonth;
-    c.months = months;
+    c.monthMask = ChildInput::monthRange(firstMonth, firstMonth + months - 1);
     return c;
 }
 

@@ -1321,6 +1321,66 @@ private slots:
         }
     }
 
+    // § 32 Abs. 4 Satz 1 Nr. 1, 2 EStG 2017 by hand: an adult child counts in
+    // the months of its reasons, before 25 (training, between two trainings
+    // of at most four months) or 21 (seeking work); the couple's allowances
+    // of 2 x (2,358 + 1,320) = 7,356 euros and the benefit of 192 a month
+    // for those months, § 33a Abs. 2 (924 euros) for the adult months in
+    // training away from home.
+    void childMonths_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<qint64>("allowance");
+        QTest::addColumn<qint64>("benefit");
+        QTest::addColumn<qint64>("education");
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\");
+        const auto born = [&child](const QDate& birth) { return Values{{child + "ki1_Geburtsdatum", DatenTyp(birth)}}; };
+        const auto field = [&child](const char* name, const DatenTyp& value) { return qMakePair(child + QLatin1String(name), value); };
+        const DatenTyp yes(true);
+        // 6/12 of 7,356 = 3,678; 6 x 192 = 1,152.
+        QTest::newRow("training until June")
+            << born(QDate(1996, 3, 10)) + Values{field("ki1_InAusbildung", yes), field("ki1_AusbildungBis", DatenTyp(6))}
+            << 6 << qint64(367800) << qint64(115200) << qint64(0);
+        QTest::newRow("training until June, four months between")
+            << born(QDate(1996, 3, 10)) + Values{field("ki1_InAusbildung", yes), field("ki1_AusbildungBis", DatenTyp(6)),
+                                                 field("ki1_Uebergangszeit", yes), field("ki1_UebergangszeitVon", DatenTyp(7)),
+                                                 field("ki1_UebergangszeitBis", DatenTyp(10))}
+            << 10 << qint64(613000) << qint64(192000) << qint64(0);
+        QTest::newRow("training until May, five months between: not counted")
+            << born(QDate(1996, 3, 10)) + Values{field("ki1_InAusbildung", yes), field("ki1_AusbildungBis", DatenTyp(5)),
+                                                 field("ki1_Uebergangszeit", yes), field("ki1_UebergangszeitVon", DatenTyp(6)),
+                                                 field("ki1_UebergangszeitBis", DatenTyp(10))}
+            << 5 << qint64(306500) << qint64(96000) << qint64(0);
+        // 21 completed on 9 March: January to March.
+        QTest::newRow("seeking work, 21 in March")
+            << born(QDate(1996, 3, 10)) + Values{field("ki1_Arbeitsuchend", yes)} << 3 << qint64(183900) << qint64(57600) << qint64(0);
+        // 25 completed on 19 August: January to August.
+        QTest::newRow("training all year, 25 in August")
+            << born(QDate(1992, 8, 20)) + Values{field("ki1_InAusbildung", yes)} << 8 << qint64(490400) << qint64(153600) << qint64(0);
+        // 18 completed on 30 April: January to April, then training from
+        // September, away: 4/12 of 924 = 308.
+        QTest::newRow("18 in April, training away from September")
+            << born(QDate(1999, 5, 1)) + Values{field("ki1_InAusbildung", yes), field("ki1_AusbildungVon", DatenTyp(9)),
+                                                field("ki1_AuswaertigUntergebracht", yes)}
+            << 8 << qint64(490400) << qint64(153600) << qint64(30800);
+    }
+    void childMonths()
+    {
+        QFETCH(Values, values);
+        CaseFixture fixture;
+        enter(fixture, couple(2));
+        enter(fixture, values);
+        const CaseInputReader::Result read = CaseInputReader::read(ProjektIndex::activeIndex());
+        QCOMPARE(read.input.children.size(), 1);
+        QTEST(read.input.children.at(0).months(), "months");
+        const TaxCalc::AssessmentResult& result = computation()->ergebnis();
+        QCOMPARE(result.children.size(), 1);
+        QTEST(qint64(result.children.at(0).allowance), "allowance");
+        QTEST(qint64(result.children.at(0).childBenefit), "benefit");
+        QTEST(qint64(result.educationAllowance), "education");
+    }
+
     // Every field a user can fill feeds the computation, or is listed in
     // the walk's table of fields that feed nothing on purpose, with its
     // reason; the table names no field the computation reads.

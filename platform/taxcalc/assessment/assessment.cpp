@@ -195,7 +195,7 @@ private:
             int ordinal = 0;
             for (int c : order) {
                 const ChildInput& child = children.at(c);
-                if (month >= child.firstMonth && month < child.firstMonth + child.months)
+                if (child.countsIn(month))
                     benefits[c] += childBenefitPerMonth(++ordinal);
             }
         }
@@ -209,7 +209,7 @@ private:
             const ChildInput& child = m_in.children.at(c);
             ChildResult result;
             const Share share = childShare(child);
-            const int months = qBound(0, child.months, 12);
+            const int months = child.months();
             if (share != Share::None && months > 0) {
                 ++m_r.childCount;
                 // § 32 Abs. 6 Satz 1 to 3, 6, 8: per parent half of each allowance.
@@ -247,7 +247,7 @@ private:
         QVector<int> months;
         for (const ChildInput& child : m_in.children)
             if (childShare(child) != Share::None && child.inHousehold)
-                months.append(qMin(qBound(0, child.singleParentMonths, 12), qBound(0, child.months, 12)));
+                months.append(qMin(qBound(0, child.singleParentMonths, 12), child.months()));
         std::sort(months.begin(), months.end(), std::greater<int>());
         Cents relief = 0;
         for (int i = 0; i < months.size(); ++i) {

@@ -120,6 +120,21 @@ void normalizePerson(PersonInput& p, const QString& prefix, QVector<CappedAmount
 
 } // namespace
 
+quint16 ChildInput::monthRange(int first, int last)
+{
+    first = qMax(first, 1);
+    last = qMin(last, 12);
+    return last < first ? 0 : quint16(((1u << (last - first + 1)) - 1) << (first - 1));
+}
+
+int ChildInput::monthCount(quint16 mask)
+{
+    int count = 0;
+    for (int month = 0; month < 12; ++month)
+        count += (mask >> month) & 1;
+    return count;
+}
+
 QDate ageCompletedOn(const QDate& birth, int years)
 {
     // From the day before: born on 29 February or 1 March, the years end on
@@ -137,8 +152,9 @@ CaseInput normalizedInput(const CaseInput& input, QVector<CappedAmount>* capped)
         const QString prefix = QStringLiteral("children[%1].").arg(c);
         clampAmountField(child.childcareCosts, prefix + QStringLiteral("childcareCosts"), capped);
         clampAmountField(child.schoolFees, prefix + QStringLiteral("schoolFees"), capped);
-        clampCount(child.firstMonth, 1, 12, prefix + QStringLiteral("firstMonth"));
-        clampCount(child.months, 0, 13 - child.firstMonth, prefix + QStringLiteral("months"));
+        int mask = child.monthMask;
+        clampCount(mask, 0, ChildInput::kWholeYear, prefix + QStringLiteral("monthMask"));
+        child.monthMask = quint16(mask);
         clampCount(child.singleParentMonths, 0, 12, prefix + QStringLiteral("singleParentMonths"));
         clampCount(child.educationMonths, 0, 12, prefix + QStringLiteral("educationMonths"));
         clampCount(child.disabilityDegree, 0, 100, prefix + QStringLiteral("disabilityDegree"));

@@ -160,8 +160,10 @@ enum class ChildParent {
 struct ChildInput
 {
     ChildParent parent = ChildParent::Both;
-    int firstMonth = 1;          // the first of the months in a row
-    int months = 12;             // months with child benefit and allowances
+    static constexpr quint16 kWholeYear = 0xFFF;
+    // The months with child benefit and allowances (§ 32 Abs. 3, 4): bit
+    // m - 1 for month m.
+    quint16 monthMask = kWholeYear;
     QDate birth;                 // orders the benefit's 1st, 2nd ... child; invalid = after the known
     // § 32 Abs. 6: the whole allowances of this parent alone (Satz 3: the
     // other parent dead or not taxable here), or one of them transferred
@@ -181,6 +183,12 @@ struct ChildInput
     int disabilityDegree = 0;    // § 33b Abs. 5
     bool blindOrHelpless = false;
     bool survivorsLumpSum = false; // § 33b Abs. 4, transferred by Abs. 5
+
+    bool countsIn(int month) const { return month >= 1 && month <= 12 && (monthMask >> (month - 1)) & 1; }
+    int months() const { return monthCount(monthMask); }
+    // The months first to last (1 to 12) as a mask; none when last < first.
+    static quint16 monthRange(int first, int last);
+    static int monthCount(quint16 mask);
 };
 
 // § 33a Abs. 1: a person in need whom the household supports.
