@@ -250,6 +250,27 @@ private slots:
                  QStringLiteral("<span style=\"whitespace-nowrap\">%1 €</span>").arg(whole));
     }
 
+    // The program's steps from the tariff tax to the income tax add up on
+    // their face: a couple with two children whose allowances save more
+    // than the benefit sees the benefit added, 2 x 12 x 192 = 4,608 euros.
+    void programStepsOfTheTaxAddUp()
+    {
+        CaseFixture fixture;
+        enter(fixture, couple(2));
+        fixture.set(kWage, euro(150000));
+        fixture.set(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Geburtsdatum"), DatenTyp(QDate(2010, 4, 1)));
+        fixture.set(QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{2}\\ki1_Geburtsdatum"), DatenTyp(QDate(2012, 8, 1)));
+        const TSteuer* computation = ProjektIndex::activeIndex().getSteuerberechnungPtr()->SteuerBerechnung(true);
+        QCOMPARE(computation->ergebnis().childBenefitAdded, TaxCalc::Cents(460800));
+        const QStringList shown = pageElements(KVO::TachoSteuerData().toXML());
+        int row = -1;
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown.at(i).endsWith(QStringLiteral("=Hinzuzurechnendes Kindergeld")))
+                row = i;
+        QVERIFY(row >= 0 && row + 1 < shown.size());
+        QVERIFY2(shown.at(row + 1).contains(QStringLiteral("4.608 €")), qPrintable(shown.at(row + 1)));
+    }
+
     // A hidden block does not hide the next one; test flag 0x800 shows every
     // block and every row, also rows of zero.
     void hiddenBlocksAndTestFlag800()
