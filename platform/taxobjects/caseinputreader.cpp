@@ -74,30 +74,6 @@ QString personPath(const char* pattern, int person)
     return QString::fromLatin1(pattern).replace(QLatin1String("{P}"), person == 1 ? QStringLiteral("F") : QStringLiteral("M"));
 }
 
-TaxCalc::FederalState federalState(int code)
-{
-    using S = TaxCalc::FederalState;
-    switch (toBundeslandType(code)) {
-    case SCHLESWIGHOLSTEIN: return S::SchleswigHolstein;
-    case HAMBURG: return S::Hamburg;
-    case NIEDERSACHSEN: return S::Niedersachsen;
-    case BREMEN: return S::Bremen;
-    case NORDRHEINWESTFALEN: return S::NordrheinWestfalen;
-    case HESSEN: return S::Hessen;
-    case RHEINLANDPFALZ: return S::RheinlandPfalz;
-    case BADENWUERTTEMBERG: return S::BadenWuerttemberg;
-    case BAYERN: return S::Bayern;
-    case SAARLAND: return S::Saarland;
-    case BERLIN: return S::Berlin;
-    case BRANDENBURG: return S::Brandenburg;
-    case MECKLENBURGVORPOMMERN: return S::MecklenburgVorpommern;
-    case SACHSEN: return S::Sachsen;
-    case SACHSENANHALT: return S::SachsenAnhalt;
-    case THUERINGEN: return S::Thueringen;
-    default: return S::Unknown;
-    }
-}
-
 // § 22 Nr. 1 Satz 3 Buchstabe a Doppelbuchstabe bb Satz 4 EStG: the share of
 // income of a private life annuity by the age at its start (percent).
 int yieldSharePercent(int age)
@@ -334,6 +310,30 @@ bool childcareCounts(const QDate& birth, bool disabled, int year)
 } // namespace
 
 namespace CaseInputReader {
+
+TaxCalc::FederalState federalState(int code)
+{
+    using S = TaxCalc::FederalState;
+    switch (toBundeslandType(code)) {
+    case SCHLESWIGHOLSTEIN: return S::SchleswigHolstein;
+    case HAMBURG: return S::Hamburg;
+    case NIEDERSACHSEN: return S::Niedersachsen;
+    case BREMEN: return S::Bremen;
+    case NORDRHEINWESTFALEN: return S::NordrheinWestfalen;
+    case HESSEN: return S::Hessen;
+    case RHEINLANDPFALZ: return S::RheinlandPfalz;
+    case BADENWUERTTEMBERG: return S::BadenWuerttemberg;
+    case BAYERN: return S::Bayern;
+    case SAARLAND: return S::Saarland;
+    case BERLIN: return S::Berlin;
+    case BRANDENBURG: return S::Brandenburg;
+    case MECKLENBURGVORPOMMERN: return S::MecklenburgVorpommern;
+    case SACHSEN: return S::Sachsen;
+    case SACHSENANHALT: return S::SachsenAnhalt;
+    case THUERINGEN: return S::Thueringen;
+    default: return S::Unknown;
+    }
+}
 
 Result read(ProjektIndex slot, QSet<QString>* pathsRead)
 {

@@ -38,6 +38,10 @@ struct Result
     int applicationMonth = 1;
 };
 
+// The state of the persons' form by its official number (1 to 16);
+// Unknown for any other.
+TaxCalc::FederalState federalState(int code);
+
 // `pathsRead`, when given, receives every data path the read looked at
 // (those of list entries with their numbers).
 Result read(ProjektIndex slot, QSet<QString>* pathsRead = nullptr);

@@ -73,11 +73,11 @@ private slots:
         // plan 433,50 €, solidarity 23,84 €; the employee's shares: pension
         // 9,35 % = 280,50, unemployment 1,5 % = 45,00, health 7,3 % + the
         // whole additional 1,1 % = 8,4 % = 252,00, care 1,275 % = 38,25 €.
-        QTest::newRow("gross-net, class I") << 9440 << QVector<qint64>{300000, 0, 0, 0, 0}
+        QTest::newRow("gross-net, class I") << 9440 << QVector<qint64>{300000, 0, 0, 0, 0, 0}
                                             << qint64(300000 - 43350 - 2384 - 28050 - 4500 - 25200 - 3825);
         // Below the basic allowance no wage tax, only the contributions:
         // 74,80 + 12,00 + 8,4 % = 67,20 + 10,20 €.
-        QTest::newRow("gross-net, no wage tax") << 9440 << QVector<qint64>{80000, 0, 0, 0, 0}
+        QTest::newRow("gross-net, no wage tax") << 9440 << QVector<qint64>{80000, 0, 0, 0, 0, 0}
                                                                 << qint64(80000 - 7480 - 1200 - 6720 - 1020);
     }
 
@@ -210,14 +210,23 @@ private slots:
         QTest::addColumn<QVector<qint64>>("values");
         QTest::addColumn<int>("line");
         QTest::addColumn<qint64>("cents");
-        const QVector<qint64> high{1000000, 0, 0, 0, 0};
-        const QVector<qint64> highChildless{1000000, 0, 0, 0, 1};
+        const QVector<qint64> high{1000000, 0, 0, 0, 0, 0};
+        const QVector<qint64> highChildless{1000000, 0, 0, 0, 1, 0};
         QTest::newRow("pension at its ceiling") << high << 3 << qint64(59373);         // 9,35 % of 6.350 € = 593,725
         QTest::newRow("unemployment at its ceiling") << high << 4 << qint64(9525);     // 1,5 % of 6.350 €
         QTest::newRow("health at its ceiling") << high << 5 << qint64(36540);          // 8,4 % of 4.350 €
         QTest::newRow("care at its ceiling") << high << 6 << qint64(5546);             // 1,275 % of 4.350 € = 55,4625
         QTest::newRow("care childless at its ceiling") << highChildless << 6 << qint64(6634); // 1,525 %: 66,3375
-        QTest::newRow("pension below: half a cent up") << QVector<qint64>{300010, 0, 0, 0, 0} << 3 << qint64(28051); // 280,50935
+        QTest::newRow("pension below: half a cent up") << QVector<qint64>{300010, 0, 0, 0, 0, 0} << 3 << qint64(28051); // 280,50935
+        // Sachsen: the employee bears 0,5 % more of the care insurance.
+        QTest::newRow("care in Sachsen") << QVector<qint64>{300000, 0, 0, 0, 0, 14} << 6 << qint64(5325); // 1,775 % of 3.000 €
+        QTest::newRow("care in Sachsen, childless") << QVector<qint64>{300000, 0, 0, 0, 1, 14} << 6 << qint64(6075); // 2,025 %
+        // The church tax on the wage tax of 433,50 € (3.000 €, class I):
+        // 9 % = 39,015, 8 % in Bayern and Baden-Württemberg = 34,68.
+        QTest::newRow("church tax, no state: 9 %") << QVector<qint64>{300000, 0, 0, 1, 0, 0} << 2 << qint64(3901);
+        QTest::newRow("church tax, Nordrhein-Westfalen: 9 %") << QVector<qint64>{300000, 0, 0, 1, 0, 5} << 2 << qint64(3901);
+        QTest::newRow("church tax, Bayern: 8 %") << QVector<qint64>{300000, 0, 0, 1, 0, 9} << 2 << qint64(3468);
+        QTest::newRow("church tax, Baden-Württemberg: 8 %") << QVector<qint64>{300000, 0, 0, 1, 0, 8} << 2 << qint64(3468);
     }
 
     void grossNetContributions()
@@ -234,9 +243,9 @@ private slots:
     void grossNet()
     {
         const auto lines = [](const QVector<qint64>& values) { return Calculators::find(9440)->compute(values); };
-        QVERIFY(lines({400000, 0, 0, 1, 1}).last().amount < lines({400000, 0, 0, 0, 0}).last().amount);
-        QVERIFY(lines({400000, 2, 0, 0, 0}).at(0).amount < lines({400000, 0, 0, 0, 0}).at(0).amount);
-        QVERIFY(lines({400000, 0, 4, 1, 0}).at(2).amount < lines({400000, 0, 0, 1, 0}).at(2).amount);
+        QVERIFY(lines({400000, 0, 0, 1, 1, 0}).last().amount < lines({400000, 0, 0, 0, 0, 0}).last().amount);
+        QVERIFY(lines({400000, 2, 0, 0, 0, 0}).at(0).amount < lines({400000, 0, 0, 0, 0, 0}).at(0).amount);
+        QVERIFY(lines({400000, 0, 4, 1, 0, 0}).at(2).amount < lines({400000, 0, 0, 1, 0, 0}).at(2).amount);
 
         CaseFixture fixture;
         TaxCases::enter(fixture, TaxCases::couple(2));
@@ -244,6 +253,12 @@ private slots:
         const QVector<qint64> spouse = Calculators::find(9440)->start(source, 1);
         QCOMPARE(spouse.at(0), source.input().persons[1].grossWage / 12);
         QCOMPARE(spouse.at(1), qint64(source.read.taxClass[1] - 1));
+
+        // A Bavarian case starts in Bayern and its church tax line says 8 %.
+        fixture.set(QStringLiteral("Aa_[M]\\Aa0001_\\_aa1_Bundesland"), DatenTyp(9));
+        const QVector<qint64> start = Calculators::find(9440)->start(ToolCase::of(ProjektIndex::activeIndex()), 0);
+        QCOMPARE(start.at(5), qint64(9));
+        QCOMPARE(Calculators::find(9440)->compute(start).at(2).label, QStringLiteral("Kirchensteuer (8 %)"));
     }
 
     // Riester: the allowances by the children's birth years, the minimum own

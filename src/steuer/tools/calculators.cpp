@@ -1,6 +1,8 @@
 #include "steuer/tools/calculators.h"
 
+#include "interview/bundesland.h"
 #include "steuer/tools/toolcase.h"
+#include "taxobjects/caseinputreader.h"
 #include "taxcalc/law/lawparameters.h"
 #include "taxcalc/law/tariff.h"
 #include "taxcalc/wagetax/vnlohnberechnung.h"
@@ -55,6 +57,8 @@ constexpr TaxCalc::Rate kUnemploymentShare{15, 1000};          // 3,0 % / 2
 constexpr TaxCalc::Rate kHealthShare{84, 1000};                // 14,6 % / 2 + 1,1 % average additional rate
 constexpr TaxCalc::Rate kCareShare{1275, 100000};              // 2,55 % / 2
 constexpr TaxCalc::Rate kCareShareChildless{1525, 100000};     // and 0,25 % (§ 55 Abs. 3 SGB XI)
+constexpr TaxCalc::Rate kCareShareSaxony{1775, 100000};         // Sachsen: 0,5 % more (§ 58 Abs. 3 SGB XI)
+constexpr TaxCalc::Rate kCareShareSaxonyChildless{2025, 100000};
 constexpr int kChildAllowanceSteps = 13;                       // 0 to 6 in halves
 
 // Each share rounded to the cent as payroll does: commercially.
@@ -69,6 +73,23 @@ QStringList taxClasses()
     for (const char* name : {"I", "II", "III", "IV", "V", "VI"})
         classes.append(QStringLiteral("Steuerklasse %1").arg(QLatin1String(name)));
     return classes;
+}
+
+// By the official numbers, 0 for none chosen.
+QStringList federalStates()
+{
+    QStringList states{QStringLiteral("kein Bundesland gewählt")};
+    for (int code = SCHLESWIGHOLSTEIN; code <= THUERINGEN; ++code)
+        states.append(MapBundeslandTypeToBundeslandName(code, true));
+    return states;
+}
+
+int federalStateCode(TaxCalc::FederalState state)
+{
+    for (int code = SCHLESWIGHOLSTEIN; code <= THUERINGEN; ++code)
+        if (CaseInputReader::federalState(code) == state)
+            return code;
+    return 0;
 }
 
 QStringList childAllowances()
@@ -274,7 +295,8 @@ const QVector<Calculator>& all()
           {Field::Choice, QStringLiteral("Steuerklasse"), 0, taxClasses()},
           {Field::Choice, QStringLiteral("Kinderfreibeträge"), 0, childAllowances()},
           {Field::Flag, QStringLiteral("Kirchensteuerpflichtig")},
-          {Field::Flag, QStringLiteral("Kinderlos und älter als 23 Jahre (Zuschlag zur Pflegeversicherung)")}},
+          {Field::Flag, QStringLiteral("Kinderlos und älter als 23 Jahre (Zuschlag zur Pflegeversicherung)")},
+          {Field::Choice, QStringLiteral("Bundesland"), 0, federalStates()}},
          [](const ToolCase& source, int person) {
              const TaxCalc::PersonInput& in = source.input().persons[person];
              // Each child counts 0.5, of both spouses 1 (§ 38b Abs. 2 EStG).
@@ -282,7 +304,8 @@ const QVector<Calculator>& all()
              const qint64 children = std::min<qint64>(source.input().children.size() * (source.couple() ? 2 : 1),
                                                       kChildAllowanceSteps - 1);
              return QVector<qint64>{in.grossWage / 12, taxClass >= 1 && taxClass <= 6 ? taxClass - 1 : 0, children,
-                                    in.churchMember ? 1 : 0, source.input().children.isEmpty() ? 1 : 0};
+                                    in.churchMember ? 1 : 0, source.input().children.isEmpty() ? 1 : 0,
+                                    federalStateCode(source.input().state)};
          },
          [](const QVector<qint64>& v) {
              const Cents gross = nonNegative(v[0]);
@@ -296,15 +319,22 @@ const QVector<Calculator>& all()
              wageTax.setPVKinderErzogen(v[4] == 0);
              wageTax.setKVTyp(1);
              wageTax.setRVTyp(1);
+             const TaxCalc::FederalState state = CaseInputReader::federalState(int(v[5]));
+             wageTax.setBundesland(state);
              wageTax.rechnung();
              const Cents pension = contribution(gross, kPensionCeiling, kPensionShare);
              const Cents unemployment = contribution(gross, kPensionCeiling, kUnemploymentShare);
              const Cents health = contribution(gross, kHealthCeiling, kHealthShare);
-             const Cents care = contribution(gross, kHealthCeiling, v[4] != 0 ? kCareShareChildless : kCareShare);
+             const bool saxony = state == TaxCalc::FederalState::Sachsen;
+             const Cents care = contribution(gross, kHealthCeiling,
+                                             v[4] != 0 ? (saxony ? kCareShareSaxonyChildless : kCareShareChildless)
+                                                       : (saxony ? kCareShareSaxony : kCareShare));
+             const TaxCalc::Rate churchRate = TaxCalc::churchTaxRate(law(), state);
              const Cents taxes = wageTax.lohnsteuerCents() + wageTax.soliCents() + wageTax.kirchensteuerCents();
              return QVector<Line>{{QStringLiteral("Lohnsteuer"), wageTax.lohnsteuerCents()},
                                   {QStringLiteral("Solidaritätszuschlag"), wageTax.soliCents()},
-                                  {QStringLiteral("Kirchensteuer (9 %)"), wageTax.kirchensteuerCents()},
+                                  {QStringLiteral("Kirchensteuer (%1 %)").arg(churchRate.num * 100 / churchRate.den),
+                                   wageTax.kirchensteuerCents()},
                                   {QStringLiteral("Rentenversicherung (9,35 %)"), pension},
                                   {QStringLiteral("Arbeitslosenversicherung (1,5 %)"), unemployment},
                                   {QStringLiteral("Krankenversicherung (7,3 % und 1,1 % Zusatzbeitrag)"), health},
@@ -313,8 +343,9 @@ const QVector<Calculator>& all()
                                    gross - taxes - pension - unemployment - health - care}};
          },
          QStringLiteral("Gesetzlich kranken-, pflege- und rentenversichert, Beitragsbemessungsgrenzen West, "
-                        "durchschnittlicher Zusatzbeitrag 1,1 %; in Bayern und Baden-Württemberg beträgt die "
-                        "Kirchensteuer 8 %. Private Krankenversicherung, Minijobs, die Gleitzone bis 850 € und "
+                        "durchschnittlicher Zusatzbeitrag 1,1 %; die Kirchensteuer nach dem Satz des Bundeslands "
+                        "(Bayern und Baden-Württemberg 8 %, sonst 9 %), in Sachsen der höhere Anteil an der "
+                        "Pflegeversicherung. Private Krankenversicherung, Minijobs, die Gleitzone bis 850 € und "
                         "Freibeträge der Lohnsteuermerkmale rechnet der Rechner nicht.")},
     };
     return calculators;

@@ -270,7 +270,13 @@ QVector<qint64> CalculatorPage::keptValues() const
         if (!ok)
             return {};
     }
-    return kept.size() == m_fields.size() ? kept : QVector<qint64>();
+    if (kept.size() > m_fields.size())
+        return {};
+    // Kept before the calculator had its later fields: those start from the case.
+    const QVector<qint64> start = m_calculator.start(ToolCase::of(ProjektIndex::activeIndex()), m_person);
+    for (int i = kept.size(); i < m_fields.size(); ++i)
+        kept.append(start.value(i));
+    return kept;
 }
 
 void CalculatorPage::keep()
