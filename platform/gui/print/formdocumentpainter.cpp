@@ -85,11 +85,13 @@ QPaintDevice* pointDevice()
 // text begins above the sheet's foot: such a row gets the room down to the
 // foot as top padding, which it keeps at the top of the next sheet. A row
 // taller than a sheet still breaks.
-void keepTableRowsWhole(QTextDocument& document)
+// Answers whether it moved one.
+bool keepTableRowsWhole(QTextDocument& document)
 {
     const qreal sheet = document.pageSize().height();
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     const auto pageOf = [sheet](qreal y) { return int(std::floor(y / sheet)); };
+    bool movedAny = false;
     for (bool moved = true; moved;) {
         moved = false;
         for (QTextBlock block = document.begin(); block.isValid() && !moved; block = block.next()) {
@@ -120,8 +122,52 @@ void keepTableRowsWhole(QTextDocument& document)
             }
             document.pageCount();  // lays the document out again
             moved = true;
+            movedAny = true;
         }
     }
+    return movedAny;
+}
+
+// A heading (h1 to h6) goes with its first two rows of text: when they
+// begin or end on a later sheet, a page break before the heading takes it
+// over to them. A heading at a sheet's top stays. Answers whether it moved
+// one.
+bool keepHeadingsWithNext(QTextDocument& document)
+{
+    const qreal sheet = document.pageSize().height();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto pageOf = [sheet](qreal y) { return int(std::floor(y / sheet)); };
+    bool movedAny = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            continue;
+        const QRectF heading = layout->blockBoundingRect(block);
+        const int page = pageOf(heading.top());
+        if (heading.top() - page * sheet < 1)
+            continue;
+        // The rows after it: blocks side by side in a table row share a top.
+        qreal end = heading.bottom();
+        QList<qreal> rowTops;
+        for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
+            const QRectF box = layout->blockBoundingRect(next);
+            if (box.height() <= 0)
+                continue;
+            if (!rowTops.contains(box.top())) {
+                if (rowTops.size() == 2)
+                    break;
+                rowTops.append(box.top());
+            }
+            end = qMax(end, box.bottom());
+        }
+        if (rowTops.isEmpty() || pageOf(end - 0.5) == page)
+            continue;
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+        document.pageCount();  // lays the document out again
+        movedAny = true;
+    }
+    return movedAny;
 }
 
 } // namespace
@@ -138,6 +184,17 @@ FormDocumentPainter& FormDocumentPainter::operator=(FormDocumentPainter&&) noexc
 QSizeF FormDocumentPainter::pageSize()
 {
     return QSizeF(kPageWidth, kPageHeight);
+}
+
+void FormDocumentPainter::keepTogether(QTextDocument& document)
+{
+    // A row moved down can push a heading to a sheet's foot, and a heading
+    // moved over can bring a row to a break.
+    for (bool moved = true; moved;) {
+        const bool rows = keepTableRowsWhole(document);
+        const bool headings = keepHeadingsWithNext(document);
+        moved = rows || headings;
+    }
 }
 
 void FormDocumentPainter::layout()
@@ -251,7 +308,7 @@ qreal FormDocumentPainter::layoutHtml(const FormDocumentForm& form, const QStrin
     } else if (y > kTop) {
         first = page + 1;
     }
-    keepTableRowsWhole(*document);
+    keepTogether(*document);
     count = document->pageCount();
     m_html.push_back(std::move(document));
     for (int i = 0; i < count; ++i) {

@@ -16,8 +16,8 @@ class QTextDocument;
 // serves the preview widgets, the printer and the PDF. Coordinates are
 // points (1/72 inch) from the page's top left corner; the caller scales the
 // painter to its device. Every page carries the document's title, its copy
-// line and "Seite n von m"; a form's title never stands alone at the foot of
-// a page. A form with an HTML page stays on the sheet when it fits below
+// line and "Seite n von m"; a form's title or a heading never stands alone
+// at the foot of a page. A form with an HTML page stays on the sheet when it fits below
 // what stands there, else it starts on a sheet of its own and runs over as
 // many sheets as it needs.
 class FormDocumentPainter
@@ -29,6 +29,10 @@ public:
     FormDocumentPainter& operator=(FormDocumentPainter&&) noexcept;
 
     static QSizeF pageSize();  // A4 in points
+    // Breaks an HTML page laid out on sheets of its page size as a printout
+    // does: a table row whole onto the next sheet rather than over two, a
+    // heading over with its first rows rather than alone at a sheet's foot.
+    static void keepTogether(QTextDocument& document);
     int pageCount() const { return m_pages; }
     const FormDocument& document() const { return m_document; }
     void paintPage(QPainter* painter, int page) const;

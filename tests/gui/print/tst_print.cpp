@@ -20,6 +20,7 @@
 #include "interview/formularinhalt.h"
 #include "interview/formularseiten.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QDialogButtonBox>
@@ -28,6 +29,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <cmath>
 #include <limits>
@@ -250,6 +253,51 @@ private slots:
                 inked += qGray(page.pixel(x, y)) < 128;
         }
         QVERIFY(inked > 100);
+    }
+
+    // A heading never stands alone at a sheet's foot: with any number of
+    // lines before it, it is on the sheet of its first two rows (and some
+    // of those numbers put it there alone without the rule).
+    void headingGoesWithItsFirstRows()
+    {
+        int splitBefore = 0;
+        for (int lines = 0; lines < 40; ++lines) {
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setPageSize(QSizeF(400, 300));
+            QString html;
+            for (int i = 0; i < lines; ++i)
+                html += QStringLiteral("<p>Zeile %1</p>").arg(i);
+            html += QStringLiteral("<h3>Außergewöhnliche Belastungen</h3><table cellpadding=\"3\">");
+            for (int row = 0; row < 4; ++row)
+                html += QStringLiteral("<tr><td>Posten %1</td><td>%1,00 €</td></tr>").arg(row);
+            document.setHtml(html + QStringLiteral("</table>"));
+            const auto pages = [&document] {
+                QTextBlock heading = document.begin();
+                while (heading.blockFormat().headingLevel() == 0)
+                    heading = heading.next();
+                const QAbstractTextDocumentLayout* layout = document.documentLayout();
+                const qreal sheet = document.pageSize().height();
+                const auto pageOf = [&](const QTextBlock& block) {
+                    const QRectF box = layout->blockBoundingRect(block);
+                    return int((box.bottom() - 0.5) / sheet);
+                };
+                // The heading, the first row's cells, the second row's cells.
+                QTextBlock block = heading;
+                QList<int> shown{pageOf(heading)};
+                for (int i = 0; i < 4; ++i) {
+                    block = block.next();
+                    shown.append(pageOf(block));
+                }
+                return shown;
+            };
+            const QList<int> before = pages();
+            splitBefore += before.last() != before.first();
+            FormDocumentPainter::keepTogether(document);
+            const QList<int> after = pages();
+            QVERIFY2(after.count(after.first()) == after.size(), qPrintable(QString::number(lines)));
+        }
+        QVERIFY(splitBefore > 0);
     }
 
     // The page tree marks the persons the "Printer" options choose and hands
