@@ -3,6 +3,8 @@
 #include "base/dirs/directories.h"
 #include "base/files/userfile.h"
 #include "core/macro/macrotext.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/letters/basedocx.h"
 #include "gui/letters/letterdocx.h"
@@ -171,6 +173,9 @@ bool HelpMBriefe::getMusterbriefDirectory(QString& lettersDir, QString& template
 
 QList<Musterbrief> HelpMBriefe::programLetters()
 {
+    // An application for a wage-tax reduction has no income-tax notice to
+    // object to or to change: its letters are not offered there.
+    const bool application = KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG);
     QList<Musterbrief> letters;
     QFile table(QStringLiteral(":/letters/letters.tsv"));
     if (!table.open(QIODevice::ReadOnly))
@@ -179,7 +184,7 @@ QList<Musterbrief> HelpMBriefe::programLetters()
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 4 || fields.size() == 5)
+        if ((fields.size() == 4 || fields.size() == 5) && !(application && fields.at(1).toInt() == kNoticeKind))
             letters.append({fields.at(0).toInt(), fields.at(1).toInt(), fields.at(3).trimmed(),
                             QStringLiteral(":/letters/") + fields.at(2).trimmed()});
     }

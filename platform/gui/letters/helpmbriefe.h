@@ -30,12 +30,15 @@ class HelpMBriefe
 public:
     // The kinds from this one on are a help association's own letters.
     static constexpr int kAssociationKind = 30;
+    // The program's objections and changes to the income-tax notice.
+    static constexpr int kNoticeKind = 1;
 
     // Fills the two folders by the rule above; with create they are made
     // when missing (only the user may open them). True when both exist.
     static bool getMusterbriefDirectory(QString& lettersDir, QString& templatesDir, bool create, const QString& clientDir,
                                         const QString& templateDir);
-    // The program's letters (":/letters/letters.tsv"), in table order.
+    // The program's letters (":/letters/letters.tsv"), in table order; in
+    // the wage-tax reduction application without those on the notice.
     static QList<Musterbrief> programLetters();
     // The letters of a folder: its "*.html" files by name, ids from 1, the
     // title from the file name. A name that is not a bare file name is left

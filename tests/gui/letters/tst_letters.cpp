@@ -3,6 +3,8 @@
 #include "docxcheck.h"
 #include "fenutest.h"
 
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "gui/letters/basedocx.h"
 #include "gui/letters/helpmbriefe.h"
 #include "gui/letters/letterdocx.h"
@@ -333,6 +335,24 @@ private slots:
             QCOMPARE(lines.value(0), QStringLiteral("Absender"));
             QVERIFY2(lines.value(1).startsWith(QStringLiteral("Steuernummer:")), qPrintable(lines.join(QLatin1Char('|'))));
         }
+    }
+
+    // The wage-tax reduction application has no income-tax notice: its
+    // letters on the notice are not offered there, the applications are.
+    void reductionApplicationLetters()
+    {
+        const auto kinds = [] {
+            QList<int> kinds;
+            for (const KVO::Musterbrief& letter : KVO::HelpMBriefe::programLetters())
+                kinds.append(letter.kind);
+            return kinds;
+        };
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QVERIFY(kinds().contains(KVO::HelpMBriefe::kNoticeKind));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::FREIBETRAG);
+        QVERIFY(!kinds().contains(KVO::HelpMBriefe::kNoticeKind));
+        QVERIFY(kinds().contains(2));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
     }
 
     // A folder's letters are files with plain names only.

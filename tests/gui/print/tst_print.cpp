@@ -5,6 +5,7 @@
 #include "core/options/optionnames.h"
 #include "core/options/optionstore.h"
 #include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/print/epa.h"
@@ -594,6 +595,23 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(FormAdjustment::offset(vnPrinterList::pdfPrinterName()), (FormAdjustment::Offset{2, -0.5}));
+    }
+
+    // The ELSTER filing and batch of an income-tax return are not offered in
+    // the wage-tax reduction application; printing it is.
+    void reductionApplicationCommands()
+    {
+        const auto offered = [](unsigned short id) {
+            const vnCommandDef* command = vnCommandDefinition::instance().commandOfId(id);
+            return command && vnCommandDefinition::applies(*command);
+        };
+        KVO::Project::setCurrentModi(PROGRAM_MODE::FREIBETRAG);
+        for (unsigned short id : {3066, 1415, 1416, 1417, 1418})
+            QVERIFY2(!offered(id), qPrintable(QString::number(id)));
+        QVERIFY(offered(3065));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        for (unsigned short id : {3066, 1415, 1416, 1417, 1418, 3065})
+            QVERIFY2(offered(id), qPrintable(QString::number(id)));
     }
 
     void commandDefinitionRefusesFaults_data()
