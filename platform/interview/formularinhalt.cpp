@@ -252,8 +252,10 @@ FormularType::FormularType(ProjektIndex slot, const FormCatalog& catalog, const 
         m_headLines = CaseFormContent::personLines(*persons, BesitzerBeide);
     if (incomeTax)
         m_headLines += CaseFormContent::personalDataLines(*steuer, catalog, m_withSpouse);
+    // The reduction application is for the year after the case's, the year
+    // of its computation (the next-year computation).
     const bool reduction = steuer->programMode() & PROGRAM_MODE::FREIBETRAG;
-    m_title = reduction   ? QStringLiteral("Antrag auf Lohnsteuer-Ermäßigung %1").arg(steuer->taxYear())
+    m_title = reduction   ? QStringLiteral("Antrag auf Lohnsteuer-Ermäßigung %1").arg(steuer->taxYear() + 1)
               : incomeTax ? QStringLiteral("Einkommensteuererklärung %1").arg(steuer->taxYear())
                           : GetGlobal()->getProgModeName();
     if (m_title.isEmpty())

@@ -405,7 +405,7 @@ private slots:
         calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
         QVERIFY(calculator);
         QVERIFY(calculator->values(&entered));
-        QCOMPARE(entered, (QVector<qint64>{300000, 0, 0, 0, 1}));
+        QCOMPARE(entered, (QVector<qint64>{300000, 0, 0, 0, 1, 0}));
         QVERIFY(!calculator->resultTexts().isEmpty());
     }
 };

@@ -244,9 +244,9 @@ private slots:
         QTest::newRow("income tax") << ulong(PROGRAM_MODE::EST) << "Einkommensteuererklärung 2017"
                                     << "Berechnung der Einkommensteuer" << QStringList{taxable} << "Jahresfreibetrag";
         QTest::newRow("wage-tax reduction")
-            << ulong(PROGRAM_MODE::FREIBETRAG) << "Antrag auf Lohnsteuer-Ermäßigung 2017" << "Berechnung des Freibetrags"
+            << ulong(PROGRAM_MODE::FREIBETRAG) << "Antrag auf Lohnsteuer-Ermäßigung 2018" << "Berechnung des Freibetrags"
             << QStringList{"<b>Jahresfreibetrag</b></td><td align=\"right\"><b>1.600,00 €</b>", "<b>133,34 €</b>",
-                           "<b>2.600,00 €</b>"}
+                           "zusammen: <b>1.600,00 €</b>"}
             << taxable;
     }
 
