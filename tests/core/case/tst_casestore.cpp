@@ -493,6 +493,51 @@ private slots:
         DeleteSteuerPtr(work);
     }
 
+    // A throw on either thread of the read ahead ends both and comes out of
+    // it, also while the reader waits for room or the receiver for rows.
+    void aThrowInTheReadAheadEndsBothThreads_data()
+    {
+        QTest::addColumn<bool>("readerThrows");
+        QTest::newRow("reading thread") << true;
+        QTest::newRow("receiving thread") << false;
+    }
+
+    void aThrowInTheReadAheadEndsBothThreads()
+    {
+        QFETCH(bool, readerThrows);
+        // Far more rows than wait in batches at once.
+        const int rows = 64 * 1024;
+        const auto source = [readerThrows](const CaseFileFormat::RowHandler& row) {
+            QString key;
+            for (int i = 0; i < rows; ++i) {
+                if (readerThrows && i == rows / 2)
+                    throw std::bad_alloc();
+                key = QString::number(i);
+                if (!row(key, DatenTyp(i)))
+                    return false;
+            }
+            return true;
+        };
+        std::atomic<int> received{0};
+        const auto receive = [readerThrows, &received](const QString&, const DatenTyp&) {
+            if (!readerThrows)
+                throw std::bad_alloc();
+            ++received;
+            return true;
+        };
+        auto read = std::async(std::launch::async, [&] {
+            try {
+                CaseFileFormat::receiveAhead(source, receive);
+            } catch (const std::bad_alloc&) {
+                return true;
+            }
+            return false;
+        });
+        QVERIFY(read.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        QVERIFY(read.get());
+        QVERIFY(received.load() <= rows / 2);
+    }
+
     // The file holds the password's digest: the user's alone after a save,
     // even when it was open to others or the umask is.
     void saveMakesTheFilePrivate()
