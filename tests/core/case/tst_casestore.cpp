@@ -13,10 +13,12 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "base/files/wholefilewriter.h"
+#include "base/files/localprocess.h"
 #include "base/log/vnlog.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
+#include "core/case/casefileleftovers.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casepreloader.h"
 #include "core/case/caseprogrammode.h"
@@ -27,6 +29,7 @@
 #include "core/case/steuer.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -536,6 +539,40 @@ private slots:
         QVERIFY(read.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
         QVERIFY(read.get());
         QVERIFY(received.load() <= rows / 2);
+    }
+
+    // A save's temporary file goes only once its process has ended, this
+    // one's never (a save of this process may be at work); the user's files
+    // named alike stay.
+    void onlyEndedSavesLeftoversAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name"); // %1: an ended process, %2: this one, %3: this computer
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ended") << QStringLiteral("rest.fenu.tmp-%1-%3-Ab3xY9") << true;
+        QTest::newRow("ended, journal") << QStringLiteral("rest.fenu.tmp-%1-%3-Ab3xY9-journal") << true;
+        QTest::newRow("this process") << QStringLiteral("rest.fenu.tmp-%2-%3-Ab3xY9") << false;
+        QTest::newRow("another computer") << QStringLiteral("rest.fenu.tmp-%1-0000000g-Ab3xY9") << false;
+        QTest::newRow("user's copy") << QStringLiteral("rest.fenu.tmp-backup") << false;
+        QTest::newRow("another case's") << QStringLiteral("rest2.fenu.tmp-%1-%3-Ab3xY9") << false;
+    }
+
+    void onlyEndedSavesLeftoversAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QProcess done;
+        done.start(QStringLiteral("/bin/true"), QStringList());
+        QVERIFY(done.waitForStarted());
+        const qint64 ended = done.processId();
+        QVERIFY(done.waitForFinished());
+        name.replace(QLatin1String("%1"), QString::number(ended))
+            .replace(QLatin1String("%2"), QString::number(QCoreApplication::applicationPid()))
+            .replace(QLatin1String("%3"), vn_computerId());
+        const QString leftover = filePath(name);
+        CaseFileFixture::writeBytes(leftover, "abgebrochen");
+        CaseFileLeftovers::removeStale(filePath(QStringLiteral("rest.fenu")));
+        QCOMPARE(!QFileInfo::exists(leftover), removed);
+        QFile::remove(leftover);
     }
 
     // The file holds the password's digest: the user's alone after a save,
