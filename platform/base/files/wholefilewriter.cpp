@@ -4,7 +4,6 @@
 #include "base/files/leftovers.h"
 #include "base/log/vnlog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,6 +234,9 @@ QString WholeFileWriter::describe(WriteError error)
                               "Datenträgers).");
     case WriteError::NameTooLong: return QStringLiteral("Der Dateiname ist zu lang.");
     case WriteError::Failed: return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.");
+    case WriteError::Unfinished:
+        return QStringLiteral("Das Programm wurde beendet, bevor die Datei geschrieben war (der Datenträger oder ein "
+                              "anderes Programm hielt das Schreiben auf).");
     }
     return QString();
 }

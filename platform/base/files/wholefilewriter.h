@@ -16,6 +16,7 @@ enum class WriteError {
     TooLarge,     // larger than the medium or the process may write
     NameTooLong,  // the file name is longer than the medium takes
     Failed,       // any other failure of the medium
+    Unfinished,   // the program ended before the medium took the file
 };
 
 // The error of a failed system call (errno) on the way to a file.
