@@ -541,6 +541,19 @@ private slots:
         QVERIFY(received.load() <= rows / 2);
     }
 
+    // exit() while the start's read of the case waits to be released (the
+    // display server gone before the first window showed): the read is let
+    // go, and the process ends with its own status.
+    void exitWhileTheStartsReadWaitsEnds()
+    {
+        const QString path = savedCase(QStringLiteral("wartet.fenu"));
+        QProcess program;
+        program.start(QStringLiteral(FENU_EXIT_AT_WORK), {QStringLiteral("read"), path});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 3);
+    }
+
     // A save's temporary file goes only once its process has ended, this
     // one's never (a save of this process may be at work); the user's files
     // named alike stay.

@@ -329,7 +329,7 @@ private slots:
     {
         QTemporaryDir folder;
         QProcess program;
-        program.start(QStringLiteral(FENU_EXIT_WHILE_SAVING), {folder.path()});
+        program.start(QStringLiteral(FENU_EXIT_AT_WORK), {QStringLiteral("settings"), folder.path()});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 3);
