@@ -49,7 +49,8 @@ Turns measure(int saves, int round)
     });
     next.start();
     QCoreApplication::exec();
-    SettingsWriter::flush();
+    if (!SettingsWriter::flush(std::chrono::minutes(1)))
+        qWarning("settings writes still waiting after a minute");
     std::sort(turns.begin(), turns.end());
     return {turns.back(), turns.at(turns.size() / 2)};
 }

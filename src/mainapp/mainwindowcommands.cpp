@@ -13,6 +13,7 @@
 #include "core/global/fileversioninfo.h"
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"
+#include "core/ini/settingswriter.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
 #include "core/options/optionstore.h"
@@ -64,6 +65,10 @@ const int handBackRefreshLine = 1825;
 const int newCaseRefreshLine = 1560;
 // The kind of case information stored for a new case.
 const int caseStartInfo = 5;
+
+// How long "Weitere Programme" waits for the option file's write: longer
+// than a save waits for the settings folder's lock.
+constexpr std::chrono::seconds kOptionFileWait{3};
 // The dialog path of the booking-entry dialog.
 const QLatin1String bookingDialog("BUCH010");
 // The help file of the version pages: its base and the program's year.
@@ -808,8 +813,12 @@ int MainWindowCommands::startSiblingProgram(vnCommandEvt* evt)
                         false, QStringLiteral("Weitere Programme"));
         return base(evt);
     }
-    // The sibling reads the same option file as it starts.
+    // The sibling reads the same option file as it starts: on the medium
+    // first.
     vnOptionsGlobal::store().writePending();
+    if (!SettingsWriter::waitFor(vnOptionsGlobal::store().path(), kOptionFileWait))
+        vn_logWarning(QStringLiteral("Weitere Programme: %1 noch nicht geschrieben, %2 liest die Einstellungen davor")
+                          .arg(vnOptionsGlobal::store().path(), program));
     if (!QProcess::startDetached(program, QStringList()))
         kvoMessageError(&m_window,
                         KvoServices::MessageText(QStringLiteral("Das Programm „%1“ konnte nicht gestartet werden: das "

@@ -4,6 +4,7 @@
 #include "umask.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/filelock.h"
 #include "base/files/localprocess.h"
 #include "base/files/userfile.h"
 #include "base/files/wholefilewriter.h"
@@ -13,8 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <memory>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,47 +266,49 @@ private slots:
     // with the program's mark, its process and its computer. The next write to
     // the same path, or the sweep of the settings folder at the start, removes
     // it once its process has ended; files of the user named alike stay,
-    // whatever their suffix, but where only the program writes (its settings
-    // folder) an earlier version's unmarked leftover goes too.
+    // whatever their suffix, in the settings folder as anywhere else.
     void onlyTheProgramsLeftoversAreSwept_data()
     {
         QTest::addColumn<QString>("name"); // %1: an ended process, %2: this one, %3: this computer, %4: another
         QTest::addColumn<QString>("sweep"); // "write" to options.ini, or "start"
         QTest::addColumn<bool>("settingsFolder");
         QTest::addColumn<bool>("removed");
-        const QString ended = QStringLiteral(".options.ini.fenu-%1-%3-Ab3xY9");
         const struct
         {
             const char* row;
             QString name;
-            bool removedElsewhere;
-            bool removedInSettings;
+            bool removed;
         } cases[] = {
-            {"marked, process ended", ended, true, true},
-            {"marked, process runs", QStringLiteral(".options.ini.fenu-%2-%3-Ab3xY9"), false, false},
-            {"marked, another computer", QStringLiteral(".options.ini.fenu-%1-%4-Ab3xY9"), false, false},
-            {"unmarked six", QStringLiteral(".options.ini.Ab3xY9"), false, true},
-            {"user's backup", QStringLiteral(".options.ini.backup"), false, true},
-            {"user's BACKUP", QStringLiteral(".options.ini.BACKUP"), false, true},
-            {"user's kopie1", QStringLiteral(".options.ini.kopie1"), false, true},
-            {"user's Sicherung", QStringLiteral(".options.ini.Sicherung"), false, false},
-            {"user's alt", QStringLiteral(".options.ini.alt"), false, false},
-            {"user's seven", QStringLiteral(".options.ini.backup7"), false, false},
-            {"marked with a dot", QStringLiteral(".options.ini.fenu-%1-%3-Ab.xY9"), false, false},
+            {"marked, process ended", QStringLiteral(".options.ini.fenu-%1-%3-Ab3xY9"), true},
+            {"marked, process runs", QStringLiteral(".options.ini.fenu-%2-%3-Ab3xY9"), false},
+            {"marked, another computer", QStringLiteral(".options.ini.fenu-%1-%4-Ab3xY9"), false},
+            {"unmarked six", QStringLiteral(".options.ini.Ab3xY9"), false},
+            {"user's digits", QStringLiteral(".options.ini.123456"), false},
+            {"user's backup", QStringLiteral(".options.ini.backup"), false},
+            {"user's BACKUP", QStringLiteral(".options.ini.BACKUP"), false},
+            {"user's kopie1", QStringLiteral(".options.ini.kopie1"), false},
+            {"user's Sicherung", QStringLiteral(".options.ini.Sicherung"), false},
+            {"user's alt", QStringLiteral(".options.ini.alt"), false},
+            {"user's seven", QStringLiteral(".options.ini.backup7"), false},
+            {"marked with a dot", QStringLiteral(".options.ini.fenu-%1-%3-Ab.xY9"), false},
+            {"marked, process 0", QStringLiteral(".options.ini.fenu-0-%3-Ab3xY9"), false},
         };
         for (const auto& c : cases) {
             QTest::newRow(qPrintable(QStringLiteral("%1, beside an export").arg(QLatin1String(c.row))))
-                << c.name << QStringLiteral("write") << false << c.removedElsewhere;
+                << c.name << QStringLiteral("write") << false << c.removed;
             QTest::newRow(qPrintable(QStringLiteral("%1, settings").arg(QLatin1String(c.row))))
-                << c.name << QStringLiteral("write") << true << c.removedInSettings;
+                << c.name << QStringLiteral("write") << true << c.removed;
             QTest::newRow(qPrintable(QStringLiteral("%1, settings at the start").arg(QLatin1String(c.row))))
-                << c.name << QStringLiteral("start") << true << c.removedInSettings;
+                << c.name << QStringLiteral("start") << true << c.removed;
         }
         QTest::newRow("another path's, at the write")
             << QStringLiteral(".fenu.ini.fenu-%1-%3-Ab3xY9") << QStringLiteral("write") << true << false;
         QTest::newRow("another path's, at the start")
             << QStringLiteral(".fenu.ini.fenu-%1-%3-Ab3xY9") << QStringLiteral("start") << true << true;
-        QTest::newRow("no file name, at the start") << QStringLiteral("..Ab3xY9") << QStringLiteral("start") << true << false;
+        QTest::newRow("no file name, at the start")
+            << QStringLiteral("..fenu-%1-%3-Ab3xY9") << QStringLiteral("start") << true << false;
+        QTest::newRow("a case save's, at the start")
+            << QStringLiteral("fall.fenu.tmp-%1-%3-Ab3xY9") << QStringLiteral("start") << true << false;
     }
 
     void onlyTheProgramsLeftoversAreSwept()
@@ -335,6 +340,83 @@ private slots:
         QCOMPARE(!QFileInfo::exists(leftover), removed);
         QFile::remove(leftover);
         QFile::remove(QDir(folder).filePath(QStringLiteral("options.ini")));
+    }
+
+    // A leftover's name alone takes nothing: what stands there must be a
+    // plain file that no writer holds (a link's target stays as it was).
+    void onlyPlainUnheldLeftoversAreSwept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link") << QStringLiteral("link");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("held") << QStringLiteral("held");
+    }
+
+    void onlyPlainUnheldLeftoversAreSwept()
+    {
+        QFETCH(QString, kind);
+        QProcess done;
+        done.start(QStringLiteral("/bin/true"), QStringList());
+        QVERIFY(done.waitForStarted());
+        const qint64 ended = done.processId();
+        QVERIFY(done.waitForFinished());
+        QTemporaryDir dir;
+        const QString leftover
+            = dir.filePath(QStringLiteral(".options.ini.fenu-%1-%2-Ab3xY9").arg(ended).arg(vn_computerId()));
+        const QString target = dir.filePath(QStringLiteral("ziel"));
+        QVERIFY(writeFile(target, "bleibt", 0600));
+        QFile held(leftover);
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(target, leftover));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(leftover).constData(), 0600), 0);
+        else
+            QVERIFY(writeFile(leftover, "in Arbeit", 0600) && held.open(QIODevice::ReadOnly)
+                    && ::flock(held.handle(), LOCK_EX) == 0);
+
+        QVERIFY(UserFile::write(dir.filePath(QStringLiteral("options.ini")), "neu"));
+        QCOMPARE(WholeFileWriter::removeAllLeftovers(dir.path()), 0);
+        QVERIFY(QFileInfo(leftover).isSymLink() || QFileInfo::exists(leftover));
+        QCOMPARE(contentOf(target), QByteArray("bleibt"));
+    }
+
+    // A medium without locks (NFS without a lock daemon) is written without
+    // them, and swept of nothing; any other failure of the lock keeps the
+    // old file and says so.
+    void aMediumWithoutLocksIsWrittenWithout_data()
+    {
+        QTest::addColumn<int>("errnum");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no locks") << int(ENOLCK) << true;
+        QTest::newRow("not supported") << int(EOPNOTSUPP) << true;
+        QTest::newRow("input/output error") << int(EIO) << false;
+    }
+
+    void aMediumWithoutLocksIsWrittenWithout()
+    {
+        QFETCH(int, errnum);
+        QFETCH(bool, written);
+        QProcess done;
+        done.start(QStringLiteral("/bin/true"), QStringList());
+        QVERIFY(done.waitForStarted());
+        const qint64 ended = done.processId();
+        QVERIFY(done.waitForFinished());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.csv"));
+        QVERIFY(writeFile(path, "alt", 0600));
+        const QString leftover
+            = dir.filePath(QStringLiteral(".export.csv.fenu-%1-%2-Ab3xY9").arg(ended).arg(vn_computerId()));
+        QVERIFY(writeFile(leftover, "abgebrochen", 0600));
+
+        FileLock::setFailureForTests(errnum);
+        WholeFileWriter out(path);
+        const bool ok = out.open() && out.write("neu") && out.commit();
+        FileLock::setFailureForTests(0);
+        QCOMPARE(ok, written);
+        QCOMPARE(contentOf(path), written ? QByteArray("neu") : QByteArray("alt"));
+        if (!written)
+            QCOMPARE(out.error(), WriteError::Failed);
+        QVERIFY(QFileInfo::exists(leftover));
     }
 
     // A writer at work holds its new file: a write to the same path in

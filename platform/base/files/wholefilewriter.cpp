@@ -1,10 +1,9 @@
 #include "base/files/wholefilewriter.h"
 
-#include "base/dirs/directories.h"
-#include "base/files/localprocess.h"
+#include "base/files/filelock.h"
+#include "base/files/leftovers.h"
 #include "base/log/vnlog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,13 +60,10 @@ void syncFolder(const QByteArray& folder)
 }
 
 constexpr int kRandomPart = 6; // mkostemp's XXXXXX
-// "fenu-<process id>-<computer>-": the program's mark, and whose file it is.
+// After ".<name>.": the program's name and whose file it is,
+// "fenu-<process id>-<computer>-".
+const QLatin1String kMark("fenu-");
 constexpr int kMarkLength = 5 + 7 + 1 + 8 + 1;
-
-QString markOfThisProcess()
-{
-    return QStringLiteral("fenu-%1-%2-").arg(::getpid()).arg(vn_computerId());
-}
 
 // ".<name>." in the encoding of the file system, short enough that the new
 // file's name is no longer than the medium takes.
@@ -77,101 +72,19 @@ QByteArray temporaryPrefix(const QString& fileName)
     return '.' + QFile::encodeName(shortenedToFit(fileName, NAME_MAX - 2 - kMarkLength - kRandomPart)) + '.';
 }
 
-// What follows ".<name>." in a new file's name: the mark and six random
-// letters or digits, or (written by earlier versions) the six alone.
-const QRegularExpression& markedSuffix()
-{
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("fenu-(\\d{1,7})-([0-9a-f]{8})-[A-Za-z0-9]{6}")));
-    return pattern;
-}
-
-const QRegularExpression& unmarkedSuffix()
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{6}")));
-    return pattern;
-}
-
-// Whether the suffix names a new file that no writer makes any more: marked
-// by a process of this computer that has ended (a process at work, this one
-// included, may not hold its lock yet), or unmarked where only the program
-// writes (ownFolder) and so no file of the user bears that name.
-bool isLeftoverSuffix(const QString& suffix, bool ownFolder)
-{
-    const QRegularExpressionMatch marked = markedSuffix().match(suffix);
-    if (marked.hasMatch())
-        return marked.captured(2) == vn_computerId() && !vn_isProcessRunning(marked.captured(1).toLongLong());
-    return ownFolder && unmarkedSuffix().match(suffix).hasMatch();
-}
-
-// The folders only the program writes in: its settings and its data (the
-// tax office's outbox, the online store, the bank).
-bool isOwnFolder(const QString& folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty())
-        return false;
-    for (const QString& own : {Directories::settingsDir(), Directories::dataDir()}) {
-        const QString ownCanonical = QFileInfo(own).canonicalFilePath();
-        if (!ownCanonical.isEmpty()
-            && (canonical == ownCanonical || canonical.startsWith(ownCanonical + QLatin1Char('/'))))
-            return true;
-    }
-    return false;
-}
-
-// A leftover is removed only when it is a regular file of this user that no
-// writer holds: a writer keeps its lock until the rename or its end.
-bool removeIfUnheld(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat opened;
-    struct stat named;
-    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-                         && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
-                         && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino
-                         && ::unlink(path.constData()) == 0;
-    ::close(fd);
-    return removed;
-}
-
-// Removes the leftovers in the folder whose names start with prefix (any
-// ".<name>." when it is empty).
-int removeLeftoversIn(const QString& folder, const QString& prefix)
-{
-    const bool ownFolder = isOwnFolder(folder);
-    const QByteArray encodedFolder = QFile::encodeName(folder) + '/';
-    int removed = 0;
-    // No name filter: a file name may hold wildcard characters.
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        int stem = prefix.size();
-        if (prefix.isEmpty() && name.startsWith(QLatin1Char('.')))
-            stem = name.lastIndexOf(QLatin1Char('.')) + 1; // neither suffix holds a dot
-        else if (prefix.isEmpty() || !name.startsWith(prefix))
-            continue;
-        if (stem > 2 && isLeftoverSuffix(name.mid(stem), ownFolder)
-            && removeIfUnheld(encodedFolder + QFile::encodeName(name)))
-            ++removed;
-    }
-    if (removed > 0)
-        vn_logInfo(QStringLiteral("%1 verwaiste temporäre Dateien in %2 entfernt").arg(removed).arg(folder));
-    return removed;
-}
-
 } // namespace
 
 int WholeFileWriter::removeLeftovers(const QString& path)
 {
     const QFileInfo file(path);
-    return removeLeftoversIn(file.absolutePath(), QFile::decodeName(temporaryPrefix(file.fileName())));
+    return Leftovers::remove(file.absolutePath(),
+                             QRegularExpression::escape(QFile::decodeName(temporaryPrefix(file.fileName())) + kMark));
 }
 
 int WholeFileWriter::removeAllLeftovers(const QString& folder)
 {
-    return removeLeftoversIn(QFileInfo(folder).absoluteFilePath(), QString());
+    // ".<name>.": neither the lead's mark nor the rest holds a dot.
+    return Leftovers::remove(QFileInfo(folder).absoluteFilePath(), QStringLiteral("\\.[^/]+\\.") + kMark);
 }
 
 WholeFileWriter::WholeFileWriter(const QString& path) : m_path(path)
@@ -208,16 +121,17 @@ bool WholeFileWriter::open()
     // that a listing of the folder does not show it while it grows.
     const QFileInfo file(m_path);
     m_temporary = QFile::encodeName(file.absolutePath()) + '/' + temporaryPrefix(file.fileName())
-                  + QFile::encodeName(markOfThisProcess()) + QByteArray(kRandomPart, 'X');
+                  + QFile::encodeName(kMark + Leftovers::markOfThisProcess()) + QByteArray(kRandomPart, 'X');
     // mkostemp makes the file 0600 less the umask.
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_temporary.clear();
         return failWithErrno("create");
     }
-    // Held until the rename: once this process has ended, the lock tells an
-    // earlier version's leftovers from the files of its writers still at work.
-    if (::flock(m_fd, LOCK_EX) != 0)
+    // Held until the rename, so that no sweep takes it while it is written;
+    // a medium without locks is written without (and swept of nothing).
+    const FileLock::Result locked = FileLock::lockExclusive(m_fd, std::chrono::milliseconds(0));
+    if (locked == FileLock::Result::Failed || locked == FileLock::Result::Busy)
         return failWithErrno("lock");
     struct stat held;
     if (::fstat(m_fd, &held) != 0 || held.st_nlink == 0)
@@ -320,6 +234,9 @@ QString WholeFileWriter::describe(WriteError error)
                               "Datenträgers).");
     case WriteError::NameTooLong: return QStringLiteral("Der Dateiname ist zu lang.");
     case WriteError::Failed: return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.");
+    case WriteError::Unfinished:
+        return QStringLiteral("Das Programm wurde beendet, bevor die Datei geschrieben war (der Datenträger oder ein "
+                              "anderes Programm hielt das Schreiben auf).");
     }
     return QString();
 }

@@ -16,6 +16,7 @@ enum class WriteError {
     TooLarge,     // larger than the medium or the process may write
     NameTooLong,  // the file name is longer than the medium takes
     Failed,       // any other failure of the medium
+    Unfinished,   // the program ended before the medium took the file
 };
 
 // The error of a failed system call (errno) on the way to a file.
@@ -36,11 +37,10 @@ QString shortenedToFit(const QString& fileName, int bytes);
 //
 // The new file is ".<name>.fenu-<process id>-<computer>-XXXXXX" (the name
 // shortened so that a name of the medium's greatest length still has room),
-// locked while it is written. A process killed while writing leaves it
-// behind; the next write to the same path removes such leftovers of ended
-// processes of this computer, and no other file: a file of the user named
-// like it without the mark stays, except in the program's own folders
-// (settings, data), where earlier versions left ".<name>.XXXXXX".
+// locked while it is written (on a medium without locks, written without). A
+// process killed while writing leaves it behind; the next write to the same
+// path removes such leftovers by the one sweep (Leftovers), and no other
+// file: a file of the user named like it without the mark stays.
 class WholeFileWriter
 {
 public:

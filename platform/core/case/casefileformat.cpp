@@ -533,11 +533,18 @@ private:
     bool m_stopped = false;
 };
 
-bool readIntoBatches(CaseFileConnection& db, const char* table, TypedRowBatches* batches)
+bool readIntoBatches(const CaseFileFormat::RowSource& read, TypedRowBatches* batches)
 {
+    // However the reading ends, a throw included, the receiver's wait for the
+    // next batch ends with it.
+    struct Finish
+    {
+        TypedRowBatches* batches;
+        ~Finish() { batches->finish(); }
+    } finish{batches};
     std::vector<TypedRow> batch = batches->spare();
     size_t filled = 0;
-    const bool read = readRows(db, table, [&batch, &filled, batches](QString& key, const DatenTyp& value) {
+    const bool ok = read([&batch, &filled, batches](QString& key, const DatenTyp& value) {
         if (filled == batch.size())
             batch.emplace_back();
         TypedRow& row = batch[filled++];
@@ -552,36 +559,47 @@ bool readIntoBatches(CaseFileConnection& db, const char* table, TypedRowBatches*
     });
     // A given-back batch may hold more rows than this last one filled.
     batch.resize(filled);
-    const bool ok = read && (batch.empty() || batches->push(std::move(batch)));
-    batches->finish();
-    return ok;
+    return ok && (batch.empty() || batches->push(std::move(batch)));
 }
 
 } // namespace
 
-bool readTypedRowsAhead(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+bool receiveAhead(const RowSource& read, const TypedRowReceiver& receive)
 {
     TypedRowBatches batches;
     std::future<bool> reader;
     try {
-        reader = std::async(std::launch::async, readIntoBatches, std::ref(db), table, &batches);
+        reader = std::async(std::launch::async, readIntoBatches, std::cref(read), &batches);
     } catch (const std::system_error&) {
-        return readTypedRows(db, table, receive);
+        return read([&receive](QString& key, const DatenTyp& value) { return receive(key, value); });
     }
     bool received = true;
-    std::vector<TypedRow> batch;
-    while (received && batches.pop(&batch)) {
-        for (const TypedRow& row : batch) {
-            if (!receive(row.key, row.value)) {
-                received = false;
-                break;
+    {
+        // However the receiving ends, a refused row or a throw, the reader's
+        // wait for room ends before the reader is waited for (the future's
+        // destructor waits as well).
+        struct Stop
+        {
+            TypedRowBatches* batches;
+            ~Stop() { batches->stop(); }
+        } stop{&batches};
+        std::vector<TypedRow> batch;
+        while (received && batches.pop(&batch)) {
+            for (const TypedRow& row : batch) {
+                if (!receive(row.key, row.value)) {
+                    received = false;
+                    break;
+                }
             }
+            batches.giveBack(std::move(batch));
         }
-        batches.giveBack(std::move(batch));
     }
-    // A refused row ends the reading; the reader is waited for either way.
-    batches.stop();
     return reader.get() && received;
+}
+
+bool readTypedRowsAhead(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive)
+{
+    return receiveAhead([&db, table](const RowHandler& row) { return readRows(db, table, row); }, receive);
 }
 
 bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties)

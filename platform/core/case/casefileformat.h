@@ -218,6 +218,13 @@ bool readTypedRows(CaseFileConnection& db, const char* table, const TypedRowRece
 // The connection is the reader's until this returns. Where no thread can be
 // started, it reads as readTypedRows does.
 bool readTypedRowsAhead(CaseFileConnection& db, const char* table, const TypedRowReceiver& receive);
+// Its two threads apart from the file: `read` hands its rows to the handler
+// on the second thread (the handler may take a key by swapping, so that the
+// source reuses the string handed back), `receive` takes them on the calling
+// thread. A throw on either side ends both and comes out here.
+using RowHandler = std::function<bool(QString& key, const DatenTyp& value)>;
+using RowSource = std::function<bool(const RowHandler& row)>;
+bool receiveAhead(const RowSource& read, const TypedRowReceiver& receive);
 // The rows of "properties" by name.
 bool readProperties(CaseFileConnection& db, QMap<QString, DatenTyp>* properties);
 

@@ -12,10 +12,10 @@ namespace CaseFileLeftovers {
 
 // The QTemporaryFile template of a save to the case file in this process.
 QString tempFileTemplate(const QString& casePath);
-// Removes the temporary files beside the case file that a process of this
-// computer made which no longer runs (or this process, which runs no save
-// while this is called). Files of other computers are left alone. Returns how
-// many files were removed.
+// Removes the temporary files beside the case file that interrupted saves
+// left behind, by the one sweep of the program's leftovers (Leftovers: of a
+// process of this computer that has ended, this user's and unheld); returns
+// how many.
 int removeStale(const QString& casePath);
 
 } // namespace CaseFileLeftovers

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <mutex>
@@ -74,6 +75,24 @@ QString absolute(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// The longest a read is waited for at exit(): far beyond the read of the
+// largest case.
+constexpr std::chrono::seconds kLongestReadAtExit{30};
+
+// exit() (Qt's, when the display server is gone) destroys the statics next:
+// a read held at its gate would keep it waiting for good, one at work would
+// go on among them. The read is let go or waited for first; one that does
+// not end ends the process at once.
+void endAtExit()
+{
+    const std::unique_ptr<PendingRead> started = std::move(pending());
+    if (!started)
+        return;
+    started->gate->open(false);
+    if (started->read.wait_for(kLongestReadAtExit) != std::future_status::ready)
+        std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 void CasePreloader::start(const QString& path, Reader reader, Begin begin)
@@ -83,6 +102,10 @@ void CasePreloader::start(const QString& path, Reader reader, Begin begin)
     // Taken before the read: a change while it runs shows at the take.
     read->identity = FileIdentity::of(read->path);
     const std::unique_ptr<PendingRead>& started = pending();
+    // Registered after pending() is made, so that it runs before its end.
+    static const bool endsAtExit = std::atexit(endAtExit) == 0;
+    if (!endsAtExit)
+        return;  // the load reads the file itself
     if (started && started->path == read->path && started->identity.sameAs(read->identity)) {
         if (begin == Begin::Now)
             release();

@@ -21,8 +21,9 @@ QString FolderCloudStorage::defaultRoot()
 
 namespace {
 
-// The id made in this run, per file: its write may still wait behind the
-// window (or have failed), and every caller of the run must get the same.
+// The id made in this run, per file, for a file that does not hold it (a
+// refused one, or one whose write failed): every caller of the run gets the
+// same.
 QString madeThisRun(const QString& path)
 {
     static QMutex guard;
@@ -41,6 +42,10 @@ QString FolderCloudStorage::defaultClientId()
     const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("cloudclient.id"));
     // A text of a few dozen bytes; a refused file stays as it is, and this
     // run goes on with a new id.
+    // An id whose write waits behind the window is the file's.
+    QByteArray waiting;
+    if (SettingsWriter::waiting(path, &waiting))
+        return QString::fromLatin1(waiting);
     using KvoPlatformApi::UserFile;
     const UserFile::Content stored = SettingsFileCheck::read(path, 1024);
     if (stored.state == UserFile::State::Regular) {

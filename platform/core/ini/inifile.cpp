@@ -1,5 +1,8 @@
 #include "core/ini/inifile.h"
 
+#include "base/files/filelock.h"
+#include "base/log/vnlog.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +10,8 @@
 #include <QMutexLocker>
 #include <QSettings>
 
-#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 
@@ -282,18 +284,25 @@ QByteArray writtenText(const QVariant& value)
 
 // Holds the folder of a settings file against the saves of other programs
 // (and other objects of the same file) from the read of what is on disk to
-// the rename of the merged file: each one's changes reach the file.
+// the rename of the merged file: each one's changes reach the file. A folder
+// that cannot be locked is written as one without locks: on a medium without
+// them, or when another program holds it longer than any save takes (one
+// frozen on a stalled medium), so that no save waits for it without end.
 class FolderLock
 {
 public:
+    static constexpr std::chrono::seconds kLongestWait{2};
+
     explicit FolderLock(const QString& file)
         : m_fd(::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
                       O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        // A folder that cannot be locked (a medium without locks) is written
-        // as before: the save itself then names what failed.
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        if (m_fd < 0)
+            return;
+        using KvoPlatformApi::FileLock::Result;
+        if (KvoPlatformApi::FileLock::lockExclusive(m_fd, kLongestWait) == Result::Busy)
+            vn_logWarning(QStringLiteral("Einstellungsordner %1 von einem anderen Programm gesperrt; %2 ohne Sperre geschrieben")
+                              .arg(QFileInfo(file).absolutePath(), file));
     }
     ~FolderLock()
     {

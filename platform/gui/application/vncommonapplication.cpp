@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -204,7 +205,10 @@ int vnCommonApplication::main()
     }
     closePeerLink();
     exitCleanUp();
-    SettingsWriter::stop();
+    // A settings write the medium does not finish is left behind (and
+    // named); its thread must not see the statics destroyed.
+    if (!SettingsWriter::stop())
+        std::_Exit(m_exitStatus);
     return m_exitStatus;
 }
 

@@ -70,8 +70,7 @@ void NewsManager::seed()
         vn_logWarning(QStringLiteral("Nachrichten: Startdatei nicht lesbar: %1").arg(kStarterFeed));
         return;
     }
-    m_written = starter.readAll();
-    if (!SettingsWriter::write(m_file, m_written))
+    if (!SettingsWriter::write(m_file, starter.readAll()))
         vn_logWarning(QStringLiteral("Nachrichten: Startdatei nicht angelegt: %1").arg(m_file));
 }
 
@@ -117,8 +116,10 @@ bool NewsManager::parse(const QByteArray& text, QList<NewsData>* items)
 QList<NewsData> NewsManager::getFromXml() const
 {
     QList<NewsData> items;
-    if (!m_written.isEmpty()) {
-        m_error = !parse(m_written, &items);
+    // A feed whose write still waits is what the file will hold.
+    QByteArray waiting;
+    if (SettingsWriter::waiting(m_file, &waiting)) {
+        m_error = !parse(waiting, &items);
         return items;
     }
     const UserFile::Content file = UserFile::read(m_file, kMaxFeedBytes);
@@ -130,8 +131,9 @@ QList<NewsData> NewsManager::getFromXml() const
 
 bool NewsManager::needsUpdate() const
 {
-    if (m_url.isEmpty())
-        return false;
+    QByteArray waiting;
+    if (m_url.isEmpty() || SettingsWriter::waiting(m_file, &waiting))
+        return false;  // a feed written in this run is fresh
     const QFileInfo info(m_file);
     return !info.exists() || info.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 60 * 60;
 }
@@ -197,7 +199,6 @@ void NewsManager::finish(QNetworkReply* reply)
     // Written behind the window, which reports a failed write.
     if (!SettingsWriter::write(m_file, body))
         return fail(QStringLiteral("%1 nicht geschrieben").arg(m_file));
-    m_written = body;
     m_error = false;
     emit updateFinished();
 }

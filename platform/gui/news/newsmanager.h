@@ -106,9 +106,6 @@ private:
     QPointer<QNetworkReply> m_reply;
     bool m_tooLarge = false;
     mutable bool m_error = false;
-    // The feed this run wrote (the starter or a download), which the file
-    // holds once its write is on disk; empty while the file is as it was.
-    QByteArray m_written;
 };
 
 } // namespace KVO

@@ -96,6 +96,7 @@ vnImportTreeDialog::vnImportTreeDialog(QWidget* parent, vnImportTreeModel* model
     connect(takeOverButton, &QPushButton::clicked, this, &vnImportTreeDialog::takeOver);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        const Working working(this);
         KvoServices::Message::message(
             this, QStringLiteral("Zuordnung der Buchungen"),
             KvoServices::MessageText(
@@ -145,6 +146,7 @@ void vnImportTreeDialog::syncronizeTreeData(vnImportTree& tree) const
 
 void vnImportTreeDialog::rebuildTree(const vnImportTree& tree)
 {
+    const Working working(this);
     HbsQifBuchungListe proposed;
     runInBackground(this, kProposing, [&] { proposed = vnImportTreeModel::proposedBookings(tree); });
     m_model->setBookings(proposed);
@@ -154,11 +156,25 @@ void vnImportTreeDialog::rebuildTree(const vnImportTree& tree)
 void vnImportTreeDialog::close(bool keepChoice)
 {
     done(keepChoice ? QDialog::Accepted : QDialog::Rejected);
-    deleteLater();
+    m_closed = true;
+    if (m_working == 0)
+        deleteLater();
+}
+
+vnImportTreeDialog::Working::Working(vnImportTreeDialog* dialog) : m_dialog(dialog)
+{
+    ++m_dialog->m_working;
+}
+
+vnImportTreeDialog::Working::~Working()
+{
+    if (--m_dialog->m_working == 0 && m_dialog->m_closed)
+        m_dialog->deleteLater();
 }
 
 int vnImportTreeDialog::takeOver()
 {
+    const Working working(this);
     HbsQifBuchungListe assigned;
     for (const HbsQifBuchung& booking : m_model->bookings()) {
         if (!booking.form().isEmpty())
@@ -172,7 +188,8 @@ int vnImportTreeDialog::takeOver()
         return 0;
     }
     // An entry still open in a form goes in first, so the amounts add to it.
-    if (!GetFensterStack(1)->saveTop())
+    // A close while the form's entry was asked about leaves the case alone.
+    if (!GetFensterStack(1)->saveTop() || m_closed)
         return 0;
     const ImportTakeover::Result result = ImportTakeover::takeOver(assigned);
     if (!result.error.isEmpty()) {

@@ -49,7 +49,24 @@ private:
     // Columns as wide as their texts; the dialog grows to show them.
     void fitColumns();
 
+    // Work of the dialog that runs a loop of its own (a box, a progress
+    // window): a close meanwhile deletes the dialog once the work is done,
+    // not under it (with its open box).
+    class Working
+    {
+    public:
+        explicit Working(vnImportTreeDialog* dialog);
+        ~Working();
+        Working(const Working&) = delete;
+        Working& operator=(const Working&) = delete;
+
+    private:
+        vnImportTreeDialog* m_dialog;
+    };
+
     vnImportTreeModel* m_model;
     QTableView* m_view;
     QLabel* m_summary;
+    int m_working = 0;
+    bool m_closed = false;
 };

@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace KvoServices {
 
@@ -33,6 +34,22 @@ const char* kindName(AskKind kind)
     case AskKind::Dialog: return "Dialog";
     }
     return "Anfrage";
+}
+
+// Runs a box made on the heap and reads its answer off it. A command that
+// the box's loop runs may close the box's parent, which deletes the box with
+// it: one on the stack would then be freed twice. A box gone so answers
+// none.
+template <typename Box, typename AnswerOf>
+UserAnswer runBox(Box* made, AnswerOf answerOf)
+{
+    const QPointer<Box> box(made);
+    const int result = box->exec();
+    if (!box)
+        return UserAnswer::none();
+    const UserAnswer answer = answerOf(*box, result);
+    delete box;
+    return answer;
 }
 
 } // namespace
@@ -90,9 +107,7 @@ UserAnswer QtUserInteraction::ask(const UserRequest& request)
 
 UserAnswer QtUserInteraction::askWithButtons(const UserRequest& request)
 {
-    ButtonMessageBox box(request);
-    box.exec();
-    return box.answer();
+    return runBox(new ButtonMessageBox(request), [](ButtonMessageBox& box, int) { return box.answer(); });
 }
 
 UserAnswer QtUserInteraction::askChoice(const UserRequest& request)
@@ -104,23 +119,24 @@ UserAnswer QtUserInteraction::askChoice(const UserRequest& request)
     QList<KVO::ChoiceDialog::Entry> entries;
     for (const UserChoice& choice : request.choices)
         entries.append({choice.value, choice.label, choice.description, choice.icon});
-    KVO::ChoiceDialog dialog(request.parent, request.title, request.text, entries, request.defaultValue);
-    dialog.exec();
-    return dialog.hasAnswer() ? UserAnswer::choice(dialog.chosenValue()) : UserAnswer::none();
+    return runBox(new KVO::ChoiceDialog(request.parent, request.title, request.text, entries, request.defaultValue),
+                  [](KVO::ChoiceDialog& dialog, int) {
+                      return dialog.hasAnswer() ? UserAnswer::choice(dialog.chosenValue()) : UserAnswer::none();
+                  });
 }
 
 UserAnswer QtUserInteraction::askPassword(const UserRequest& request)
 {
-    QInputDialog dialog(request.parent);
-    dialog.setWindowTitle(request.title);
-    dialog.setLabelText(request.text);
-    dialog.setTextEchoMode(QLineEdit::Password);
+    auto* dialog = new QInputDialog(request.parent);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(request.text);
+    dialog->setTextEchoMode(QLineEdit::Password);
     // The prompt names a file: it is shown as written, never read as HTML.
-    for (QLabel* label : dialog.findChildren<QLabel*>())
+    for (QLabel* label : dialog->findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
-    if (dialog.exec() != QDialog::Accepted)
-        return UserAnswer::none();
-    return UserAnswer::withText(dialog.textValue());
+    return runBox(dialog, [](QInputDialog& box, int result) {
+        return result == QDialog::Accepted ? UserAnswer::withText(box.textValue()) : UserAnswer::none();
+    });
 }
 
 UserAnswer QtUserInteraction::askFiles(const UserRequest& request)

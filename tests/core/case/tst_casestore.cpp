@@ -13,10 +13,12 @@
 #include "core/params/testmode.h"
 #include "core/project/project.h"
 #include "base/files/wholefilewriter.h"
+#include "base/files/localprocess.h"
 #include "base/log/vnlog.h"
 
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
+#include "core/case/casefileleftovers.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casepreloader.h"
 #include "core/case/caseprogrammode.h"
@@ -27,6 +29,7 @@
 #include "core/case/steuer.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -491,6 +494,98 @@ private slots:
         QVERIFY(!CaseFileErrors::message(status).isEmpty());
         QCOMPARE(GetSteuerPtr(work)->getValue(CaseFileFixture::kLastName).toQString(), QStringLiteral("Offen"));
         DeleteSteuerPtr(work);
+    }
+
+    // A throw on either thread of the read ahead ends both and comes out of
+    // it, also while the reader waits for room or the receiver for rows.
+    void aThrowInTheReadAheadEndsBothThreads_data()
+    {
+        QTest::addColumn<bool>("readerThrows");
+        QTest::newRow("reading thread") << true;
+        QTest::newRow("receiving thread") << false;
+    }
+
+    void aThrowInTheReadAheadEndsBothThreads()
+    {
+        QFETCH(bool, readerThrows);
+        // Far more rows than wait in batches at once.
+        const int rows = 64 * 1024;
+        const auto source = [readerThrows](const CaseFileFormat::RowHandler& row) {
+            QString key;
+            for (int i = 0; i < rows; ++i) {
+                if (readerThrows && i == rows / 2)
+                    throw std::bad_alloc();
+                key = QString::number(i);
+                if (!row(key, DatenTyp(i)))
+                    return false;
+            }
+            return true;
+        };
+        std::atomic<int> received{0};
+        const auto receive = [readerThrows, &received](const QString&, const DatenTyp&) {
+            if (!readerThrows)
+                throw std::bad_alloc();
+            ++received;
+            return true;
+        };
+        auto read = std::async(std::launch::async, [&] {
+            try {
+                CaseFileFormat::receiveAhead(source, receive);
+            } catch (const std::bad_alloc&) {
+                return true;
+            }
+            return false;
+        });
+        QVERIFY(read.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        QVERIFY(read.get());
+        QVERIFY(received.load() <= rows / 2);
+    }
+
+    // exit() while the start's read of the case waits to be released (the
+    // display server gone before the first window showed): the read is let
+    // go, and the process ends with its own status.
+    void exitWhileTheStartsReadWaitsEnds()
+    {
+        const QString path = savedCase(QStringLiteral("wartet.fenu"));
+        QProcess program;
+        program.start(QStringLiteral(FENU_EXIT_AT_WORK), {QStringLiteral("read"), path});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 3);
+    }
+
+    // A save's temporary file goes only once its process has ended, this
+    // one's never (a save of this process may be at work); the user's files
+    // named alike stay.
+    void onlyEndedSavesLeftoversAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name"); // %1: an ended process, %2: this one, %3: this computer
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ended") << QStringLiteral("rest.fenu.tmp-%1-%3-Ab3xY9") << true;
+        QTest::newRow("ended, journal") << QStringLiteral("rest.fenu.tmp-%1-%3-Ab3xY9-journal") << true;
+        QTest::newRow("this process") << QStringLiteral("rest.fenu.tmp-%2-%3-Ab3xY9") << false;
+        QTest::newRow("another computer") << QStringLiteral("rest.fenu.tmp-%1-0000000g-Ab3xY9") << false;
+        QTest::newRow("user's copy") << QStringLiteral("rest.fenu.tmp-backup") << false;
+        QTest::newRow("another case's") << QStringLiteral("rest2.fenu.tmp-%1-%3-Ab3xY9") << false;
+    }
+
+    void onlyEndedSavesLeftoversAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QProcess done;
+        done.start(QStringLiteral("/bin/true"), QStringList());
+        QVERIFY(done.waitForStarted());
+        const qint64 ended = done.processId();
+        QVERIFY(done.waitForFinished());
+        name.replace(QLatin1String("%1"), QString::number(ended))
+            .replace(QLatin1String("%2"), QString::number(QCoreApplication::applicationPid()))
+            .replace(QLatin1String("%3"), vn_computerId());
+        const QString leftover = filePath(name);
+        CaseFileFixture::writeBytes(leftover, "abgebrochen");
+        CaseFileLeftovers::removeStale(filePath(QStringLiteral("rest.fenu")));
+        QCOMPARE(!QFileInfo::exists(leftover), removed);
+        QFile::remove(leftover);
     }
 
     // The file holds the password's digest: the user's alone after a save,

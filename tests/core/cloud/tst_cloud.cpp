@@ -339,9 +339,12 @@ private slots:
         const QString path = QDir(folder).filePath(QStringLiteral("cloudclient.id"));
         QFile::remove(path);
         SettingsWriter::start(folder);
+        SettingsWriter::holdForTests(true);
         const QString id = FolderCloudStorage::defaultClientId();
         QCOMPARE(FolderCloudStorage::defaultClientId(), id);
-        SettingsWriter::stop();
+        QVERIFY(!QFile::exists(path));
+        SettingsWriter::holdForTests(false);
+        QVERIFY(SettingsWriter::stop());
         QCOMPARE(readFile(path), id.toLatin1());
         QCOMPARE(FolderCloudStorage::defaultClientId(), id);
         QFile::remove(path);

@@ -7,15 +7,26 @@
 #include "core/ini/settingsfilecheck.h"
 #include "core/ini/settingswriter.h"
 #include "base/dirs/directories.h"
+#include "base/files/filelock.h"
+#include "base/files/localprocess.h"
+#include "base/files/wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRect>
 #include <QSettings>
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QVariant)
 
@@ -174,7 +185,13 @@ private slots:
     void theWriterSavesBehindTheWindow()
     {
         const QString folder = KvoPlatformApi::Directories::settingsDir();
-        const QString leftover = QDir(folder).filePath(QStringLiteral(".alt.ini.Ab3xY9"));
+        QProcess done;
+        done.start(QStringLiteral("/bin/true"), QStringList());
+        QVERIFY(done.waitForStarted());
+        const qint64 ended = done.processId();
+        QVERIFY(done.waitForFinished());
+        const QString leftover = QDir(folder).filePath(
+            QStringLiteral(".alt.ini.fenu-%1-%2-Ab3xY9").arg(ended).arg(vn_computerId()));
         {
             QFile file(leftover);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -198,7 +215,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             refused->setValue(QStringLiteral("Wert"), i);
             SettingsWriter::save(refused);
-            SettingsWriter::flush();
+            QVERIFY(SettingsWriter::flush(std::chrono::seconds(20)));
         }
         SettingsWriter::stop();
         QCoreApplication::processEvents();
@@ -216,6 +233,109 @@ private slots:
                  KvoPlatformApi::WholeFileWriter::describe(KvoPlatformApi::WriteError::NoFolder));
         QVERIFY(toldOnWindowThread);
         QVERIFY(refused->hasChanges());
+    }
+
+    // A write on its way is what a reader of its file finds, and a caller
+    // can wait for it to land; a save of an INI file is read from its
+    // object, so only a write of bytes answers.
+    void aWriteOnItsWayIsReadAndWaitedFor()
+    {
+        const QString folder = KvoPlatformApi::Directories::settingsDir();
+        const QString list = QDir(folder).filePath(QStringLiteral("unterwegs.xml"));
+        const std::shared_ptr<IniFile> ini = IniFile::of(QDir(folder).filePath(QStringLiteral("unterwegs.ini")));
+        QFile::remove(list);
+        SettingsWriter::start(folder);
+        SettingsWriter::holdForTests(true);
+        QVERIFY(SettingsWriter::write(list, "<erste/>"));
+        QVERIFY(SettingsWriter::write(QDir(folder).filePath(QStringLiteral("./unterwegs.xml")), "<zweite/>"));
+        ini->setValue(QStringLiteral("Wert"), 1);
+        SettingsWriter::save(ini);
+        QByteArray waiting;
+        QVERIFY(SettingsWriter::waiting(list, &waiting));
+        QCOMPARE(waiting, QByteArray("<zweite/>"));
+        QVERIFY(!SettingsWriter::waiting(ini->path(), &waiting));
+        QVERIFY(!SettingsWriter::waitFor(list, std::chrono::milliseconds(0)));
+        QVERIFY(!SettingsWriter::waitFor(ini->path(), std::chrono::milliseconds(0)));
+        QVERIFY(!QFile::exists(list));
+
+        SettingsWriter::holdForTests(false);
+        QVERIFY(SettingsWriter::waitFor(list, std::chrono::seconds(20)));
+        QVERIFY(SettingsWriter::waitFor(ini->path(), std::chrono::seconds(20)));
+        QVERIFY(!SettingsWriter::waiting(list, &waiting));
+        QFile written(list);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("<zweite/>"));
+        QVERIFY(!ini->hasChanges());
+        QVERIFY(SettingsWriter::stop());
+        QFile::remove(list);
+        QFile::remove(ini->path());
+    }
+
+    // The end of the run waits a limited time: what is not written by then
+    // is named, and the old file stays.
+    void aStopAtItsLimitNamesWhatWasNotWritten()
+    {
+        const QString folder = KvoPlatformApi::Directories::settingsDir();
+        const QString list = QDir(folder).filePath(QStringLiteral("liegen.xml"));
+        QFile::remove(list);
+        SettingsFileCheck::reset();
+        SettingsWriter::start(folder);
+        SettingsWriter::holdForTests(true);
+        QVERIFY(SettingsWriter::write(list, "<nie/>"));
+        QVERIFY(SettingsWriter::stop(std::chrono::milliseconds(0)));
+        QVERIFY(!QFile::exists(list));
+        const QList<SettingsFileCheck::Problem> problems = SettingsFileCheck::takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().path, list);
+        QCOMPARE(problems.first().notWrittenBecause,
+                 KvoPlatformApi::WholeFileWriter::describe(KvoPlatformApi::WriteError::Unfinished));
+    }
+
+    // The settings folder's lock held by another program (one frozen in a
+    // save) holds a save up only so long; a medium without locks is written
+    // without. Either way the save lands whole.
+    void aFolderLockHeldOrMissingDoesNotStopTheSave_data()
+    {
+        QTest::addColumn<int>("lockFailure"); // 0: held by another open file
+        QTest::newRow("held by another program") << 0;
+        QTest::newRow("medium without locks") << int(ENOLCK);
+    }
+
+    void aFolderLockHeldOrMissingDoesNotStopTheSave()
+    {
+        QFETCH(int, lockFailure);
+        const QString file = path(QStringLiteral("gesperrt.ini"));
+        QFile::remove(file);
+        const int folder = ::open(QFile::encodeName(FenuTest::homeDir()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        if (lockFailure == 0)
+            QCOMPARE(::flock(folder, LOCK_EX), 0);
+        KvoPlatformApi::FileLock::setFailureForTests(lockFailure);
+        const std::shared_ptr<IniFile> ini = IniFile::of(file);
+        ini->setValue(QStringLiteral("Wert"), QStringLiteral("da"));
+        KvoPlatformApi::WriteError error = KvoPlatformApi::WriteError::Failed;
+        const bool saved = ini->save(&error);
+        KvoPlatformApi::FileLock::setFailureForTests(0);
+        ::close(folder);
+        QVERIFY(saved);
+        QCOMPARE(error, KvoPlatformApi::WriteError::None);
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("Wert")).toString(), QStringLiteral("da"));
+    }
+
+    // exit() while saves wait (Qt's when the display server is gone): the
+    // writer's thread writes them and ends before the statics go, and the
+    // process ends with its own status.
+    void exitWhileSavesWaitEndsTheWriterFirst()
+    {
+        QTemporaryDir folder;
+        QProcess program;
+        program.start(QStringLiteral(FENU_EXIT_AT_WORK), {QStringLiteral("settings"), folder.path()});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 3);
+        QFile written(QDir(folder.path()).filePath(QStringLiteral("zuletzt.xml")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("<zuletzt/>"));
     }
 };
 

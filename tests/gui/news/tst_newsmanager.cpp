@@ -98,15 +98,20 @@ private slots:
     }
 
     // With the settings writer running, the starter feed is written behind
-    // the window: its items are there at once, the file once written.
+    // the window: its items are there at once, and it counts as fresh (no
+    // download), before the file is written.
     void starterFeedWrittenBehindTheWindow()
     {
         SettingsWriter::start(QFileInfo(feedPath()).absolutePath());
-        const KVO::NewsManager news(QString(), feedPath());
+        SettingsWriter::holdForTests(true);
+        const KVO::NewsManager news(QStringLiteral("https://news.example/feed.xml"), feedPath());
         const int items = news.getFromXml().size();
         QVERIFY(items > 0);
         QVERIFY(!news.hasError());
-        SettingsWriter::stop();
+        QVERIFY(!QFile::exists(feedPath()));
+        QVERIFY(!news.needsUpdate());
+        SettingsWriter::holdForTests(false);
+        QVERIFY(SettingsWriter::stop());
         QCOMPARE(KVO::NewsManager(QString(), feedPath()).getFromXml().size(), items);
     }
 

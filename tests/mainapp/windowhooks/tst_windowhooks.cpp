@@ -13,6 +13,7 @@
 #include "gui/mainwindow/vnupdateguievent.h"
 #include "imports/tree/vnimporttreedialog.h"
 #include "imports/tree/vnimporttreemodel.h"
+#include "kvoservices/interaction/userinteraction.h"
 
 #include <QPointer>
 
@@ -119,6 +120,39 @@ private slots:
         QVERIFY(!dialog);
         // Nothing open: only the tool pop-over's flag, which is always sent.
         QCOMPARE(window.closePopups(4), 0ul);
+    }
+
+    // The dialog closed while a box of its own is open (a mode chosen in the
+    // main window meanwhile), and the deletions that box's loop runs: the
+    // dialog, and the box with it, go only once its work returned.
+    void aCloseWhileTheDialogsBoxIsOpenWaitsForIt()
+    {
+        RecordingWindow window;
+        QPointer<vnImportTreeDialog> dialog =
+            new vnImportTreeDialog(&window, new vnImportTreeModel(vnImportTree(vnImportTree::treeName())));
+        dialog->show();
+        window.setImportTreeDialog(dialog);
+        struct ClosingBox : KvoServices::UserInteraction
+        {
+            RecordingWindow* window = nullptr;
+            QPointer<vnImportTreeDialog> dialog;
+            bool dialogLived = false;
+            KvoServices::UserAnswer ask(const KvoServices::UserRequest&) override
+            {
+                window->closePopups(6);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                dialogLived = !dialog.isNull();
+                return KvoServices::UserAnswer::none();
+            }
+        } box;
+        box.window = &window;
+        box.dialog = dialog;
+        KvoServices::UserInteraction* before = KvoServices::UserInteraction::install(&box);
+        QCOMPARE(dialog->takeOver(), 0);
+        KvoServices::UserInteraction::install(before);
+        QVERIFY(box.dialogLived);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
     }
 };
 
