@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 
 
 CaseFileRead::CaseFileRead() = default;
@@ -61,6 +62,13 @@ struct PendingRead
     std::shared_ptr<ReadGate> gate;
     std::future<CaseFileRead> read;
     std::shared_future<void> ended;
+    std::thread reader;
+
+    ~PendingRead()
+    {
+        if (reader.joinable())
+            reader.join();
+    }
 };
 
 std::unique_ptr<PendingRead>& pending()
@@ -94,14 +102,16 @@ void CasePreloader::start(const QString& path, Reader reader, Begin begin)
     read->gate = std::make_shared<ReadGate>(begin == Begin::Now);
     auto ending = std::make_shared<std::promise<void>>();
     read->ended = ending->get_future().share();
+    auto result = std::make_shared<std::promise<CaseFileRead>>();
+    read->read = result->get_future();
     try {
-        read->read = std::async(std::launch::async, [reader = std::move(reader), gate = read->gate, ending](const QString& file) {
+        read->reader = std::thread([reader = std::move(reader), gate = read->gate, ending, result, file = read->path] {
             CaseFileRead done;
             if (gate->pass())
                 done = CasePreloader::read(reader, file);
+            result->set_value(std::move(done));
             ending->set_value();
-            return done;
-        }, read->path);
+        });
     } catch (const std::system_error&) {
         return;  // no thread to be had: the load reads the file itself
     }
@@ -139,6 +149,20 @@ void CasePreloader::drop()
         return;
     started->gate->open(false);
     started->read.wait();
+}
+
+bool CasePreloader::abandon(std::chrono::milliseconds wait)
+{
+    std::unique_ptr<PendingRead> started = std::move(pending());
+    if (!started)
+        return true;
+    started->gate->open(false);
+    if (started->read.wait_for(wait) == std::future_status::ready)
+        return true;
+    // The reader keeps what it shares; what it reads is dropped with it.
+    vn_logWarning(QStringLiteral("Falldatei %1: das Lesen endet nicht und wird aufgegeben").arg(started->path));
+    started->reader.detach();
+    return false;
 }
 
 bool CasePreloader::isReading()

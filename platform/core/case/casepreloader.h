@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,10 @@ public:
     static bool take(const QString& path, CaseFileRead* read);
     // Drops a read (waiting for it to end).
     static void drop();
+    // Drops a read, waiting for it at most as long as given: a read that
+    // does not end by then (a file that does not answer) is left to its
+    // thread, which ends with it. False when one was left so.
+    static bool abandon(std::chrono::milliseconds wait);
     // True while a started read has not ended: a take now would wait.
     static bool isReading();
     // A wait for the end of the read started now (at once when none is),

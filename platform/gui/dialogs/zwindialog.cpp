@@ -23,6 +23,7 @@
 #include "interview/personenlist.h"
 #include "interview/recorddef.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
@@ -353,7 +354,9 @@ QString describedEntry(const zWinDialog::RefusedEntry& entry)
 bool zWinDialog::askToDiscardFailingEntries(QWidget* parent, const QList<RefusedEntry>& entries,
                                             const QString& question, const QString& discardLabel)
 {
-    enum { Correct, Discard };
+    // Giving up answers as "Nicht speichern" does, so that the end of the
+    // session gives the entries up too (UnattendedUser).
+    enum { Correct = KVO::DialogButton::Cancel, Discard = KVO::DialogButton::Discard };
     KvoServices::UserRequest request;
     request.kind = KvoServices::AskKind::Question;
     request.parent = parent;

@@ -60,8 +60,9 @@ public:
     ~LeavingUser() override { install(m_previous); }
 
     int saveAnswer = DialogButton::Cancel;
-    // The answer to an entry that fails its check: 0 correct, 1 give it up.
-    int failingEntryAnswer = 0;
+    // The answer to entries that fail their checks: correct them (Cancel) or
+    // give them up (Discard).
+    int failingEntryAnswer = DialogButton::Cancel;
     QStringList titles;
     QStringList texts;
 
@@ -309,7 +310,7 @@ private slots:
             QCOMPARE(input->text(), entry);
         }
         LeavingUser user{QString()};
-        user.failingEntryAnswer = 1;
+        user.failingEntryAnswer = DialogButton::Discard;
         user.saveAnswer = DialogButton::Discard;
         SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
         deliverPosted();
@@ -398,7 +399,7 @@ private slots:
             QVERIFY(!user.texts.value(0).contains(QStringLiteral("Neu")));
         }
         LeavingUser user{QString()};
-        user.failingEntryAnswer = 1;
+        user.failingEntryAnswer = DialogButton::Discard;
         SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
         deliverPosted();
         QCOMPARE(user.titles, (QStringList{QStringLiteral("Eingabe prüfen"), kSaveQuestion}));
@@ -455,7 +456,7 @@ private slots:
             SendQtWmCommand(*run.window, CommandId::SaveCase, 0);
         {
             LeavingUser user{QString()};
-            user.failingEntryAnswer = 1;
+            user.failingEntryAnswer = DialogButton::Discard;
             SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
             deliverPosted();
             QCOMPARE(user.titles.contains(QStringLiteral("Eingabe prüfen")), !passes);
