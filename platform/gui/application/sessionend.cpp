@@ -15,8 +15,10 @@ namespace {
 
 // The pipe from the handler into the event loop: read end, write end.
 int sessionEndPipe[2] = {-1, -1};
+// What SIGTERM did before the watch.
+struct sigaction beforeTheWatch = {};
 
-extern "C" void noteSessionEnd(int)
+void noteSessionEnd(int)
 {
     const int saved = errno;
     const char byte = 1;
@@ -25,13 +27,13 @@ extern "C" void noteSessionEnd(int)
     errno = saved;
 }
 
-void catchTerm(void (*handler)(int))
+void catchTerm()
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = &noteSessionEnd;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGTERM, &action, &beforeTheWatch);
 }
 
 } // namespace
@@ -50,14 +52,14 @@ SessionEndWatch::SessionEndWatch(std::function<void()> end, QObject* parent) : Q
         vn_logInfo(QStringLiteral("Ende der Sitzung (SIGTERM): das Programm wird beendet"));
         m_end();
     });
-    catchTerm(&noteSessionEnd);
+    catchTerm();
 }
 
 SessionEndWatch::~SessionEndWatch()
 {
     if (!m_notifier)
         return;
-    catchTerm(SIG_DFL);
+    ::sigaction(SIGTERM, &beforeTheWatch, nullptr);
     delete m_notifier;
     ::close(sessionEndPipe[0]);
     ::close(sessionEndPipe[1]);

@@ -11,7 +11,8 @@ class QSocketNotifier;
 // The end of the session without a session manager: SIGTERM (a logout, a
 // shutdown). While a watch lives the signal is caught; its handler only
 // writes a byte into a pipe, and the watch runs its end in the event loop
-// that reads it. Once the watch is gone SIGTERM ends the process again.
+// that reads it. Once the watch is gone SIGTERM does again what it did
+// before (by default, end the process).
 class SessionEndWatch : public QObject
 {
 public:
