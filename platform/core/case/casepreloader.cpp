@@ -190,10 +190,12 @@ CaseFileRead CasePreloader::read(const Reader& reader, const QString& path)
     }
 }
 
-std::function<void()> CasePreloader::waitForRead()
+std::function<bool(std::chrono::milliseconds)> CasePreloader::waitForRead()
 {
     const std::unique_ptr<PendingRead>& started = pending();
     if (!started)
-        return [] {};
-    return [ended = started->ended] { ended.wait(); };
+        return [](std::chrono::milliseconds) { return true; };
+    return [ended = started->ended](std::chrono::milliseconds wait) {
+        return ended.wait_for(wait) == std::future_status::ready;
+    };
 }

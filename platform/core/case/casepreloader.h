@@ -62,10 +62,11 @@ public:
     static bool abandon(std::chrono::milliseconds wait);
     // True while a started read has not ended: a take now would wait.
     static bool isReading();
-    // A wait for the end of the read started now (at once when none is),
-    // to be run on any thread: it keeps its own handle on the read, which
-    // stays for the take. A reader that throws ends the read too.
-    static std::function<void()> waitForRead();
+    // A wait for the end of the read started now, to be run on any thread,
+    // at most as long as it is given: true once the read ended (at once when
+    // none was started). It keeps its own handle on the read, which stays
+    // for the take. A reader that throws ends the read too.
+    static std::function<bool(std::chrono::milliseconds)> waitForRead();
     // Runs the reader; what it throws becomes the read's status (out of
     // memory, or damaged for anything else), logged.
     static CaseFileRead read(const Reader& reader, const QString& path);
