@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 // The entries that pass their field's check, read by get() and $GET in
 // place of the stored values, so that conditions follow the user's entries
@@ -150,12 +151,9 @@ QStringList FormEditor::hintedFields() const
 
 bool FormEditor::checkEntry(const QString& name)
 {
-    const auto entry = m_entries.constFind(name);
-    const FieldDef* def = field(name);
-    if (entry == m_entries.constEnd() || !def)
+    if (!m_entries.contains(name) || !field(name))
         return true;
-    const FieldCheck::Result checked = FieldCheck::check(*def, *entry);
-    const QString hint = checked.ok ? ruleHint(*def) : checked.hint;
+    const QString hint = failingHint(name);
     const bool hadHint = m_hints.contains(name);
     if (hint.isEmpty())
         m_hints.remove(name);
@@ -282,24 +280,27 @@ bool FormEditor::undoStore(bool redo, QStringList* kept)
     return done;
 }
 
-QString FormEditor::failingEntry(QString* hint) const
+QString FormEditor::failingHint(const QString& name) const
 {
-    QString first;
-    int firstPosition = INT_MAX;
+    const auto entry = m_entries.constFind(name);
+    const FieldDef* def = field(name);
+    if (entry == m_entries.constEnd() || !def || def->derived)
+        return QString();
+    const FieldCheck::Result checked = FieldCheck::check(*def, *entry);
+    return checked.ok ? ruleHint(*def) : checked.hint;
+}
+
+QStringList FormEditor::failingEntries() const
+{
+    QStringList failing;
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
-        const FieldDef* def = field(it.key());
-        if (!def || def->derived)
-            continue;
-        const FieldCheck::Result checked = FieldCheck::check(*def, it.value());
-        const QString why = checked.ok ? ruleHint(*def) : checked.hint;
-        const int position = positionOf(it.key());
-        if (why.isEmpty() || position >= firstPosition)
-            continue;
-        first = it.key();
-        firstPosition = position;
-        *hint = why;
+        if (!failingHint(it.key()).isEmpty())
+            failing.append(it.key());
     }
-    return first;
+    std::sort(failing.begin(), failing.end(), [this](const QString& a, const QString& b) {
+        return std::make_pair(positionOf(a), a) < std::make_pair(positionOf(b), b);
+    });
+    return failing;
 }
 
 bool FormEditor::storePassingEntries()

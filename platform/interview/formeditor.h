@@ -61,10 +61,11 @@ public:
     // dependants up to date (DatenBase::UpdateAll) and answers true. When
     // the slot holds another case by now, the entries are dropped (logged).
     bool store();
-    // The first entry (in the order of the record) that fails its check or
-    // its field's rule, with the hint saying why; empty when every entry
-    // passes.
-    QString failingEntry(QString* hint) const;
+    // The entries that fail their checks or their fields' rules, in the
+    // order of the record; empty when every entry passes.
+    QStringList failingEntries() const;
+    // Why the entry fails its check or its field's rule; empty when it passes.
+    QString failingHint(const QString& name) const;
     // When the form closes without storing: stores the entries that pass
     // their checks, so that closing never loses them; the others are
     // dropped (logged). True when entries were stored.

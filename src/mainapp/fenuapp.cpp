@@ -224,7 +224,9 @@ void vnFenuApplication::preloadCaseFileArgument()
 
 void vnFenuApplication::exitCleanUp()
 {
-    CasePreloader::drop();
+    // A read that does not end (a file that does not answer) holds the end
+    // a moment at most.
+    CasePreloader::abandon(std::chrono::seconds(2));
     GetFensterStack(-1);
     DeleteUndoRedo();
     DeleteSteuerPtr(ProjektIndex::activeIndex());

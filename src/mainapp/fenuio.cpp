@@ -99,16 +99,29 @@ bool isNewerProgramFile(const HortelProjectInfo& info)
 // Reads the case file on a worker while the window answers; the load that
 // follows takes the read over and installs the whole case at once. The
 // progress window is modal and the work counts as running: no open, save,
-// mode switch or quit reaches the program until the read is in.
-void readAhead(QWidget* window, const QString& path)
+// mode switch or quit reaches the program until the read is in, or until
+// the user gives it up with "Abbrechen" (false; a read that does not end,
+// a file that does not answer, is left to its thread).
+bool readAhead(QWidget* window, const QString& path)
 {
     CaseStore::preload(path);
     if (!CasePreloader::isReading())
-        return;
+        return true;
     const WorkInProgress::Scope reading(
         QStringLiteral("Der Fall wird noch gelesen: bitte warten Sie, bis er geöffnet ist."));
-    runInBackground(window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
-                    CasePreloader::waitForRead());
+    const std::function<bool(std::chrono::milliseconds)> ended = CasePreloader::waitForRead();
+    const bool read = runInBackground(window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird gelesen …"),
+                                      [&ended](const BackgroundProgress& going) {
+                                          while (!ended(std::chrono::milliseconds(50))) {
+                                              if (!going(0, 0))
+                                                  return;
+                                          }
+                                      });
+    if (!read) {
+        vn_logInfo(QStringLiteral("Falldatei %1: das Lesen wurde abgebrochen").arg(path));
+        CasePreloader::abandon(std::chrono::milliseconds(0));
+    }
+    return read;
 }
 
 } // namespace
@@ -293,8 +306,8 @@ int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, Horte
     // Read before the shown page is taken, so that a page built during the
     // wait (a mode switch's queued work, of the empty case) is built again
     // too. A test run reads on: it has no user to keep waiting.
-    if (!vn_isTestRun() && HortelProjectInfo(path).readStatus() == CaseFileOk)
-        readAhead(&m_window, path);
+    if (!vn_isTestRun() && HortelProjectInfo(path).readStatus() == CaseFileOk && !readAhead(&m_window, path))
+        return CaseFileDeclined;
     // A page of the work area may hold the case it shows (the logbook's
     // tables hold its database): none outlives the case the load replaces.
     // The page is built again for the case there is afterwards.

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 
 
 CaseFileRead::CaseFileRead() = default;
@@ -62,6 +63,13 @@ struct PendingRead
     std::shared_ptr<ReadGate> gate;
     std::future<CaseFileRead> read;
     std::shared_future<void> ended;
+    std::thread reader;
+
+    ~PendingRead()
+    {
+        if (reader.joinable())
+            reader.join();
+    }
 };
 
 std::unique_ptr<PendingRead>& pending()
@@ -117,14 +125,16 @@ void CasePreloader::start(const QString& path, Reader reader, Begin begin)
     read->gate = std::make_shared<ReadGate>(begin == Begin::Now);
     auto ending = std::make_shared<std::promise<void>>();
     read->ended = ending->get_future().share();
+    auto result = std::make_shared<std::promise<CaseFileRead>>();
+    read->read = result->get_future();
     try {
-        read->read = std::async(std::launch::async, [reader = std::move(reader), gate = read->gate, ending](const QString& file) {
+        read->reader = std::thread([reader = std::move(reader), gate = read->gate, ending, result, file = read->path] {
             CaseFileRead done;
             if (gate->pass())
                 done = CasePreloader::read(reader, file);
+            result->set_value(std::move(done));
             ending->set_value();
-            return done;
-        }, read->path);
+        });
     } catch (const std::system_error&) {
         return;  // no thread to be had: the load reads the file itself
     }
@@ -164,6 +174,20 @@ void CasePreloader::drop()
     started->read.wait();
 }
 
+bool CasePreloader::abandon(std::chrono::milliseconds wait)
+{
+    std::unique_ptr<PendingRead> started = std::move(pending());
+    if (!started)
+        return true;
+    started->gate->open(false);
+    if (started->read.wait_for(wait) == std::future_status::ready)
+        return true;
+    // The reader keeps what it shares; what it reads is dropped with it.
+    vn_logWarning(QStringLiteral("Falldatei %1: das Lesen endet nicht und wird aufgegeben").arg(started->path));
+    started->reader.detach();
+    return false;
+}
+
 bool CasePreloader::isReading()
 {
     const std::unique_ptr<PendingRead>& started = pending();
@@ -189,10 +213,12 @@ CaseFileRead CasePreloader::read(const Reader& reader, const QString& path)
     }
 }
 
-std::function<void()> CasePreloader::waitForRead()
+std::function<bool(std::chrono::milliseconds)> CasePreloader::waitForRead()
 {
     const std::unique_ptr<PendingRead>& started = pending();
     if (!started)
-        return [] {};
-    return [ended = started->ended] { ended.wait(); };
+        return [](std::chrono::milliseconds) { return true; };
+    return [ended = started->ended](std::chrono::milliseconds wait) {
+        return ended.wait_for(wait) == std::future_status::ready;
+    };
 }

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -55,12 +56,17 @@ public:
     static bool take(const QString& path, CaseFileRead* read);
     // Drops a read (waiting for it to end).
     static void drop();
+    // Drops a read, waiting for it at most as long as given: a read that
+    // does not end by then (a file that does not answer) is left to its
+    // thread, which ends with it. False when one was left so.
+    static bool abandon(std::chrono::milliseconds wait);
     // True while a started read has not ended: a take now would wait.
     static bool isReading();
-    // A wait for the end of the read started now (at once when none is),
-    // to be run on any thread: it keeps its own handle on the read, which
-    // stays for the take. A reader that throws ends the read too.
-    static std::function<void()> waitForRead();
+    // A wait for the end of the read started now, to be run on any thread,
+    // at most as long as it is given: true once the read ended (at once when
+    // none was started). It keeps its own handle on the read, which stays
+    // for the take. A reader that throws ends the read too.
+    static std::function<bool(std::chrono::milliseconds)> waitForRead();
     // Runs the reader; what it throws becomes the read's status (out of
     // memory, or damaged for anything else), logged.
     static CaseFileRead read(const Reader& reader, const QString& path);

@@ -1,5 +1,6 @@
 #include "gui/application/readaheadline.h"
 
+#include "base/log/vnlog.h"
 #include "core/case/casepreloader.h"
 #include "gui/application/vncommonapplication.h"
 
@@ -11,6 +12,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -33,11 +36,12 @@ QWidget* shownWindow()
 }
 
 // The line along the foot of its window, over what is there: it must be
-// seen whether or not the window has a status bar shown.
+// seen whether or not the window has a status bar shown. "Abbrechen" gives
+// the read up.
 class ReadingLine : public QFrame
 {
 public:
-    ReadingLine()
+    explicit ReadingLine(const std::function<void()>& cancel)
     {
         setFrameShape(QFrame::StyledPanel);
         setAutoFillBackground(true);
@@ -49,6 +53,10 @@ public:
         bar->setTextVisible(false);
         bar->setMaximumWidth(160);
         layout->addWidget(bar);
+        auto* stop = new QPushButton(QStringLiteral("Abbrechen"), this);
+        stop->setObjectName(QStringLiteral("cancelReading"));
+        QObject::connect(stop, &QPushButton::clicked, this, cancel);
+        layout->addWidget(stop);
     }
 
     void follow(QWidget* window)
@@ -85,11 +93,21 @@ private:
     }
 };
 
+class ReadAheadWait;
+
+// The wait of the moment; one at a time.
+QPointer<ReadAheadWait>& runningWait()
+{
+    static QPointer<ReadAheadWait> wait;
+    return wait;
+}
+
 class ReadAheadWait : public QObject
 {
 public:
     ReadAheadWait(QObject* context, std::function<void()> work) : QObject(context), m_work(std::move(work))
     {
+        runningWait() = this;
         connect(&m_poll, &QTimer::timeout, this, &ReadAheadWait::look);
         m_poll.start(pollMs);
         look();
@@ -97,12 +115,30 @@ public:
 
     ~ReadAheadWait() override { delete m_line.data(); }
 
+    // The read is given up and its work dropped; the window stays as it is.
+    void cancel()
+    {
+        if (!m_work)
+            return;
+        m_poll.stop();
+        CasePreloader::abandon(std::chrono::milliseconds(0));
+        const QString text = QStringLiteral("Das Lesen des Falls wurde abgebrochen; er ist nicht geöffnet.");
+        vn_logInfo(text);
+        if (auto* window = qobject_cast<QMainWindow*>(shownWindow()))
+            window->statusBar()->showMessage(text);
+        // Asked from the line's own button.
+        if (m_line)
+            m_line->deleteLater();
+        m_work = {};
+        deleteLater();
+    }
+
 private:
     void look()
     {
         if (CasePreloader::isReading()) {
             if (!m_line)
-                m_line = new ReadingLine;
+                m_line = new ReadingLine([this] { cancel(); });
             m_line->follow(shownWindow());
             return;
         }
@@ -156,4 +192,13 @@ void releaseReadAheadWhenShown(int waitMs)
 void runWhenReadAheadIsIn(QObject* context, std::function<void()> work)
 {
     new ReadAheadWait(context, std::move(work));
+}
+
+bool cancelReadAhead()
+{
+    ReadAheadWait* wait = runningWait();
+    if (!wait || !CasePreloader::isReading())
+        return false;
+    wait->cancel();
+    return true;
 }

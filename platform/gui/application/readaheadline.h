@@ -9,8 +9,13 @@
 // read runs, the window shown (the main window, or the window standing in
 // for it) carries a line "Der Fall wird gelesen …" with a busy bar along its
 // foot; the line follows when another window takes its place and is gone
-// before the work runs.
+// before the work runs. Its "Abbrechen" gives the read up (cancelReadAhead).
 void runWhenReadAheadIsIn(QObject* context, std::function<void()> work);
+
+// Gives up the read waited for, which may never end (a file that does not
+// answer): the work is dropped, the window stays as it is, the status bar
+// says so. False when no read was waited for.
+bool cancelReadAhead();
 
 // Lets a case read ahead that is held back (CasePreloader::Begin) begin in
 // the turn after the first window was exposed, and so painted, or after

@@ -3,6 +3,7 @@
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "gui/application/readaheadline.h"
+#include "gui/application/sessionend.h"
 #include "core/ini/settingsfilecheck.h"
 #include "core/ini/settingswriter.h"
 #include "core/macro/macrotext.h"
@@ -25,6 +26,7 @@
 #include "kvoservices/dialog/dialoghelper.h"
 #include "kvoservices/message/messagetext.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -64,6 +66,8 @@ const QString geometryKey = QStringLiteral("MainWindow/geometry");
 const int forwardTimeoutMs = 5000;
 // How often the printer list is read.
 const int printerCheckMs = 60000;
+// How many boxes the end of the session closes before it ends all the same.
+const int maxBoxesClosedForTheEnd = 20;
 
 // How long the start waits for the main window's first paint before it
 // opens the cases named on the command line all the same.
@@ -86,7 +90,7 @@ public:
           m_work(std::move(work)),
           m_starting(std::make_unique<WorkInProgress::Scope>(
               QStringLiteral("Der Fall aus dem Programmaufruf wird noch gelesen: bitte warten Sie, bis er "
-                             "geöffnet ist.")))
+                             "geöffnet ist, oder brechen Sie das Lesen unten im Fenster ab.")))
     {
         // A main window held back for its stand-in is not waited for.
         QWindow* handle = window->windowHandle();
@@ -198,6 +202,7 @@ int vnCommonApplication::main()
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
         releaseReadAheadWhenShown(firstPaintWaitMs);
         printers.start(printerCheckMs);
+        const SessionEndWatch sessionEnd([this] { endSession(); });
         m_exitStatus = exec();
         vnTestWatchdog::stop();
         deleteMainWindow();
@@ -303,6 +308,32 @@ void vnCommonApplication::afterStartQueued(vnSteuerMainWindow* window)
         if (testRun)
             vnTestRun::finish(window, parameters, loaded);
     });
+}
+
+void vnCommonApplication::endSession()
+{
+    static UnattendedUser unattended;
+    KvoServices::UserInteraction::install(&unattended);
+    cancelReadAhead();
+    // The command that asked ends unanswered first; the end comes after it.
+    QWidget* box = activeModalWidget();
+    if (box && m_boxesClosedForTheEnd++ < maxBoxesClosedForTheEnd) {
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+        QMetaObject::invokeMethod(this, &vnCommonApplication::endSession, Qt::QueuedConnection);
+        return;
+    }
+    if (WorkInProgress::running()) {
+        vn_logInfo(QStringLiteral("Ende der Sitzung: eine Arbeit läuft noch, das Programm endet nach ihr"));
+        WorkInProgress::whenIdle(this, [this] { endSession(); });
+        return;
+    }
+    vn_quitApplication();
+    QWidget* window = mainWidget();
+    if (window && window->isVisible())
+        vn_logWarning(QStringLiteral("Ende der Sitzung: das Hauptfenster bleibt offen"));
 }
 
 void vnCommonApplication::installGermanQtTexts()

@@ -93,6 +93,12 @@ public:
     // Window geometry of the main window, kept in the settings folder.
     virtual void readSettings();
     virtual void saveSettings(bool onlyWhenVisible);
+    // The end of the session (SIGTERM): the program ends as its window's
+    // close ends it, with no one to answer: a read of the start's case is
+    // given up, a box open now is closed, what is unsaved or refused is
+    // given up (UnattendedUser), nothing of the case is written; the
+    // settings are. A running work is waited for.
+    void endSession();
 
 protected:
     virtual void setUpProgramMode() = 0;
@@ -117,6 +123,8 @@ private:
     int m_exitStatus = 0;
     // The main window was not shown at the start: a window of its own stands in.
     bool m_mainWindowHeldBack = false;
+    // Boxes closed for the end of the session so far.
+    int m_boxesClosedForTheEnd = 0;
 };
 
 // Last tax year's case files of the active mode (getFileOpenTypes(2)); ok

@@ -23,6 +23,7 @@
 #include "interview/personenlist.h"
 #include "interview/recorddef.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
@@ -264,15 +265,17 @@ void zWinDialog::reportStored()
     callWindowHook("checkAfterDataSaved");
 }
 
-bool zWinDialog::refusedEntry(RefusedEntry* refused)
+QList<zWinDialog::RefusedEntry> zWinDialog::refusedEntries()
 {
-    if (!m_editor || !m_editor->hasHints())
-        return false;
-    const QString first = m_editor->hintedFields().value(0);
-    const FieldDef* field = m_editor->field(first);
-    *refused = {m_editor->text(first), field ? field->caption : first, m_editor->hint(first),
-                [this, first] { focusField(first); }};
-    return true;
+    QList<RefusedEntry> refused;
+    if (!m_editor)
+        return refused;
+    for (const QString& name : m_editor->hintedFields()) {
+        const FieldDef* field = m_editor->field(name);
+        refused.append({m_editor->text(name), field ? field->caption : name, m_editor->hint(name),
+                        [this, name] { focusField(name); }});
+    }
+    return refused;
 }
 
 void zWinDialog::discardEntries()
@@ -284,31 +287,35 @@ bool zWinDialog::leave()
 {
     if (saveInput())
         return true;
-    RefusedEntry refused;
-    if (!refusedEntry(&refused))
+    const QList<RefusedEntry> refused = refusedEntries();
+    if (refused.isEmpty())
         return false;
-    if (askToDiscardFailingEntry(this, refused.text, refused.caption, refused.why,
-                                 QStringLiteral("Möchten Sie sie korrigieren oder die noch nicht übernommenen "
-                                                "Eingaben dieses Formulars verwerfen?"),
-                                 QStringLiteral("Eingaben verwerfen"))) {
+    if (askToDiscardFailingEntries(this, refused,
+                                   QStringLiteral("Möchten Sie sie korrigieren oder die noch nicht übernommenen "
+                                                  "Eingaben dieses Formulars verwerfen?"),
+                                   QStringLiteral("Eingaben verwerfen"))) {
         discardEntries();
         return true;
     }
-    if (refused.focus)
-        refused.focus();
+    if (refused.first().focus)
+        refused.first().focus();
     return false;
 }
 
 bool zWinDialog::keepEntriesForLeaving()
 {
-    QString hint;
-    const QString failing = m_editor ? m_editor->failingEntry(&hint) : QString();
+    const QStringList failing = m_editor ? m_editor->failingEntries() : QStringList();
     if (!failing.isEmpty()) {
-        const FieldDef* field = m_editor->field(failing);
-        if (!askToDiscardFailingEntry(this, m_editor->text(failing), field ? field->caption : failing, hint,
-                                      lostOnLeavingQuestion(), QStringLiteral("Eingabe verwerfen"))) {
-            m_editor->checkEntry(failing);
-            focusField(failing);
+        QList<RefusedEntry> refused;
+        for (const QString& name : failing) {
+            const FieldDef* field = m_editor->field(name);
+            refused.append({m_editor->text(name), field ? field->caption : name, m_editor->failingHint(name), {}});
+        }
+        if (!askToDiscardFailingEntries(this, refused, lostOnLeavingQuestion(refused.size()),
+                                        discardLabel(refused.size()))) {
+            for (const QString& name : failing)
+                m_editor->checkEntry(name);
+            focusField(failing.first());
             return false;
         }
     }
@@ -316,27 +323,54 @@ bool zWinDialog::keepEntriesForLeaving()
     return true;
 }
 
-QString zWinDialog::lostOnLeavingQuestion()
+QString zWinDialog::lostOnLeavingQuestion(int entries)
 {
-    return QStringLiteral("Möchten Sie sie korrigieren? Sonst geht sie verloren, wenn der Fall verlassen wird.");
+    return entries == 1
+               ? QStringLiteral("Möchten Sie sie korrigieren? Sonst geht sie verloren, wenn der Fall verlassen wird.")
+               : QStringLiteral("Möchten Sie sie korrigieren? Sonst gehen sie verloren, wenn der Fall verlassen wird.");
 }
 
-bool zWinDialog::askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,
-                                          const QString& hint, const QString& question, const QString& discardLabel)
+QString zWinDialog::discardLabel(int entries)
 {
-    enum { Correct, Discard };
+    return entries == 1 ? QStringLiteral("Eingabe verwerfen") : QStringLiteral("Eingaben verwerfen");
+}
+
+namespace {
+
+// One refused entry as a sentence in HTML. A table's reason may belong to
+// no field, and a required field may be empty.
+QString describedEntry(const zWinDialog::RefusedEntry& entry)
+{
+    if (entry.caption.isEmpty())
+        return QStringLiteral("Die Eingaben lassen sich nicht speichern:<br>%1").arg(entry.why.toHtmlEscaped());
+    if (entry.text.isEmpty())
+        return QStringLiteral("Das Feld „%1“ ist leer:<br>%2").arg(entry.caption.toHtmlEscaped(), entry.why.toHtmlEscaped());
+    return QStringLiteral("Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3")
+        .arg(entry.text.toHtmlEscaped(), entry.caption.toHtmlEscaped(), entry.why.toHtmlEscaped());
+}
+
+} // namespace
+
+bool zWinDialog::askToDiscardFailingEntries(QWidget* parent, const QList<RefusedEntry>& entries,
+                                            const QString& question, const QString& discardLabel)
+{
+    // Giving up answers as "Nicht speichern" does, so that the end of the
+    // session gives the entries up too (UnattendedUser).
+    enum { Correct = KVO::DialogButton::Cancel, Discard = KVO::DialogButton::Discard };
     KvoServices::UserRequest request;
     request.kind = KvoServices::AskKind::Question;
     request.parent = parent;
     request.title = QStringLiteral("Eingabe prüfen");
     request.icon = KvoServices::MessageIcon::Warning;
-    // A table's reason may belong to no field, and a required field may be empty.
-    const QString what =
-        caption.isEmpty() ? QStringLiteral("<p>Die Eingaben lassen sich nicht speichern:<br>%1</p>").arg(hint.toHtmlEscaped())
-        : text.isEmpty()
-            ? QStringLiteral("<p>Das Feld „%1“ ist leer:<br>%2</p>").arg(caption.toHtmlEscaped(), hint.toHtmlEscaped())
-            : QStringLiteral("<p>Die Eingabe „%1“ im Feld „%2“ ist nicht gültig:<br>%3</p>")
-                  .arg(text.toHtmlEscaped(), caption.toHtmlEscaped(), hint.toHtmlEscaped());
+    QString what;
+    if (entries.size() == 1) {
+        what = QStringLiteral("<p>%1</p>").arg(describedEntry(entries.first()));
+    } else {
+        what = QStringLiteral("<p>%1 Eingaben sind nicht gültig:</p><ul>").arg(entries.size());
+        for (const RefusedEntry& entry : entries)
+            what += QStringLiteral("<li>%1</li>").arg(describedEntry(entry));
+        what += QStringLiteral("</ul>");
+    }
     request.text = what + QStringLiteral("<p>%1</p>").arg(question.toHtmlEscaped());
     request.choices = {KvoServices::UserChoice{Correct, QStringLiteral("Korrigieren"), QString(), QIcon(), true},
                        KvoServices::UserChoice{Discard, discardLabel, QString(), QIcon(), false}};

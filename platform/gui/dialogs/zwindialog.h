@@ -82,16 +82,14 @@ public:
     // Stores the entries (see the class comment); false with hints when an
     // entry fails its check, and the focus goes to the first marked field.
     bool storeData();
-    // Before the user leaves the form: stores the entries; when one fails
-    // its check, asks whether to correct it (the dialog stays, the focus on
-    // the field; false) or to discard the form's entries not stored yet
-    // (true).
+    // Before the user leaves the form: stores the entries; when they fail
+    // their checks, names each and asks whether to correct them (the dialog
+    // stays, the focus on the first; false) or to discard the form's entries
+    // not stored yet (true).
     bool leave();
     // An entry the dialog refused to store, as leave() asks about it: what
     // was entered, the field's caption, the reason, and where the focus
-    // goes to correct it. A form names its first marked field; a dialog of
-    // its own kind tells its own (false: none to name, leave() keeps the
-    // dialog without a question).
+    // goes to correct it.
     struct RefusedEntry
     {
         QString text;
@@ -99,7 +97,10 @@ public:
         QString why;
         std::function<void()> focus;
     };
-    virtual bool refusedEntry(RefusedEntry* refused);
+    // The entries the dialog refused, in the order of its fields: a form its
+    // marked fields; a dialog of its own kind tells its own (none: leave()
+    // keeps the dialog without a question).
+    virtual QList<RefusedEntry> refusedEntries();
     // Drops the entries not stored and shows what is stored; a form its
     // values in the case (setControlsToDefault).
     virtual void discardEntries();
@@ -109,20 +110,23 @@ public:
     // Before the form closes: stores the entries that pass their checks and
     // drops the others (FormEditor::storePassingEntries).
     void keepPassingEntries();
-    // Before its case is left: keeps the entries that pass their checks. An
-    // entry that fails its check stops the way: the user corrects it (the
-    // focus goes to its field; false) or gives it up (true). A dialog of
-    // its own entries (a table, a calculator) keeps them its way.
+    // Before its case is left: keeps the entries that pass their checks.
+    // Entries that fail their checks stop the way: the user corrects them
+    // (the focus goes to the first one's field; false) or gives them all up
+    // (true). A dialog of its own entries (a table, a calculator) keeps them
+    // its way.
     virtual bool keepEntriesForLeaving();
-    // Names an entry that fails its check ("the entry „text“ in the field
-    // „caption“ is not valid: hint"; an empty field, or a reason of no
-    // field when caption is empty) with the question given and asks
-    // whether to correct it (false, also when the box is closed) or to
-    // discard (true, the button's label).
-    static bool askToDiscardFailingEntry(QWidget* parent, const QString& text, const QString& caption,
-                                         const QString& hint, const QString& question, const QString& discardLabel);
-    // The question of keepEntriesForLeaving after the entry is named.
-    static QString lostOnLeavingQuestion();
+    // Names every entry that fails its check ("the entry „text“ in the
+    // field „caption“ is not valid: why"; an empty field, or a reason of no
+    // field when caption is empty) with the question given and asks whether
+    // to correct them (false, also when the box is closed) or to discard
+    // them (true, the button's label).
+    static bool askToDiscardFailingEntries(QWidget* parent, const QList<RefusedEntry>& entries,
+                                           const QString& question, const QString& discardLabel);
+    // The question of keepEntriesForLeaving after the entries are named, and
+    // the label of its discarding answer, for one entry or several.
+    static QString lostOnLeavingQuestion(int entries);
+    static QString discardLabel(int entries);
     // The form's values changed in the case (a store, an undo or redo of
     // one): the case's protocol notes the form, dataStored goes out and the
     // main window's checkAfterDataSaved brings the computation, the tax

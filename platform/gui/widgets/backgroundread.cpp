@@ -56,7 +56,8 @@ bool run(QWidget* parent, const QString& title, const QString& label,
     progress.setMinimumDuration(std::numeric_limits<int>::max());
     StaysUntilDone stays;
     if (cancellable) {
-        progress.setRange(0, kSteps);
+        // A busy bar until the work tells how far it is.
+        progress.setRange(0, 0);
         progress.setCancelButtonText(QStringLiteral("Abbrechen"));
         QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&progress, &cancelled] {
             cancelled = true;
@@ -72,7 +73,14 @@ bool run(QWidget* parent, const QString& title, const QString& label,
     const BackgroundProgress report = [&](qint64 done, qint64 total) {
         const int now = total > 0 ? int(qBound<qint64>(0, done * kSteps / total, kSteps)) : 0;
         if (now != step.exchange(now))
-            QMetaObject::invokeMethod(&progress, [&progress, now] { progress.setValue(now); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &progress,
+                [&progress, now] {
+                    if (progress.maximum() == 0)
+                        progress.setRange(0, kSteps);
+                    progress.setValue(now);
+                },
+                Qt::QueuedConnection);
         return !cancelled;
     };
 

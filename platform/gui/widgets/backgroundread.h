@@ -12,9 +12,9 @@ using BackgroundProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Runs the reading of a file on a worker thread while the window stays
 // responsive, and returns when the work is done. When it takes longer than
-// a moment, a progress window shows a bar as the work reports and
-// "Abbrechen"; the window is modal, so the user reaches nothing else
-// meanwhile. The work must touch no widget and nothing the GUI thread uses.
+// a moment, a progress window shows a bar as the work reports (a busy bar
+// until it does) and "Abbrechen"; the window is modal, so the user reaches
+// nothing else meanwhile. The work must touch no widget and nothing the GUI thread uses.
 // False when the user cancelled (the work has stopped then). The window is
 // titled "Import" unless a title is given. While it runs, the program's
 // work is running (gui/application/workinprogress.h).

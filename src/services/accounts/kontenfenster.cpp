@@ -160,7 +160,7 @@ public:
         m_rechnungen->Requery();
     }
     bool saveInput() override { return m_rechnungen->speichernWennGeaendert(); }
-    bool refusedEntry(RefusedEntry* refused) override { return abgelehnteEingabe(*m_rechnungen, refused); }
+    QList<RefusedEntry> refusedEntries() override { return abgelehnteEingaben(*m_rechnungen); }
     void discardEntries() override { m_rechnungen->verwerfen(); }
 
 private:

@@ -73,19 +73,20 @@ public:
         }
         return true;
     }
-    // The first tab's refused entry; correcting it shows that tab.
-    bool refusedEntry(RefusedEntry* refused) override
+    // The refused entries of every tab; correcting one shows its tab.
+    QList<RefusedEntry> refusedEntries() override
     {
+        QList<RefusedEntry> refused;
         for (DatenTabellenPanel* panel : qAsConst(m_panels)) {
-            if (!abgelehnteEingabe(*panel, refused))
-                continue;
-            refused->focus = [this, panel, focus = refused->focus] {
-                m_tabs->setCurrentWidget(panel);
-                focus();
-            };
-            return true;
+            for (RefusedEntry entry : abgelehnteEingaben(*panel)) {
+                entry.focus = [this, panel, focus = entry.focus] {
+                    m_tabs->setCurrentWidget(panel);
+                    focus();
+                };
+                refused.append(entry);
+            }
         }
-        return false;
+        return refused;
     }
     void discardEntries() override
     {

@@ -185,8 +185,9 @@ DatenTabelle::Werte DatenEditor::werte() const
     return werte;
 }
 
-bool DatenEditor::ersterFehler(Fehler* fehler) const
+QList<DatenEditor::Fehler> DatenEditor::fehler() const
 {
+    QList<Fehler> fehler;
     for (const DatenTabelle::Feld& feld : m_felder) {
         const QLabel* error = m_errors.value(feld.name);
         if (!error || error->isHidden())
@@ -197,13 +198,11 @@ bool DatenEditor::ersterFehler(Fehler* fehler) const
             eingabe = box->currentText();
         else if (const auto* line = qobject_cast<const QLineEdit*>(input))
             eingabe = line->text();
-        *fehler = {feld.titel, eingabe, error->text(), input};
-        return true;
+        fehler.append({feld.titel, eingabe, error->text(), input});
     }
-    if (m_restFehler->isHidden())
-        return false;
-    *fehler = {QString(), QString(), m_restFehler->text(), nullptr};
-    return true;
+    if (!m_restFehler->isHidden())
+        fehler.append({QString(), QString(), m_restFehler->text(), nullptr});
+    return fehler;
 }
 
 void DatenEditor::zeigeFehler(const FeldFehler& fehler)

@@ -33,9 +33,9 @@ public:
     // order, and the reasons at the end when shown.
     QList<QWidget*> fehlerStellen() const;
     bool hasChanged() const { return m_changed; }
-    // The first reason shown, in the fields' order: the field's caption,
-    // its entry and its input; a reason shown at the end comes without
-    // them. False when none is shown.
+    // The reasons shown, in the fields' order: each with the field's
+    // caption, its entry and its input; the reasons shown at the end come
+    // last, without them.
     struct Fehler
     {
         QString titel;
@@ -43,7 +43,7 @@ public:
         QString grund;
         QWidget* feld = nullptr;
     };
-    bool ersterFehler(Fehler* fehler) const;
+    QList<Fehler> fehler() const;
 
     // The input of a field (tests fill them in).
     QWidget* eingabe(const QString& feld) const { return m_inputs.value(feld); }

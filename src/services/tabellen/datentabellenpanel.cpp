@@ -189,22 +189,13 @@ FeldFehler DatenTabellenPanel::speichereFelder()
 
 bool DatenTabellenPanel::behalteVorDemVerlassen()
 {
-    if (!m_editor || !m_editor->hasChanged())
+    if (!m_editor || !m_editor->hasChanged() || speichereFelder().isEmpty())
         return true;
-    const FeldFehler fehler = speichereFelder();
-    if (fehler.isEmpty())
-        return true;
-    const QString feld = fehler.firstKey();
-    QString titel = feld;
-    for (const DatenTabelle::Feld& def : m_tabelle->felder()) {
-        if (def.name == feld)
-            titel = def.titel;
-    }
-    if (!zWinDialog::askToDiscardFailingEntry(this, m_editor->werte().value(feld), titel, fehler.first(),
-                                              zWinDialog::lostOnLeavingQuestion(),
-                                              QStringLiteral("Eingaben verwerfen"))) {
-        if (QWidget* eingabe = m_editor->eingabe(feld))
-            eingabe->setFocus();
+    const QList<zWinDialog::RefusedEntry> abgelehnt = abgelehnteEingaben(*this);
+    if (!zWinDialog::askToDiscardFailingEntries(this, abgelehnt, zWinDialog::lostOnLeavingQuestion(abgelehnt.size()),
+                                                QStringLiteral("Eingaben verwerfen"))) {
+        if (!abgelehnt.isEmpty())
+            abgelehnt.first().focus();
         return false;
     }
     waehle(m_id);
@@ -249,17 +240,19 @@ int DatenTabellenPanel::GetStatus() const
     return m_editor && m_editor->hasChanged() ? 1 : 0;
 }
 
-bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused)
+QList<zWinDialog::RefusedEntry> abgelehnteEingaben(const DatenTabellenPanel& panel)
 {
-    DatenEditor::Fehler fehler;
-    if (!panel.editor() || !panel.editor()->ersterFehler(&fehler))
-        return false;
-    QPointer<QWidget> feld = fehler.feld;
-    *refused = {fehler.eingabe, fehler.titel, fehler.grund, [feld] {
-                    if (feld)
-                        feld->setFocus();
-                }};
-    return true;
+    QList<zWinDialog::RefusedEntry> abgelehnt;
+    if (!panel.editor())
+        return abgelehnt;
+    for (const DatenEditor::Fehler& fehler : panel.editor()->fehler()) {
+        QPointer<QWidget> feld = fehler.feld;
+        abgelehnt.append({fehler.eingabe, fehler.titel, fehler.grund, [feld] {
+                              if (feld)
+                                  feld->setFocus();
+                          }});
+    }
+    return abgelehnt;
 }
 
 int katalogSeitenart(const QString& dlgPath)

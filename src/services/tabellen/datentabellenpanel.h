@@ -76,9 +76,9 @@ private:
     qint64 m_id = 0;
 };
 
-// The entry the panel refused to store, as leaving the window asks about it
-// (zWinDialog::refusedEntry); false when it refused none.
-bool abgelehnteEingabe(const DatenTabellenPanel& panel, zWinDialog::RefusedEntry* refused);
+// The entries the panel refused to store, as leaving the window asks about
+// them (zWinDialog::refusedEntries); empty when it refused none.
+QList<zWinDialog::RefusedEntry> abgelehnteEingaben(const DatenTabellenPanel& panel);
 
 // A window that shows one table; its kind (child id) is
 // that of the page of the catalogue it was opened for.
@@ -95,7 +95,7 @@ public:
     void updateDataTable() override { m_panel->Requery(); }
     bool saveInput() override { return m_panel->speichernWennGeaendert(); }
     bool keepEntriesForLeaving() override { return m_panel->behalteVorDemVerlassen(); }
-    bool refusedEntry(RefusedEntry* refused) override { return abgelehnteEingabe(*m_panel, refused); }
+    QList<RefusedEntry> refusedEntries() override { return abgelehnteEingaben(*m_panel); }
     void discardEntries() override { m_panel->verwerfen(); }
 
 protected:

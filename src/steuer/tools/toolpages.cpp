@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -126,13 +127,15 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
         case Calculators::Field::SignedAmount: {
             auto* edit = new QLineEdit(content);
             edit->setAlignment(Qt::AlignRight);
-            connect(edit, &QLineEdit::textEdited, this, &CalculatorPage::entered);
-            // Written as the case writes amounts once the entry is done.
-            connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+            // The result follows the typing; the amount is taken once the
+            // field is left, written as the case writes amounts.
+            connect(edit, &QLineEdit::textEdited, this, &CalculatorPage::recompute);
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit, index = m_fields.size()] {
                 bool ok = true;
                 const TaxCalc::Cents amount = TaxCalc::parseAmount(edit->text().trimmed(), &ok);
                 if (ok)
                     edit->setText(amountEditText(amount));
+                take(index);
             });
             input = edit;
             break;
@@ -140,13 +143,16 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
         case Calculators::Field::Count: {
             auto* spin = new QSpinBox(content);
             spin->setRange(0, int(field.maximum));
-            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &CalculatorPage::entered);
+            // A typed count is taken once it is done, not digit by digit.
+            spin->setKeyboardTracking(false);
+            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                    [this, index = m_fields.size()] { take(index); });
             input = spin;
             break;
         }
         case Calculators::Field::Flag: {
             auto* check = new QCheckBox(content);
-            connect(check, &QCheckBox::toggled, this, &CalculatorPage::entered);
+            connect(check, &QCheckBox::toggled, this, [this, index = m_fields.size()] { take(index); });
             input = check;
             break;
         }
@@ -156,7 +162,8 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
             // Long choices must not widen the window; the open list shows them whole.
             choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             choice->setMinimumContentsLength(24);
-            connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CalculatorPage::entered);
+            connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, index = m_fields.size()] { take(index); });
             input = choice;
             break;
         }
@@ -167,10 +174,7 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     m_hint->setObjectName(QStringLiteral("calculatorHint"));
     m_hint->setStyleSheet(QStringLiteral("color: #b00020;"));
     auto* reset = new QPushButton(QStringLiteral("Werte aus dem Fall übernehmen"), content);
-    connect(reset, &QPushButton::clicked, this, [this] {
-        resetToCase();
-        keep();
-    });
+    connect(reset, &QPushButton::clicked, this, &CalculatorPage::resetToCase);
     auto* resultTitle = plainLabel(QStringLiteral("Ergebnis"), content);
     QFont bold = resultTitle->font();
     bold.setBold(true);
@@ -191,10 +195,10 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     scroll->setWidget(content);
     finish(scroll, calculator.remark);
     const QVector<qint64> kept = keptValues();
-    if (kept.isEmpty())
-        resetToCase();
-    else
-        setValues(kept);
+    m_taken = kept.isEmpty() ? m_calculator.start(ToolCase::of(ProjektIndex::activeIndex()), m_person) : kept;
+    m_taken.resize(m_fields.size());
+    m_kept = m_taken;
+    show(m_taken);
 }
 
 bool CalculatorPage::values(QVector<qint64>* values) const
@@ -227,28 +231,90 @@ bool CalculatorPage::valueOf(int index, qint64* value) const
     return true;
 }
 
+QVector<int> CalculatorPage::failingFields() const
+{
+    QVector<int> failing;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        qint64 value = 0;
+        if (!valueOf(i, &value))
+            failing.append(i);
+    }
+    return failing;
+}
+
+zWinDialog::RefusedEntry CalculatorPage::refusedEntry(int index)
+{
+    const auto* edit = qobject_cast<QLineEdit*>(m_fields.at(index));
+    QPointer<QWidget> input = m_fields.at(index);
+    return {edit ? edit->text() : QString(), m_calculator.fields.at(index).label,
+            QStringLiteral("Bitte geben Sie einen Betrag in Euro ein, zum Beispiel 1.234,56."), [input] {
+                if (input)
+                    input->setFocus(Qt::OtherFocusReason);
+            }};
+}
+
+QList<zWinDialog::RefusedEntry> CalculatorPage::refusedEntries()
+{
+    QList<RefusedEntry> refused;
+    for (int index : failingFields())
+        refused.append(refusedEntry(index));
+    return refused;
+}
+
+bool CalculatorPage::saveInput()
+{
+    const QVector<int> failing = failingFields();
+    if (!failing.isEmpty()) {
+        m_fields.at(failing.first())->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    takeAll();
+    return true;
+}
+
+void CalculatorPage::discardEntries()
+{
+    show(m_taken);
+}
+
 bool CalculatorPage::keepEntriesForLeaving()
 {
     if (!keptInCase())
         return true;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        qint64 value = 0;
-        if (valueOf(i, &value))
-            continue;
-        const auto* edit = qobject_cast<QLineEdit*>(m_fields.at(i));
-        if (askToDiscardFailingEntry(this, edit ? edit->text() : QString(), m_calculator.fields.at(i).label,
-                                     QStringLiteral("Bitte geben Sie einen Betrag in Euro ein, zum Beispiel 1.234,56."),
-                                     lostOnLeavingQuestion(), QStringLiteral("Eingabe verwerfen")))
-            return true;
-        m_fields.at(i)->setFocus();
-        return false;
+    const QVector<int> failing = failingFields();
+    if (!failing.isEmpty()) {
+        const QList<RefusedEntry> refused = refusedEntries();
+        if (!askToDiscardFailingEntries(this, refused, lostOnLeavingQuestion(refused.size()),
+                                        discardLabel(refused.size()))) {
+            refused.first().focus();
+            return false;
+        }
+        // What the user gave up shows as it was taken before.
+        for (int index : failing)
+            showField(index, m_taken.at(index));
+        recompute();
     }
+    takeAll();
     return true;
 }
 
-void CalculatorPage::entered()
+void CalculatorPage::take(int index)
 {
     recompute();
+    qint64 value = 0;
+    if (!valueOf(index, &value))
+        return;
+    m_taken[index] = value;
+    keep();
+}
+
+void CalculatorPage::takeAll()
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        qint64 value = 0;
+        if (valueOf(i, &value))
+            m_taken[i] = value;
+    }
     keep();
 }
 
@@ -282,39 +348,44 @@ QVector<qint64> CalculatorPage::keptValues() const
 void CalculatorPage::keep()
 {
     Steuer* steuer = keptInCase() ? GetSteuerPtr(ProjektIndex::activeIndex()) : nullptr;
-    QVector<qint64> entered;
-    if (!steuer || !values(&entered))
+    if (!steuer || m_taken == m_kept)
         return;
+    m_kept = m_taken;
     QStringList parts;
-    for (qint64 value : entered)
+    for (qint64 value : qAsConst(m_taken))
         parts.append(QString::number(value));
     const QString text = parts.join(QLatin1Char(';'));
-    if (steuer->property(keptProperty(m_person)).toQString() == text)
-        return;
     steuer->setProperty(keptProperty(m_person), DatenTyp(text));
     steuer->SetSichernNoetig();
 }
 
-void CalculatorPage::setValues(const QVector<qint64>& values)
+void CalculatorPage::showField(int index, qint64 value)
 {
-    for (int i = 0; i < m_fields.size() && i < values.size(); ++i) {
-        QWidget* input = m_fields.at(i);
-        const QSignalBlocker quiet(input);
-        if (auto* edit = qobject_cast<QLineEdit*>(input))
-            edit->setText(amountEditText(values.at(i)));
-        else if (auto* spin = qobject_cast<QSpinBox*>(input))
-            spin->setValue(int(values.at(i)));
-        else if (auto* check = qobject_cast<QCheckBox*>(input))
-            check->setChecked(values.at(i) != 0);
-        else if (auto* choice = qobject_cast<QComboBox*>(input))
-            choice->setCurrentIndex(int(values.at(i)));
-    }
+    QWidget* input = m_fields.at(index);
+    const QSignalBlocker quiet(input);
+    if (auto* edit = qobject_cast<QLineEdit*>(input))
+        edit->setText(amountEditText(value));
+    else if (auto* spin = qobject_cast<QSpinBox*>(input))
+        spin->setValue(int(value));
+    else if (auto* check = qobject_cast<QCheckBox*>(input))
+        check->setChecked(value != 0);
+    else if (auto* choice = qobject_cast<QComboBox*>(input))
+        choice->setCurrentIndex(int(value));
+}
+
+void CalculatorPage::show(const QVector<qint64>& values)
+{
+    for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
+        showField(i, values.at(i));
     recompute();
 }
 
 void CalculatorPage::resetToCase()
 {
-    setValues(m_calculator.start(ToolCase::of(ProjektIndex::activeIndex()), m_person));
+    m_taken = m_calculator.start(ToolCase::of(ProjektIndex::activeIndex()), m_person);
+    m_taken.resize(m_fields.size());
+    show(m_taken);
+    keep();
 }
 
 QStringList CalculatorPage::resultTexts() const

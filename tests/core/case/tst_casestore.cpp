@@ -399,7 +399,7 @@ private slots:
         };
         CasePreloader::start(path, readAs(QStringLiteral("Erste")));
         if (changed) {
-            CasePreloader::waitForRead()();
+            QVERIFY(CasePreloader::waitForRead()(std::chrono::seconds(20)));
             CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Neu")));
         }
         CasePreloader::start(path, readAs(QStringLiteral("Zweite")));
@@ -450,8 +450,8 @@ private slots:
                 CasePreloader::release();
             else if (end == QLatin1String("start"))
                 CasePreloader::start(path, reader, CasePreloader::Begin::Now);
-            if (end != QLatin1String("take"))
-                CasePreloader::waitForRead()();
+            if (end != QLatin1String("take") && !CasePreloader::waitForRead()(std::chrono::seconds(20)))
+                return false;
             CaseFileRead taken;
             return CasePreloader::take(path, &taken) && taken.steuer;
         });
@@ -485,9 +485,7 @@ private slots:
                 throw std::runtime_error("kaputt");
             throw 42;
         });
-        // On a thread of its own, so that a wait that never ends fails here.
-        auto waited = std::async(std::launch::async, CasePreloader::waitForRead());
-        QVERIFY(waited.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        QVERIFY(CasePreloader::waitForRead()(std::chrono::seconds(20)));
         const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
         vn_neuesProjekt(work)->setValue(CaseFileFixture::kLastName, DatenTyp("Offen"));
         QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), status);

@@ -11,6 +11,7 @@
 #include "core/case/casepreloader.h"
 #include "gui/application/readaheadline.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/cloud/vnmainprogressbar.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -40,7 +41,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <atomic>
@@ -195,6 +198,43 @@ private slots:
         QTRY_VERIFY(workRan);
         QCOMPARE(main.findChildren<QLabel*>().size(), 0);
         CasePreloader::drop();
+        vnCommonApplication::setMainWidget(nullptr);
+    }
+
+    // A read that does not end is given up by the line's "Abbrechen": its
+    // work never runs, the work it held is no longer running, the line is
+    // gone and the status bar says why; the window answers throughout.
+    void aReadThatDoesNotEndIsCancelled()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        auto release = std::make_shared<std::promise<void>>();
+        CasePreloader::start(file.fileName(), [released = release->get_future().share()](const QString&) {
+            released.wait();
+            return CaseFileRead();
+        });
+        QMainWindow main;
+        vnCommonApplication::setMainWidget(&main);
+        main.show();
+        QObject context;
+        bool workRan = false;
+        runWhenReadAheadIsIn(&context, [&workRan, scope = std::make_shared<WorkInProgress::Scope>()] { workRan = true; });
+        QVERIFY(WorkInProgress::running());
+        auto* cancel = main.findChild<QPushButton*>(QStringLiteral("cancelReading"));
+        QVERIFY(cancel && cancel->isVisible());
+        QCOMPARE(cancel->text(), QStringLiteral("Abbrechen"));
+
+        cancel->click();
+        QVERIFY(!CasePreloader::isReading());
+        QVERIFY(!WorkInProgress::running());
+        QVERIFY(!cancelReadAhead());
+        QTRY_VERIFY(!main.findChild<QPushButton*>(QStringLiteral("cancelReading")));
+        QCOMPARE(main.statusBar()->currentMessage(),
+                 QStringLiteral("Das Lesen des Falls wurde abgebrochen; er ist nicht geöffnet."));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!workRan);
+        // The reader left to its thread ends once its file answers.
+        release->set_value();
         vnCommonApplication::setMainWidget(nullptr);
     }
 

@@ -60,8 +60,9 @@ public:
     ~LeavingUser() override { install(m_previous); }
 
     int saveAnswer = DialogButton::Cancel;
-    // The answer to an entry that fails its check: 0 correct, 1 give it up.
-    int failingEntryAnswer = 0;
+    // The answer to entries that fail their checks: correct them (Cancel) or
+    // give them up (Discard).
+    int failingEntryAnswer = DialogButton::Cancel;
     QStringList titles;
     QStringList texts;
 
@@ -260,8 +261,8 @@ private slots:
 
     // An entry that fails its check stops the way out of the case at its
     // field, named with why; "Korrigieren" keeps the case and the entry,
-    // given up the case is left, and a case the entry left untouched is
-    // left without the save question. In each kind of window.
+    // given up the case is left without the save question: the entry
+    // left the case untouched. In each kind of window.
     void failingEntryIsNamed_data()
     {
         QTest::addColumn<quint32>("mode");
@@ -269,15 +270,12 @@ private slots:
         QTest::addColumn<QString>("field");   // where the entry is typed
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("caption"); // the field the question names
-        // The gross-net page keeps each valid amount as it is typed: "3000"
-        // is in the case before the "x".
-        QTest::addColumn<bool>("untouched");
         QTest::newRow("form") << quint32(PROGRAM_MODE::EST) << kPersonalForm << "aa1_Geburtsdatum" << "31.02.2017"
-                              << "Geburtsdatum" << true;
+                              << "Geburtsdatum";
         QTest::newRow("gross-net") << quint32(PROGRAM_MODE::BRUTTO_NETTO) << "WERKZEUG[M]\\R9440" << "0" << "3000x"
-                                   << "Bruttoarbeitslohn im Monat" << false;
+                                   << "Bruttoarbeitslohn im Monat";
         QTest::newRow("logbook table") << quint32(PROGRAM_MODE::FAHRTENBUCH) << "FABU[M]\\FABU0001" << "Marke"
-                                       << "VW" << "Kennzeichen" << true;
+                                       << "VW" << "Kennzeichen";
     }
 
     void failingEntryIsNamed()
@@ -287,7 +285,6 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, entry);
         QFETCH(QString, caption);
-        QFETCH(bool, untouched);
         ModeRun run{PROGRAM_MODE(mode)};
         const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE(mode));
         run.window->setFName(own);
@@ -313,12 +310,12 @@ private slots:
             QCOMPARE(input->text(), entry);
         }
         LeavingUser user{QString()};
-        user.failingEntryAnswer = 1;
+        user.failingEntryAnswer = DialogButton::Discard;
         user.saveAnswer = DialogButton::Discard;
         SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
         deliverPosted();
         QCOMPARE(user.titles.value(0), QStringLiteral("Eingabe prüfen"));
-        QVERIFY2(user.titles.contains(kSaveQuestion) != untouched, qPrintable(user.titles.join('|')));
+        QVERIFY2(!user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
         QVERIFY2(run.window->getFName().isEmpty(), qPrintable(user.titles.join('|')));
     }
 
@@ -375,37 +372,104 @@ private slots:
         QCOMPARE(lastName(), QStringLiteral("Gespeichert"));
     }
 
-    // The gross-net mode keeps its values in its case file: saved, the case
-    // left and opened again, they are back; entered, leaving asks.
-    void grossNetKeepsItsEntries()
+    // Every entry that fails its check is named in the one question, and
+    // giving them up drops them all while the entry that passes is kept.
+    void everyFailingEntryIsNamed()
     {
+        ModeRun run{PROGRAM_MODE::EST};
+        run.window->setFName(caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST));
+        QVERIFY(run.window->mainWidgetFactory()->openDialogByDlgPath(kPersonalForm));
+        ModeFixture::activeCase()->ClearSichernNoetig();
+        const QList<QPair<QString, QString>> typed = {{QStringLiteral("aa1_Geburtsdatum"), QStringLiteral("31.02.2017")},
+                                                      {QStringLiteral("aa1_IdentifikationsnummerString"), QStringLiteral("123")},
+                                                      {QStringLiteral("aa1_Name"), QStringLiteral("Neu")}};
+        for (const auto& entry : typed) {
+            auto* input = qobject_cast<QLineEdit*>(entryOf(entry.first));
+            QVERIFY2(input, qPrintable(entry.first));
+            QTest::keyClicks(input, entry.second);
+        }
+        {
+            LeavingUser user{QString()};
+            SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+            deliverPosted();
+            QCOMPARE(user.titles, QStringList{QStringLiteral("Eingabe prüfen")});
+            for (const QString& named : {QStringLiteral("„31.02.2017“ im Feld „Geburtsdatum“"),
+                                         QStringLiteral("„123“ im Feld „Identifikationsnummer“")})
+                QVERIFY2(user.texts.value(0).contains(named), qPrintable(user.texts.value(0)));
+            QVERIFY(!user.texts.value(0).contains(QStringLiteral("Neu")));
+        }
+        LeavingUser user{QString()};
+        user.failingEntryAnswer = DialogButton::Discard;
+        SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
+        deliverPosted();
+        QCOMPARE(user.titles, (QStringList{QStringLiteral("Eingabe prüfen"), kSaveQuestion}));
+        QVERIFY(!run.window->getFName().isEmpty());
+        QCOMPARE(lastName(), QStringLiteral("Neu"));
+        for (const QString& dropped : {QStringLiteral("aa1_Geburtsdatum"), QStringLiteral("aa1_IdentifikationsnummerString")})
+            QVERIFY(ModeFixture::activeCase()->getValue(QStringLiteral("Aa_[M]\\Aa0001_\\") + dropped).toQString().isEmpty());
+    }
+
+    // The gross-net mode keeps in its case file what the user took: an
+    // amount once its field is left with a valid entry. Typing alone keeps
+    // nothing; a refused amount is never kept, neither by "Speichern" nor
+    // when it is given up on leaving. Saved, left and opened again, the
+    // values taken are back.
+    void grossNetKeepsWhatIsTaken_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("save"); // Ctrl+S before the case is left
+        QTest::addColumn<qint64>("kept");
+        QTest::newRow("taken, saved") << "4000" << true << qint64(400000);
+        QTest::newRow("refused, saved") << "4000x" << true << qint64(300000);
+        QTest::newRow("refused, given up") << "4000x" << false << qint64(300000);
+    }
+
+    void grossNetKeepsWhatIsTaken()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, save);
+        QFETCH(qint64, kept);
         ModeRun run{PROGRAM_MODE::BRUTTO_NETTO};
         const QString own = caseFileIn(QStringLiteral("gehalt"), PROGRAM_MODE::BRUTTO_NETTO);
         run.window->setFName(own);
         auto* calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
         QVERIFY(calculator);
         auto* wage = qobject_cast<QLineEdit*>(calculator->field(0));
-        wage->clear();
-        QTest::keyClicks(wage, QStringLiteral("3000"));
+        const auto type = [wage](const QString& text) {
+            wage->selectAll();
+            QTest::keyClicks(wage, text);
+        };
+        type(QStringLiteral("3000"));
+        QCOMPARE(ModeFixture::activeCase()->SichernNoetig(), 0);
+        QTest::keyClick(wage, Qt::Key_Return);
         QVERIFY(ModeFixture::activeCase()->SichernNoetig() != 0);
-        QVector<qint64> entered;
-        QVERIFY(calculator->values(&entered));
-        QCOMPARE(entered.first(), qint64(300000));
-
+        QCOMPARE(wage->text(), QStringLiteral("3.000,00"));
         SendQtWmCommand(*run.window, CommandId::SaveCase, 0);
         QCOMPARE(ModeFixture::activeCase()->SichernNoetig(), 0);
+
+        type(entry);
+        QTest::keyClick(wage, Qt::Key_Return);
+        const bool passes = kept != 300000;
+        QCOMPARE(ModeFixture::activeCase()->SichernNoetig() != 0, passes);
+        QCOMPARE(calculator->resultTexts().isEmpty(), !passes);
+        if (save)
+            SendQtWmCommand(*run.window, CommandId::SaveCase, 0);
         {
             LeavingUser user{QString()};
+            user.failingEntryAnswer = DialogButton::Discard;
             SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
             deliverPosted();
-            QVERIFY(!user.titles.contains(kSaveQuestion));
+            QCOMPARE(user.titles.contains(QStringLiteral("Eingabe prüfen")), !passes);
+            QVERIFY2(!user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
+            QVERIFY(run.window->getFName().isEmpty());
         }
         QCOMPARE(run.window->LoadProject(own, 0, false), 1);
         deliverPosted();
         calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
         QVERIFY(calculator);
-        QVERIFY(calculator->values(&entered));
-        QCOMPARE(entered, (QVector<qint64>{300000, 0, 0, 0, 1, 0}));
+        QVector<qint64> values;
+        QVERIFY(calculator->values(&values));
+        QCOMPARE(values, (QVector<qint64>{kept, 0, 0, 0, 1, 0}));
         QVERIFY(!calculator->resultTexts().isEmpty());
     }
 };

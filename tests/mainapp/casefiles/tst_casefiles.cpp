@@ -28,6 +28,7 @@
 #include "core/project/project.h"
 #include "core/recent/recentprojectlist.h"
 #include "elster/history/prt.h"
+#include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/files/vnmusterfaelle.h"
@@ -52,7 +53,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSemaphore>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -1279,6 +1283,48 @@ private slots:
         QVERIFY(!pageWhileRead);
         QCOMPARE(script.transcript().size(), 0);
         GetFensterStack(1)->KillAll();
+    }
+
+    // A read that does not end (a file that does not answer) is given up
+    // with "Abbrechen": the open case stays as it was, with its name and its
+    // lock, and nothing more is asked.
+    void anOpenWhoseReadDoesNotEndIsCancelled()
+    {
+        const QString open = filePath(QStringLiteral("offen.tolm2017"));
+        const QString next = filePath(QStringLiteral("stockend.tolm2017"));
+        writeCase(open, CaseContents());
+        writeCase(next, CaseContents());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(open, 0, false), 1);
+        auto fileAnswers = std::make_shared<QSemaphore>();
+        duringNextRead() = [fileAnswers] {
+            if (QThread::currentThread() != qApp->thread())
+                fileAnswers->acquire();
+        };
+        // The user clicks "Abbrechen" once the progress window shows.
+        bool cancelled = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [this, &user, &cancelled] {
+            auto* progress = m_window->findChild<QProgressDialog*>();
+            if (!progress || !progress->isVisible())
+                return;
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("Abbrechen")) {
+                    user.stop();
+                    cancelled = true;
+                    button->click();
+                }
+            }
+        });
+        user.start(0);
+        QCOMPARE(m_window->LoadProject(next, 0, false), 0);
+        fileAnswers->release();
+        QVERIFY(cancelled);
+        QCOMPARE(m_window->getFName(), open);
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
+        QCOMPARE(LockFile::lockedPath(), open);
+        QVERIFY(!WorkInProgress::running());
+        QCOMPARE(script.transcript().size(), 0);
     }
 
     // The case file is locked while it is open; one that another program

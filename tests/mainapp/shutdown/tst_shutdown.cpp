@@ -7,7 +7,14 @@
 #include "recordingwindow.h"
 
 #include "accounts/booking/bookingfactory.h"
+#include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/case/casepreloader.h"
+#include "gui/application/readaheadline.h"
+#include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/vnformview.h"
+#include "gui/dialogs/zwindialog.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
@@ -22,8 +29,17 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
+#include <future>
+#include <memory>
 #include <vector>
 
 using KVO::DialogButton;
@@ -31,6 +47,12 @@ using KvoServices::ScriptedUserInteraction;
 using TestWindow = FenuTest::RecordingWindow;
 
 namespace {
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The case file the program is started with (see main).
 QString startCaseFile()
@@ -342,6 +364,116 @@ private slots:
         });
         QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
         QCOMPARE(opened, startCaseFile());
+    }
+
+    // SIGTERM (the end of the session) ends the program as its window's
+    // close does, with no one to answer: the unsaved change and the typed
+    // entry that fails are given up, the case file is not written, the
+    // window's settings are.
+    void sessionEndWritesNothingOfTheCase()
+    {
+        ModeFixture::startWith({});
+        ModeFixture::writeCase(startCaseFile(), 1);
+        const QByteArray before = fileContents(startCaseFile());
+        const QString settings = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("window.ini"));
+        QFile::remove(settings);
+        KvoPlatformApi::LogCapture log;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&watch] {
+            auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
+            if (!window || window->getFName().isEmpty())
+                return;
+            watch.stop();
+            QMetaObject::invokeMethod(
+                window,
+                [window] {
+                    ModeFixture::activeCase()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"),
+                                                        DatenTyp(QStringLiteral("Ungespeichert")));
+                    if (window->mainWidgetFactory()->openDialogByDlgPath(QStringLiteral("AA[M]\\AA0001"))) {
+                        zWinDialog* form = GetFensterStack(1)->GetTop();
+                        if (auto* date = qobject_cast<QLineEdit*>(form->formView()->entryWidget(QStringLiteral("aa1_Geburtsdatum"))))
+                            QTest::keyClicks(date, QStringLiteral("31.02.2017"));
+                    }
+                    ::raise(SIGTERM);
+                },
+                Qt::QueuedConnection);
+        });
+        watch.start(0);
+        QTimer::singleShot(10000, this, [] {
+            if (QWidget* window = vnCommonApplication::commonMainWidget())
+                window->close();
+        });
+        QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
+        QVERIFY2(log.contains(QStringLiteral("Ende der Sitzung: „Änderungen speichern“ mit „Nicht speichern“ beantwortet")),
+                 qPrintable(log.lines().join('\n')));
+        QCOMPARE(fileContents(startCaseFile()), before);
+        QVERIFY(QFile::exists(settings));
+    }
+
+    // A read of the start's case that does not end leaves the program to the
+    // user: "Abbrechen" gives it up and the window stays without a case, to
+    // be closed; or the end of the session ends the program.
+    void aStartReadThatDoesNotEndCanBeLeft_data()
+    {
+        QTest::addColumn<bool>("sessionEnd");
+        QTest::newRow("Abbrechen, then the close") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
+
+    void aStartReadThatDoesNotEndCanBeLeft()
+    {
+        QFETCH(bool, sessionEnd);
+        ModeFixture::startWith({});
+        ModeFixture::writeCase(startCaseFile(), 1);
+        auto release = std::make_shared<std::promise<void>>();
+        // In the first turn of the loop, before the start waits for the read:
+        // the read of the start's case stands still.
+        QTimer::singleShot(0, this, [release] {
+            CasePreloader::drop();
+            CasePreloader::start(startCaseFile(), [released = release->get_future().share()](const QString&) {
+                released.wait();
+                return CaseFileRead();
+            });
+        });
+        QString opened;
+        bool waitedFor = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QPushButton* cancel = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!cancel && top->isVisible())
+                    cancel = top->findChild<QPushButton*>(QStringLiteral("cancelReading"));
+            }
+            if (!cancel || !cancel->isVisible())
+                return;
+            watch.stop();
+            waitedFor = true;
+            if (sessionEnd) {
+                ::raise(SIGTERM);
+                return;
+            }
+            cancel->click();
+            QMetaObject::invokeMethod(
+                this,
+                [&opened] {
+                    auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
+                    opened = window->getFName();
+                    vn_quitApplication();
+                },
+                Qt::QueuedConnection);
+        });
+        watch.start(0);
+        bool stuck = false;
+        QTimer::singleShot(10000, this, [&stuck] {
+            stuck = true;
+            cancelReadAhead();
+            vn_quitApplication();
+        });
+        QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
+        release->set_value();
+        QVERIFY(!stuck);
+        QVERIFY(waitedFor);
+        QCOMPARE(opened, QString());
     }
 };
 
