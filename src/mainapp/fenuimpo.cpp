@@ -66,7 +66,7 @@ QString onlineBankingAddress()
 // The case's bank bookings of the year as bookings of the import tree.
 // A slot holds the case of that tree id (a case set aside in another slot
 // for a while is still open).
-bool caseIsOpen(quint64 treeId)
+bool anySlotHoldsCase(quint64 treeId)
 {
     for (int slot = ProjektIndex::kDefaultSlot; slot < ProjektIndex::kSlotCount; ++slot) {
         const Steuer* steuer = GetSteuerPtr(ProjektIndex(slot));
@@ -129,12 +129,12 @@ void BookingImports::offerAgain(const HbsQifBuchungListe& offered, const QString
 
 bool BookingImports::existImportBuchungen() const
 {
-    return m_window.d->importTree && !m_window.d->importTree->isEmpty() && caseIsOpen(m_window.d->importTreeCase);
+    return m_window.d->importTree && !m_window.d->importTree->isEmpty() && anySlotHoldsCase(m_window.d->importTreeCase);
 }
 
 void BookingImports::followCase()
 {
-    if (!m_window.d->importTree || caseIsOpen(m_window.d->importTreeCase))
+    if (!m_window.d->importTree || anySlotHoldsCase(m_window.d->importTreeCase))
         return;
     vn_logInfo(QStringLiteral("Importierte Buchungen verworfen: ihr Fall ist nicht mehr geöffnet"));
     if (vnImportTreeDialog* dialog = m_window.d->importTreeDialog) {
