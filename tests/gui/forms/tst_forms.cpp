@@ -470,6 +470,18 @@ private slots:
         QVERIFY(links->text().contains(QStringLiteral("color:%1;").arg(noteColour())));
     }
 
+    // A page shown while the case changes outside its forms (an import, a
+    // takeover, undo) says what the case holds now.
+    void topicStatesFollowTheCase()
+    {
+        auto* personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        QVERIFY(personal);
+        QVERIFY(personal->shownText().contains(QStringLiteral("Bankverbindung noch leer")));
+        GetSteuerPtr(ProjektIndex::activeIndex())->setValue(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_KreditInstitut"), DatenTyp("Bank"));
+        runQueued();
+        QVERIFY2(personal->shownText().contains(QStringLiteral("Bankverbindung ausgefüllt")), qPrintable(personal->shownText()));
+    }
+
     // The work area is never blank while a case is open: it shows the case's
     // last page, else the overview.
     void workAreaNeverBlank()
