@@ -249,19 +249,20 @@ bool FormEditor::store()
         emit changed();
         return false;
     }
+    const quint64 stampBefore = caseRoot->changeStamp();
+    QList<ProjektIndexUndoRedo::Change> step;
     if (!values.isEmpty()) {
         DatenBase* own = record(true);
-        QList<ProjektIndexUndoRedo::Change> step;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
             const DatenTyp before = own->getValue(it.key());
             own->setValue(it.key(), it.value());
             step.append({own->GetPath() + QLatin1Char('\\') + it.key(), before, own->getValue(it.key())});
         }
-        if (ProjektIndexUndoRedo* history = GetUndoRedo(m_slot))
-            history->record(m_binding.dlgPath, step);
     }
     m_entries.clear();
     caseRoot->UpdateAll();
+    if (ProjektIndexUndoRedo* history = step.isEmpty() ? nullptr : GetUndoRedo(m_slot))
+        history->record(m_binding.dlgPath, step, stampBefore);
     emit changed();
     return true;
 }

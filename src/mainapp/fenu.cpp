@@ -27,6 +27,7 @@
 #include "core/errors/vnerrorexception.h"
 #include "core/global/globalinst.h"
 #include "core/model/datenbase.h"
+#include "core/case/caserevision.h"
 #include "core/ini/fenuini.h"
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
@@ -90,6 +91,7 @@
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/viewcontroller.h"
 #include "mainapp/windowhooks.h"
+#include "mainapp/fenuimpo.h"
 #include "mainapp/windowservices.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "services/finance/overview/bankingoverview.h"
@@ -117,6 +119,7 @@ vnFhoMainWindow::vnFhoMainWindow(QWidget* parent, Qt::WindowFlags flags)
     setMainNaviView(nullptr);
     vnCommonApplication::setMainWidget(this);
     connect(this, &vnFhoMainWindow::signal_rebuildNaviView, this, &vnCommonMainWindow::rebuildNaviView);
+    connect(&CaseRevision::notifier(), &CaseRevision::moved, this, [this] { BookingImports(*this).followCase(); });
 
     m_viewController = new ViewController(this);
     resetModeSelectionState();

@@ -33,9 +33,11 @@ public:
     ModeSelection modeSelection;
     CaseSave caseSave;
     PlanningMode planningMode;
-    // The import tree and its dialog, while they are open.
+    // The import tree and its dialog, while they are open, and the case
+    // the tree's bookings were imported into (its tree id, DatenBase::treeId).
     vnImportTree* importTree = nullptr;
     vnImportTreeDialog* importTreeDialog = nullptr;
+    quint64 importTreeCase = 0;
     // The import state word the import library keeps between calls.
     int importState = 0;
     // The newest open dialog while it lives.

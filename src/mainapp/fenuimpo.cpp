@@ -64,6 +64,18 @@ QString onlineBankingAddress()
 }
 
 // The case's bank bookings of the year as bookings of the import tree.
+// A slot holds the case of that tree id (a case set aside in another slot
+// for a while is still open).
+bool anySlotHoldsCase(quint64 treeId)
+{
+    for (int slot = ProjektIndex::kDefaultSlot; slot < ProjektIndex::kSlotCount; ++slot) {
+        const Steuer* steuer = GetSteuerPtr(ProjektIndex(slot));
+        if (steuer && steuer->treeId() == treeId)
+            return true;
+    }
+    return false;
+}
+
 HbsQifBuchungListe caseBankBookings()
 {
     HbsQifBuchungListe list;
@@ -87,7 +99,10 @@ HbsQifBuchungListe caseBankBookings()
 
 vnImportTree* BookingImports::importTree()
 {
+    followCase();
     if (!m_window.d->importTree) {
+        const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        m_window.d->importTreeCase = steuer ? steuer->treeId() : 0;
         m_window.d->importTree = new vnImportTree(vnImportTree::treeName());
         // The bookings a takeover took from this tree come back when it is
         // undone, and go again when it is redone.
@@ -114,7 +129,21 @@ void BookingImports::offerAgain(const HbsQifBuchungListe& offered, const QString
 
 bool BookingImports::existImportBuchungen() const
 {
-    return m_window.d->importTree && !m_window.d->importTree->isEmpty();
+    return m_window.d->importTree && !m_window.d->importTree->isEmpty() && anySlotHoldsCase(m_window.d->importTreeCase);
+}
+
+void BookingImports::followCase()
+{
+    if (!m_window.d->importTree || anySlotHoldsCase(m_window.d->importTreeCase))
+        return;
+    vn_logInfo(QStringLiteral("Importierte Buchungen verworfen: ihr Fall ist nicht mehr geöffnet"));
+    if (vnImportTreeDialog* dialog = m_window.d->importTreeDialog) {
+        m_window.d->importTreeDialog = nullptr;
+        dialog->close(false);
+    }
+    m_window.deleteImportTree();
+    vnDlgInfoThek::refreshBookingWidget();
+    m_window.updateNumberOfUnassigendBookings();
 }
 
 bool BookingImports::importXmlBuchungen(int id)

@@ -38,8 +38,14 @@ public:
 
     explicit BookingImports(vnFhoMainWindow& window) : m_window(window) {}
 
+    // The bookings imported into the open case and not yet taken over.
     vnImportTree* importTree();
     bool existImportBuchungen() const;
+    // Imported bookings belong to the case they were imported into: once it
+    // is gone (another case opened or made, the case closed), they go with
+    // it, and so does their dialog, so that nothing of one case is offered
+    // in another.
+    void followCase();
     bool importXmlBuchungen(int id);
     int showImportTreeDialog(int id);
     int saveImportAsXml(int& id);

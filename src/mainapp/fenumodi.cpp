@@ -566,8 +566,10 @@ void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
     }
     if (isOneOf(command, {CommandId::NewCase, CommandId::CloseCase, CommandId::ReopenLastCase,
                           CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct})
-        && !saveBeforeModeStart())
+        && !saveBeforeModeStart()) {
+        dropHandedOverCase(command);
         return;
+    }
     if (isOneOf(command, {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover,
                           CommandId::TakeoverFromSelection, CommandId::BatchTakeover, CommandId::SampleCase,
                           CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
@@ -591,8 +593,10 @@ void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
             && (caseMode == PROGRAM_MODE::EST || caseMode == PROGRAM_MODE::EST_KORVENNA)))
         vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
     if (isOneOf(command, {CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover, CommandId::TakeoverFromSelection})) {
-        if (!askHandedOverCasePassword())
+        if (!askHandedOverCasePassword()) {
+            dropHandedOverCase(command);
             return;
+        }
         if (command == CommandId::TakeoverFromSelection)
             setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(1));
     }
@@ -640,6 +644,14 @@ bool ModeSelection::saveBeforeModeStart()
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();
     return true;
+}
+
+void ModeSelection::dropHandedOverCase(ulong command)
+{
+    // The case handed over to be opened stays closed: nothing is to take it
+    // up later (a takeover reads a hand-over as its source).
+    if (command == CommandId::ReopenLastCase)
+        CaseHandOver::clear();
 }
 
 bool ModeSelection::askHandedOverCasePassword()

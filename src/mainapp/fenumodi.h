@@ -52,6 +52,9 @@ private:
     bool saveBeforeModeStart();
     // False when the handed-over file's password was refused.
     bool askHandedOverCasePassword();
+    // A command that does not go on lets go of the case handed over to be
+    // opened (the reopening of the last case).
+    void dropHandedOverCase(ulong command);
     // The password of a protected case file before it is loaded, with the
     // prompt's text; false when it was refused. Only the file's digest is
     // kept for the load ("TempPasswort").

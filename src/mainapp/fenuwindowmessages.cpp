@@ -2,6 +2,7 @@
 
 #include "base/log/vnlog.h"
 #include "base/winapi/moduleregistry.h"
+#include "core/case/casehandover.h"
 #include "core/commands/wmcommand.h"
 #include "core/errors/vnerrorexception.h"
 #include "core/options/optionnames.h"
@@ -27,6 +28,7 @@
 #include "kvoservices/message/systemmsgbox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopedValueRollback>
 
@@ -272,8 +274,21 @@ void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
                                                                           "ein Dialog offen ist. Bitte schließen Sie ihn "
                                                                           "und öffnen Sie die Datei noch einmal."))
                                       .arg(path));
-            } else {
-                vnCommonApplication::openCaseFileArgument(window, path);
+            } else if (vnCommonApplication::openCaseFileArgument(window, path) && CaseHandOver::file().isEmpty()
+                       && QFileInfo(CaseHandOver::lastCase()) == QFileInfo(path)
+                       && QFileInfo(window->getFName()) != QFileInfo(path)) {
+                // Handed over to the mode selection, which let go of it
+                // without opening it: the open case was kept at its save
+                // question, or the file's password not given. The user
+                // learns why the file they opened is not on screen.
+                vn_logInfo(QStringLiteral("Fall eines zweiten Starts nicht geöffnet: %1").arg(path));
+                kvoMessageHinweis(window, KvoServices::MessageText(window->isCaseOpen()
+                                                                       ? QStringLiteral("Die Datei „%1“ wurde nicht "
+                                                                                        "geöffnet; der geöffnete Fall "
+                                                                                        "bleibt.")
+                                                                       : QStringLiteral("Die Datei „%1“ wurde nicht "
+                                                                                        "geöffnet."))
+                                              .arg(path));
             }
         });
 }

@@ -68,11 +68,14 @@ const int propertiesConnector = 2;
 
 } // namespace
 
-int FirstChanceCommands::dataTakeover(vnCommandEvt*)
+// "Datenübernahme aus dem Vorjahr …": the takeover starts from last year's
+// file, chosen first, as each mode's takeover start asks for it. Run on the
+// open case itself it would take this year's case over as if it were last
+// year's and mark its fields.
+int FirstChanceCommands::dataTakeover(vnCommandEvt* evt)
 {
     GetGlobal()->setDatenuebernahmeModus(2);
-    m_window.doDatenuebernahme(QString());
-    return 1;
+    return newCaseWithTakeover(evt);
 }
 
 // A new case with a data takeover (NewCaseWithTakeover, NewCaseOrTakeover,

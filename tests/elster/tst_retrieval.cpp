@@ -3,6 +3,9 @@
 #include "elstercase.h"
 
 #include "core/case/casestore.h"
+#include "core/case/projektindexundoredo.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 #include "elster/history/prt.h"
 #include "elster/retrieval/vastretrieval.h"
 #include "interview/formcatalog.h"
@@ -170,6 +173,27 @@ private slots:
         // The hint goes once the user takes the receipt's value.
         steuer->setValue(ElsterCase::kWageTax, DatenTyp::amount(6000));
         QVERIFY(steuer->Prt()->getVastDUEHintInfoList().isEmpty());
+    }
+
+    // The values received receipts wrote are one undo step, kept by both
+    // persons' forms: undone, the fields are empty again and the receipts
+    // stay received; redone, the values are back.
+    void receivedValuesAreOneUndoStep()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::EnableIndoRedo, OptionSection::Private);
+        Steuer* steuer = ElsterCase::make(true);
+        wageReceipt(QStringLiteral("LSTB-1"), ElsterCase::kTaxpayerIdNr, QStringLiteral("42000.00"));
+        wageReceipt(QStringLiteral("LSTB-2"), ElsterCase::kSpouseIdNr, QStringLiteral("31000.50"));
+        QCOMPARE(retrieval().takeOver(retrieval().list().newReceipts()).values, 2);
+
+        ProjektIndexUndoRedo* history = GetUndoRedo(ProjektIndex::defaultIndex());
+        QVERIFY(history->undo(QStringLiteral("N[F]\\N0001")));
+        QVERIFY(steuer->getValue(ElsterCase::kWage).isEmptyValue());
+        QVERIFY(steuer->getValue(ElsterCase::kSpouseWage).isEmptyValue());
+        QVERIFY(!retrieval().hasNewReceipts());
+        QVERIFY(history->redo(QStringLiteral("N[M]\\N0001")));
+        QCOMPARE(steuer->getValue(ElsterCase::kWage).toDouble(), 42000.0);
+        QCOMPARE(steuer->getValue(ElsterCase::kSpouseWage).toDouble(), 31000.5);
     }
 
     // Amounts of several receipts add up; a corrected receipt replaces its

@@ -6,6 +6,8 @@
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <memory>
 
@@ -81,13 +83,54 @@ QMap<QString, ProjektIndexUndoRedo::Steps>* ProjektIndexUndoRedo::currentSteps()
     return &m_steps;
 }
 
-void ProjektIndexUndoRedo::record(const QString& form, const QList<Change>& changes)
+bool ProjektIndexUndoRedo::redoHolds() const
 {
-    record(QMap<QString, QList<Change>>{{form, changes}});
+    const Steuer* steuer = GetSteuerPtr(m_slot);
+    return steuer && (m_settling || steuer->changeStamp() == m_known);
 }
 
-void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside,
-                                  const QList<Together>& together)
+void ProjektIndexUndoRedo::endRedoAfterUnknownChange(quint64 before)
+{
+    if (m_settling || before == m_known)
+        return;
+    for (Steps& own : m_steps)
+        own.redo.clear();
+}
+
+void ProjektIndexUndoRedo::settleLater()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        settle();
+        return;
+    }
+    if (m_settling)
+        return;
+    m_settling = true;
+    const int slot = m_slot.slot();
+    QMetaObject::invokeMethod(
+        app,
+        [slot] {
+            if (const std::unique_ptr<ProjektIndexUndoRedo>& history = histories()[slot])
+                history->settle();
+        },
+        Qt::QueuedConnection);
+}
+
+void ProjektIndexUndoRedo::settle()
+{
+    m_settling = false;
+    const Steuer* steuer = GetSteuerPtr(m_slot);
+    m_known = steuer ? steuer->changeStamp() : 0;
+}
+
+void ProjektIndexUndoRedo::record(const QString& form, const QList<Change>& changes, quint64 before)
+{
+    record(QMap<QString, QList<Change>>{{form, changes}}, before);
+}
+
+void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByForm, quint64 before,
+                                  const Alongside& alongside, const QList<Together>& together)
 {
     auto step = std::make_shared<Step>();
     step->alongside = alongside;
@@ -105,6 +148,8 @@ void ProjektIndexUndoRedo::record(const QMap<QString, QList<Change>>& changesByF
     if (step->changes.isEmpty() || !isUndoRedoPossible())
         return;
     QMap<QString, Steps>* all = currentSteps();
+    endRedoAfterUnknownChange(before);
+    settleLater();
     for (const QString& form : qAsConst(step->forms)) {
         Steps& own = (*all)[form];
         own.undo.append(step);
@@ -124,13 +169,13 @@ bool ProjektIndexUndoRedo::canUndo(const QString& form) const
 bool ProjektIndexUndoRedo::canRedo(const QString& form) const
 {
     const Steps* own = steps(form);
-    return own && !own->redo.isEmpty() && isUndoRedoPossible();
+    return own && !own->redo.isEmpty() && redoHolds() && isUndoRedoPossible();
 }
 
 QString ProjektIndexUndoRedo::latestForm(bool redo) const
 {
     const Steuer* steuer = GetSteuerPtr(m_slot);
-    if (!steuer || steuer->treeId() != m_case || !isUndoRedoPossible())
+    if (!steuer || steuer->treeId() != m_case || !isUndoRedoPossible() || (redo && !redoHolds()))
         return QString();
     StepPtr latest;
     for (const Steps& own : m_steps) {
@@ -153,6 +198,8 @@ bool ProjektIndexUndoRedo::redo(const QString& form, QStringList* kept)
 
 bool ProjektIndexUndoRedo::apply(const QString& form, bool undo, QStringList* kept)
 {
+    Steuer* steuer = GetSteuerPtr(m_slot);
+    endRedoAfterUnknownChange(steuer->changeStamp());
     QMap<QString, Steps>& all = *currentSteps();
     const StepPtr step = (undo ? all[form.toUpper()].undo : all[form.toUpper()].redo).last();
     // The step leaves the lists of every form it wrote, in one go.
@@ -160,7 +207,6 @@ bool ProjektIndexUndoRedo::apply(const QString& form, bool undo, QStringList* ke
         Steps& own = all[written];
         (undo ? own.undo : own.redo).removeAll(step);
     }
-    Steuer* steuer = GetSteuerPtr(m_slot);
     auto done = std::make_shared<Step>();
     done->forms = step->forms;
     done->alongside = step->alongside;
@@ -199,6 +245,7 @@ bool ProjektIndexUndoRedo::apply(const QString& form, bool undo, QStringList* ke
         steuer->SetSichernNoetig();
         steuer->UpdateAll();
     }
+    settleLater();
     tellListener();
     return !done->changes.isEmpty() || alongside;
 }

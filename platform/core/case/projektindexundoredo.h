@@ -18,7 +18,10 @@ class Steuer;
 // changed values (a form's store, a takeover that wrote several forms) is one
 // step, kept by each form it wrote and undone and redone as a whole from any
 // of them. Kept for the session only; it belongs to the case it was recorded
-// on, so a load, a new case or a close in the slot starts it empty.
+// on, so a load, a new case or a close in the slot starts it empty. A change
+// of the case the history does not know (one that cannot be undone, such as
+// a child removed) ends every redo: done again over it, a step would bring
+// back what that change took away.
 class ProjektIndexUndoRedo
 {
 public:
@@ -51,9 +54,13 @@ public:
 
     // One step changed these values of the forms (their dialog paths); a
     // step without a change is not kept. A new step ends the redo of each
-    // of its forms.
-    void record(const QString& form, const QList<Change>& changes);
-    void record(const QMap<QString, QList<Change>>& changesByForm, const Alongside& alongside = {},
+    // of its forms. `before` is the case's change stamp before the step
+    // wrote (DatenBase::changeStamp): another than after the last step
+    // means a change the history does not know came between (0: unknown).
+    // What the same turn of the event loop changes besides (the protocol's
+    // line, the computation) belongs to the step.
+    void record(const QString& form, const QList<Change>& changes, quint64 before = 0);
+    void record(const QMap<QString, QList<Change>>& changesByForm, quint64 before, const Alongside& alongside = {},
                 const QList<Together>& together = {});
     bool canUndo(const QString& form) const;
     bool canRedo(const QString& form) const;
@@ -93,10 +100,22 @@ private:
     // null without a case.
     QMap<QString, Steps>* currentSteps();
     bool apply(const QString& form, bool undo, QStringList* kept);
+    // The case is still as the last step recorded, undone or redone left
+    // it, so its redo may be done again.
+    bool redoHolds() const;
+    // Before a step is recorded, undone or redone: a change in between the
+    // history does not know (the case's stamp was `before`) ends every redo.
+    void endRedoAfterUnknownChange(quint64 before);
+    // After a step: the case as the step leaves it is known once the turn
+    // of the event loop that made the step is over.
+    void settleLater();
+    void settle();
 
     ProjektIndex m_slot;
     quint64 m_case = 0;  // DatenBase::treeId of the case the steps are of
     quint64 m_serial = 0;
+    quint64 m_known = 0;  // the case's change stamp after the last step recorded, undone or redone
+    bool m_settling = false;  // a step was made in this turn of the event loop
     QMap<QString, Steps> m_steps;  // by upper-case dialog path
 };
 

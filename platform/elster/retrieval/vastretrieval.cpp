@@ -5,6 +5,7 @@
 #include "core/data/eurotype.h"
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficeinbox.h"
+#include "interview/casevaluesstep.h"
 #include "interview/fieldcheck.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
@@ -289,14 +290,22 @@ VaStTakeover VaStRetrieval::takeOver(const QList<VaStReceipt>& receipts)
         return result;
     }
     const unsigned long receiptBits = DatenBase::FromReceipt | DatenBase::KeptAgainstReceipt | DatenBase::InternalValue;
+    // The values taken over are one undo step, as a takeover of bookings
+    // is; the receipts stay received.
+    QStringList written;
+    for (const Write& write : writes)
+        written.append(write.path);
+    const CaseValuesStep step(m_slot, written);
     for (const Write& write : writes) {
         steuer->setValue(write.path, write.value);
         steuer->setValueStatus(write.path, write.status, receiptBits & ~write.status);
     }
     for (const QString& path : kept)
         steuer->setValueStatus(path, DatenBase::KeptAgainstReceipt, receiptBits & ~DatenBase::KeptAgainstReceipt);
-    if (!writes.isEmpty())
+    if (!writes.isEmpty()) {
         steuer->UpdateAll();
+        step.record();
+    }
     result.stored = true;
     result.receipts = receipts.size();
     result.values = writes.size();

@@ -13,6 +13,7 @@
 #include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnavitree.h"
 #include "gui/style/vnstyle.h"
+#include "gui/viewer/casefollower.h"
 #include "interview/formcatalog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
@@ -220,27 +221,25 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
     const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(dlgPath);
     const bool overview = topic.value(QStringLiteral("overview")).toBool();
     if (overview) {
-        QList<QPair<QString, QString>> topics;
+        QList<const vnNaviBaseNode*> topics;
         const vnNaviBaseNode* root = vnNaviBaseNode::getTree();
         for (int index = 0; root && index < root->childCount(); ++index) {
-            const vnNaviBaseNode& child = *root->childAt(index);
-            if (isShown(child) && !vn_isSameDlgPath(child.getDlgPath(), dlgPath)
-                && !dlgPath.startsWith(child.getDlgPath(), Qt::CaseInsensitive))
-                topics.append({child.getDlgPath(), stateOfTopic(child)});
+            const vnNaviBaseNode* child = root->childAt(index);
+            if (isShown(*child) && !vn_isSameDlgPath(child->getDlgPath(), dlgPath)
+                && !dlgPath.startsWith(child->getDlgPath(), Qt::CaseInsensitive))
+                topics.append(child);
         }
-        addLinks(QStringLiteral("Die Themen Ihrer Erklärung"), topics);
+        addLinks(QStringLiteral("Die Themen Ihrer Erklärung"), topics, &stateOfTopic);
     } else if (node && node->childCount() > 0) {
-        QList<QPair<QString, QString>> forms;
+        QList<const vnNaviBaseNode*> forms;
         for (int index = 0; index < node->childCount(); ++index) {
-            const vnNaviBaseNode& child = *node->childAt(index);
-            if (isShown(child))
-                forms.append({child.getDlgPath(), stateOfForm(child)});
+            if (isShown(*node->childAt(index)))
+                forms.append(node->childAt(index));
         }
-        addLinks(QStringLiteral("Formulare zu diesem Thema"), forms);
+        addLinks(QStringLiteral("Formulare zu diesem Thema"), forms, &stateOfForm);
     } else if (const vnNaviBaseNode* entries =
                    node ? vnNaviDefinition::instance().findNode(node->getEntriesDlgPath()) : nullptr) {
-        addLinks(QStringLiteral("Ihre Angaben zu diesem Thema machen Sie im Formular"),
-                 {{entries->getDlgPath(), stateOfForm(*entries)}});
+        addLinks(QStringLiteral("Ihre Angaben zu diesem Thema machen Sie im Formular"), {entries}, &stateOfForm);
     } else if (topic.isEmpty()) {
         m_texts.append(paragraph(QStringLiteral("Diese Seite enthält keine Eingaben."), this));
         layout->addWidget(m_texts.last());
@@ -271,27 +270,32 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
     }
     layout->addLayout(actions);
     layout->addStretch();
-    connect(vnStyleNotifier::instance(), &vnStyleNotifier::styleChanged, this, [this]() {
+    const auto renderAll = [this]() {
         for (const LinkTable& table : qAsConst(m_linkTables))
             renderLinks(table);
-    });
+    };
+    connect(vnStyleNotifier::instance(), &vnStyleNotifier::styleChanged, this, renderAll);
+    // An import, a takeover, undo or redo while the page is shown: its
+    // states say what the case holds now.
+    (new CaseFollower(this, renderAll))->built();
 }
 
-void vnPlainFormPage::addLinks(const QString& heading, const QList<QPair<QString, QString>>& rows)
+void vnPlainFormPage::addLinks(const QString& heading, const QList<const vnNaviBaseNode*>& nodes, StateOf stateOf)
 {
-    if (rows.isEmpty())
+    if (nodes.isEmpty())
         return;
     auto* title = new QLabel(heading, this);
     title->setObjectName(QStringLiteral("topicHeading"));
     title->setTextFormat(Qt::PlainText);
     m_layout->addWidget(title);
-    LinkTable table{new QLabel(this), {}};
-    for (const auto& row : rows) {
-        const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(row.first);
-        const FormBinding binding = FormCatalog::instance().bind(row.first);
-        const QString name = node ? node->getTitle() : binding.isValid() ? binding.form->title : row.first;
-        table.rows.append({static_cast<int>(m_links.size()), name, row.second});
-        m_links.append(row.first);
+    LinkTable table{new QLabel(this), {}, stateOf};
+    for (const vnNaviBaseNode* node : nodes) {
+        const QString dlgPath = node->getDlgPath();
+        const vnNaviBaseNode* defined = vnNaviDefinition::instance().findNode(dlgPath);
+        const FormBinding binding = FormCatalog::instance().bind(dlgPath);
+        const QString name = defined ? defined->getTitle() : binding.isValid() ? binding.form->title : dlgPath;
+        table.rows.append({static_cast<int>(m_links.size()), name, node});
+        m_links.append(dlgPath);
     }
     QLabel* list = table.label;
     renderLinks(table);
@@ -317,7 +321,7 @@ void vnPlainFormPage::renderLinks(const LinkTable& table) const
     for (const LinkRow& row : table.rows) {
         html += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td style=\"color:%3; padding-left:16px\">%4</td></tr>")
                     .arg(row.link)
-                    .arg(row.name.toHtmlEscaped(), noteColour, row.state.toHtmlEscaped());
+                    .arg(row.name.toHtmlEscaped(), noteColour, table.stateOf(*row.node).toHtmlEscaped());
     }
     table.label->setText(html + QStringLiteral("</table>"));
 }

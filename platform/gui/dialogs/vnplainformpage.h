@@ -6,13 +6,14 @@
 
 class QLabel;
 class QVBoxLayout;
+class vnNaviBaseNode;
 
 // The page of a navigation node without an input form of its own (a topic
 // such as "Persönliche Angaben", the overview, the preparation, the guide's
 // and the check's pages) and of a catalogue page without entries: the
 // node's title, what it covers (resources/pages/themen.json), its forms
-// with their state (filled or empty) as links that open them, and "Weiter"
-// to the next page of the navigation. The overview lists every topic of the
+// with their state (filled or empty, as the case is now) as links that
+// open them, and "Weiter" to the next page of the navigation. The overview lists every topic of the
 // tree with what is filled; the check's page starts the input check; the
 // guide's page switches the guide. Dialog paths never show.
 class vnPlainFormPage : public zWinDialog
@@ -31,21 +32,25 @@ public:
     QString nextPath() const { return m_next; }
 
 private:
-    // One shown link: its index into m_links, the form's name and its state.
+    // What a link's state says of its node ("noch leer", "ausgefüllt").
+    using StateOf = QString (*)(const vnNaviBaseNode&);
+    // One shown link: its index into m_links, the form's name and its node.
     struct LinkRow
     {
         int link;
         QString name;
-        QString state;
+        const vnNaviBaseNode* node;
     };
     struct LinkTable
     {
         QLabel* label;
         QList<LinkRow> rows;
+        StateOf stateOf;
     };
 
-    void addLinks(const QString& heading, const QList<QPair<QString, QString>>& rows);
-    // The states are note text: their colour follows the colour scheme.
+    void addLinks(const QString& heading, const QList<const vnNaviBaseNode*>& nodes, StateOf stateOf);
+    // The states are note text: their colour follows the colour scheme, and
+    // what they say follows the case (CaseFollower).
     void renderLinks(const LinkTable& table) const;
     void openLink(const QString& link);
 

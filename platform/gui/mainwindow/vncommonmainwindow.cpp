@@ -93,10 +93,12 @@ vnCommonMainWindow::vnCommonMainWindow(QWidget* parent, Qt::WindowFlags flags)
             handleActivateApp(&evt);
         });
     }
-    // The count of open bookings follows the case.
+    // The count of open bookings follows the case, and so do undo and redo:
+    // another case has its own history, a change no step knows ends redo.
     connect(&CaseRevision::notifier(), &CaseRevision::moved, this, [this] {
         if (m_bookingButton)
             m_bookingButton->update(isCaseOpen());
+        FormUndo::report();
     });
     connect(this, &vnCommonMainWindow::steuerDataChanged, this, [] {
         Verwaltung* stack = GetFensterStack(1);

@@ -435,7 +435,7 @@ public:
 
     // One takeover is one step, undone from any form it wrote: the fields,
     // the bookings' use, and the two fields of a moved booking together.
-    void record(ProjektIndex slot) const
+    void record(ProjektIndex slot, quint64 stampBefore) const
     {
         UsageStep step;
         for (const Move* move : moves()) {
@@ -455,11 +455,11 @@ public:
         }
         step.accountsBefore = m_accountsBefore;
         step.accountsAfter = m_record->getVisibleBookingAccountIds();
-        if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
-            history->record(m_changesByForm, step, movedBetween());
         m_steuer->SetSichernNoetig();
         if (!m_changesByForm.isEmpty())
             m_steuer->UpdateAll();
+        if (ProjektIndexUndoRedo* history = GetUndoRedo(slot))
+            history->record(m_changesByForm, stampBefore, step, movedBetween());
     }
 
 private:
@@ -575,6 +575,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
     Sks0001_::registerRecordClass();
     const ProjektIndex slot = ProjektIndex::activeIndex();
     Steuer* steuer = GetSteuerPtr(slot);
+    const quint64 stampBefore = steuer ? steuer->changeStamp() : 0;
     auto* record = steuer ? dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false)) : nullptr;
     if (!record) {
         result.error = QStringLiteral("Es ist kein Fall geöffnet.");
@@ -594,6 +595,6 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
         return result;
     }
     takeover.deliverUses(result);
-    takeover.record(slot);
+    takeover.record(slot, stampBefore);
     return result;
 }

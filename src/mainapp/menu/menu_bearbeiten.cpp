@@ -5,6 +5,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/protokoll.h"
 #include "core/case/steuer.h"
+#include "core/commands/wmcommand.h"
 #include "core/global/globalinst.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -102,8 +103,8 @@ void EditMenu::activated(int id)
         reopenLastChangedForm();
         break;
     case CommandId::DataTakeover:
-        GetGlobal()->setDatenuebernahmeModus(2);
-        m_window.doDatenuebernahme(QString());
+        // The command's one route, which asks for last year's file.
+        SendQtWmCommand(m_window, CommandId::DataTakeover, 0);
         break;
     case CommandId::UnmarkedTopics:
     case CommandId::UnexpectedEditCommand:

@@ -16,6 +16,7 @@
 #include "core/project/programmode.h"
 #include "gui/application/vncommonapplication.h"
 #include "interview/fieldcheck.h"
+#include "interview/casevaluesstep.h"
 #include "interview/formcatalog.h"
 #include "interview/recorddef.h"
 #include "interview/personenlist.h"
@@ -122,6 +123,8 @@ public:
         m_source.reset();
         return true;
     }
+
+    bool undoable() const override { return !hasOtherData(); }
 
 protected:
     // The values from the source; empty when they can be taken, else why
@@ -631,9 +634,11 @@ int importEST2Investitionsplanung(const QString& path)
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (answer != KVO::DialogButton::Yes || !steuer)
         return CaseFileDeclined;
+    const CaseValuesStep step;
     for (const auto& value : values)
         steuer->setValue(value.first, value.second);
     steuer->UpdateAll();
+    step.record();
     return CaseFileOk;
 }
 

@@ -7,6 +7,7 @@
 #include "core/model/datenbasebuildlist.h"
 #include "core/text/datehelper.h"
 #include "gui/wizard/filechoicerow.h"
+#include "interview/casevaluesstep.h"
 #include "interview/personenlist.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagelist.h"
@@ -98,8 +99,10 @@ bool MyRosterAssi_::write(QString* message) const
         return false;
     }
     const QString person = spouse ? QStringLiteral("[F]") : QStringLiteral("[M]");
+    const CaseValuesStep step;
     steuer->setValue(QStringLiteral("N_%1\\N0002_\\n2_Arbeitstage").arg(person), DatenTyp(roster.workDays()));
     steuer->UpdateAll();
+    step.record();
     *message = QStringLiteral("%1 Arbeitstage wurden in die Werbungskosten übernommen.").arg(roster.workDays());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "mainapp/programimports/importwizard.h"
 
 #include "gui/wizard/filechoicerow.h"
+#include "interview/casevaluesstep.h"
 #include "kvoservices/message/message.h"
 #include "kvoservices/message/messagetext.h"
 
@@ -41,7 +42,12 @@ int runProgramImport(QWidget* parent, const QString& title, const QString& intro
         || !source.refusals().isEmpty())
         return 0;
     QString message;
+    // Asked before the write, which lets go of what the source read.
+    const bool undoable = source.undoable();
+    const CaseValuesStep step;
     const bool written = source.write(&message);
+    if (written && undoable)
+        step.record();
     hinweis(parent, KvoServices::MessageText(QStringLiteral("%1")).arg(message));
     return written ? ProgramImportWizard::kCompleted : 0;
 }
@@ -113,8 +119,11 @@ void ProgramImportSummaryPage::initBeforeShow()
                                .arg(QFileInfo(wizard->path).fileName()));
         return;
     }
-    m_summary->setText(QStringLiteral("Aus \"%1\" wird übernommen:\n%2")
-                           .arg(QFileInfo(wizard->path).fileName(), wizard->source().summary().join(QLatin1Char('\n'))));
+    QString text = QStringLiteral("Aus \"%1\" wird übernommen:\n%2")
+                       .arg(QFileInfo(wizard->path).fileName(), wizard->source().summary().join(QLatin1Char('\n')));
+    if (!wizard->source().undoable())
+        text += QStringLiteral("\n\nDieser Import kann nicht rückgängig gemacht werden.");
+    m_summary->setText(text);
 }
 
 bool ProgramImportSummaryPage::eingabeOk()

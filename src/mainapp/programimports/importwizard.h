@@ -36,6 +36,10 @@ public:
     // Writes into the active case and marks it changed; false (the case as
     // it was) when that failed. message: what the user is told.
     virtual bool write(QString* message) = 0;
+    // What write changes is one undo step: only values of the case. An
+    // import that writes more (a bookkeeping's tables) cannot be undone, and
+    // its summary says so before the user confirms it.
+    virtual bool undoable() const { return true; }
 };
 
 // The wizard of such an import: an introduction (when there is one), the
@@ -60,8 +64,9 @@ private:
     ProgramImportSource& m_source;
 };
 
-// Runs the wizard and, when the user confirms, writes and tells the result.
-// 16 when data were taken over, else 0.
+// Runs the wizard and, when the user confirms, writes (one undo step, when
+// the source is undoable) and tells the result. 16 when data were taken
+// over, else 0.
 int runProgramImport(QWidget* parent, const QString& title, const QString& intro, ProgramImportSource& source);
 
 class ProgramImportPage : public kvoOverlayWizzardPage

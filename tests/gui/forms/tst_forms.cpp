@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QTableView>
 #include <QWheelEvent>
@@ -469,6 +470,18 @@ private slots:
         QVERIFY(links->text().contains(QStringLiteral("color:%1;").arg(noteColour())));
     }
 
+    // A page shown while the case changes outside its forms (an import, a
+    // takeover, undo) says what the case holds now.
+    void topicStatesFollowTheCase()
+    {
+        auto* personal = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        QVERIFY(personal);
+        QVERIFY(personal->shownText().contains(QStringLiteral("Bankverbindung noch leer")));
+        GetSteuerPtr(ProjektIndex::activeIndex())->setValue(QStringLiteral("Ad_[M]\\Ad0020_\\ad20_KreditInstitut"), DatenTyp("Bank"));
+        runQueued();
+        QVERIFY2(personal->shownText().contains(QStringLiteral("Bankverbindung ausgefüllt")), qPrintable(personal->shownText()));
+    }
+
     // The work area is never blank while a case is open: it shows the case's
     // last page, else the overview.
     void workAreaNeverBlank()
@@ -551,6 +564,52 @@ private slots:
         QVERIFY(history->canUndo(form));
         vn_neuesProjekt(ProjektIndex::activeIndex());
         QVERIFY(!history->canUndo(form));
+    }
+
+    // A change no step knows (a child removed) ends redo: done again, the
+    // child's name would bring the child back. The window's arrows follow
+    // it, and another case in the slot has nothing to undo.
+    void redoEndsWhereAChangeCannotBeUndone()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::EnableIndoRedo, OptionSection::Private);
+        KvoServices::ScriptedUserInteraction answers;
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}");
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        KvoServices::CoreObserver* observer = KvoServices::CoreObserver::instance();
+        QSignalSpy undoState(observer, &KvoServices::CoreObserver::undoAvailable);
+        QSignalSpy redoState(observer, &KvoServices::CoreObserver::redoAvailable);
+        zWinDialog* list = open(QStringLiteral("AA[M]\\KI0000"));
+        list->formView()->listView(QStringLiteral("Ki0001_"))->addEntry();
+        runQueued();
+        QTest::keyClicks(line(top(), "ki1_Vorname"), QStringLiteral("Anna"));
+        QVERIFY(top()->storeData());
+        runQueued();
+        GetFensterStack(1)->KillAll();
+        m_window->window()->slotUndo();
+        runQueued();
+        QCOMPARE(redoState.last().first().toBool(), true);
+
+        list = open(QStringLiteral("AA[M]\\KI0000"));
+        answers.answerChoice(KVO::DialogButton::Yes);
+        QVERIFY(list->formView()->listView(QStringLiteral("Ki0001_"))->removeEntry(0));
+        runQueued();
+        QCOMPARE(redoState.last().first().toBool(), false);
+        GetFensterStack(1)->KillAll();
+        m_window->window()->slotRedo();
+        QVERIFY(!steuer->GetDB(child, false, true, false, false));
+        QCOMPARE(m_window->window()->statusBar()->currentMessage(),
+                 QStringLiteral("Im Fall gibt es nichts wiederherzustellen."));
+
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Max"));
+        QVERIFY(dialog->storeData());
+        runQueued();
+        QCOMPARE(undoState.last().first().toBool(), true);
+        GetFensterStack(1)->KillAll();
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        runQueued();
+        QCOMPARE(undoState.last().first().toBool(), false);
+        QCOMPARE(redoState.last().first().toBool(), false);
     }
 
     // A page shown in its own frame over a form (an overview) leaves undo

@@ -217,6 +217,48 @@ private slots:
         QVERIFY(!window.importXmlBuchungen(25));
     }
 
+    // Imported bookings belong to the case they were imported into: another
+    // case opened or made takes them and their dialog away, at once; the
+    // case set aside in another slot for a while keeps them.
+    void importedBookingsStayWithTheirCase_data()
+    {
+        QTest::addColumn<bool>("opened");  // another case opened; otherwise a new one made
+        QTest::newRow("another case opened") << true;
+        QTest::newRow("a new case made") << false;
+    }
+    void importedBookingsStayWithTheirCase()
+    {
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("andere.tolm2017"));
+        QCOMPARE(CaseStore::save(other, ProjektIndex::activeIndex()), 0);
+        vn_neuesProjekt(ProjektIndex::activeIndex());
+        RecordingWindow window;
+        ScriptedUserInteraction script;
+        script.answerFiles({writeFile(dir, QStringLiteral("konto.xml"), xmlBookings(kTwoBookings))});
+        QVERIFY(window.importXmlBuchungen(1344));
+        QVERIFY(window.importTreeDialog());
+
+        const ProjektIndex aside = vn_getNextFreeSteuerPtrIndex();
+        CaseSlots::install(aside, CaseSlots::take(ProjektIndex::defaultIndex()));
+        QCoreApplication::sendPostedEvents();
+        CaseSlots::install(ProjektIndex::defaultIndex(), CaseSlots::take(aside));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(window.existImportBuchungen());
+        QCOMPARE(window.getImportTree()->count(), 2);
+
+        if (opened)
+            QCOMPARE(CaseStore::load(other, ProjektIndex::activeIndex(), 0, nullptr, 0), 0);
+        else
+            vn_neuesProjekt(ProjektIndex::activeIndex());
+        QVERIFY(!window.existImportBuchungen());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!window.importTreeDialog());
+        QCOMPARE(window.getImportTree()->count(), 0);
+        window.showImportTreeDialog(0);
+        QCOMPARE(window.importTreeDialog()->model()->rowCount(), 0);
+    }
+
     // A file nested too deep, with too many attributes on an element or too
     // large is refused and named with the reason; one at the limits is read.
     void xmlFilesAtAndBeyondTheLimits_data()

@@ -249,7 +249,7 @@ private slots:
         QTest::newRow("guide toggle") << int(ToggleGuide) << none << 1 << 1 << QStringList{"toggleLotse(1)"} << none;
         QTest::newRow("theme filter") << int(ThemeFilter.begin()->first) << none << 0 << 1 << QStringList{"filterDlgPurForCurrentMode(1,1)"} << none;
         QTest::newRow("separate or merge") << int(SeparateOrMergeSpouses) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
-        QTest::newRow("takeover") << int(DataTakeover) << none << 0 << 1 << QStringList{} << none;
+        QTest::newRow("takeover from last year's file") << int(DataTakeover) << none << 0 << 1 << QStringList{"toggleFormViewer"} << none;
         QTest::newRow("batch takeover, nothing chosen") << int(BatchTakeover) << none << 0 << 1 << QStringList{} << none;
         QTest::newRow("takeover selection") << int(NewCaseOrTakeover) << none << 0 << 1 << QStringList{"runDueAuswahlDialog(1,)"} << none;
         QTest::newRow("default viewer") << int(CommandId::SelectDefaultViewer) << none << 0 << 1 << QStringList{} << none;

@@ -603,6 +603,51 @@ private slots:
         }
     }
 
+    // "Datenübernahme aus dem Vorjahr …" (its command, and the edit menu's
+    // entry) in an open case of this year asks for last year's file: none
+    // chosen, the case stays as it was, unmarked; the couple's file chosen,
+    // its data come over.
+    void lastYearsTakeoverAsksForTheFile_data()
+    {
+        QTest::addColumn<bool>("editMenu");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("command, no file chosen") << false << false;
+        QTest::newRow("edit menu, no file chosen") << true << false;
+        QTest::newRow("command, last year's file") << false << true;
+    }
+    void lastYearsTakeoverAsksForTheFile()
+    {
+        QFETCH(bool, editMenu);
+        QFETCH(bool, chosen);
+        activeCase()->setValue(kFirstName, DatenTyp(QStringLiteral("Vorher")));
+        activeCase()->ClearSichernNoetig();
+        setPrivate(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(0));
+        m_window->runCommands = true;
+        ScriptedUserInteraction script;
+        if (chosen)
+            script.answerFiles({m_couple}).answerDialog(choosePage("alle_relevanten_beide"));
+        else
+            script.answerNothing();
+
+        if (editMenu) {
+            m_window->bearbeiten_activated(CommandId::DataTakeover);
+        } else {
+            vnCommandEvt evt(m_window.get(), CommandId::DataTakeover, 0);
+            m_window->command(&evt);
+        }
+        m_window->flush();
+        m_window->runCommands = false;
+
+        QVERIFY(!script.transcript().isEmpty());
+        QCOMPARE(script.transcript().first().kind, KvoServices::AskKind::OpenFile);
+        QCOMPARE(value(kFirstName), chosen ? QStringLiteral("Thomas") : QStringLiteral("Vorher"));
+        QCOMPARE(takeoverProtocol().isEmpty(), !chosen);
+        if (!chosen) {
+            QCOMPARE(activeCase()->SichernNoetig(), 0);
+            QVERIFY(activeCase()->GetDB(kPersonal)->storedEditingStatus() != int(DatenBase::TakenOver));
+        }
+    }
+
     // "Jetzt speichern?": save now posts the save, later or a closed box
     // marks the case as changed; an empty income-tax case is not asked.
     void saveQuestion_data()

@@ -21,7 +21,9 @@
 #include "core/commands/wmcommand.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "core/text/csvreader.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/case/projektindexundoredo.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
 #include "logbook/fabuxmlimport.h"
@@ -42,6 +44,7 @@
 #include "ztools/inc/export/bookings/bookingscsv.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -380,6 +383,55 @@ private slots:
         QVERIFY2(script.last().text.contains(QStringLiteral("olbrin %0.xml&quot; wurden 2 Werte")), qPrintable(script.last().text));
     }
 
+    // An import of another program's values is one undo step, as a takeover
+    // is: undone from any form it wrote, the wage is the case's again and
+    // the profit gone; redone, the file's again. After a change no step
+    // knows (a child removed) nothing is redone over it.
+    void importIsOneUndoStep()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::EnableIndoRedo, OptionSection::Private);
+        const QString wage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+        const QString profit = QStringLiteral("G_[M]\\G0001_\\g1_Gewinn");
+        const QString child = QStringLiteral("Ki_[M]\\Ki0000_\\Ki0001_{1}\\ki1_Vorname");
+        Steuer* active = ModeFixture::activeCase();
+        active->setValue(wage, DatenTyp::amount(42000));
+        active->setValue(child, DatenTyp(QStringLiteral("Emma")));
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("werte.xml"),
+                                       formValues(kOfficeValues + "<Wert pfad=\"N_[M]\\N0001_\" feld=\"n1_Bruttoarbeitslohn\">"
+                                                                  "24.000,00</Wert>\n"));
+        ScriptedUserInteraction script;
+        QString summary;
+        script.answerDialog([path, &summary](QDialog& dialog) {
+            auto& wizard = static_cast<ProgramImportWizard&>(dialog);
+            wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            summary = wizard.findChild<QLabel*>(QStringLiteral("zusammenfassung"))->text();
+            wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
+            return wizard.result();
+        });
+        QCOMPARE(vn_ElsterXmlImport(0), 16);
+        QVERIFY2(!summary.contains(QStringLiteral("rückgängig")), qPrintable(summary));
+        QCOMPARE(active->getValue(wage).toDouble(), 24000.0);
+        QCoreApplication::sendPostedEvents();
+
+        ProjektIndexUndoRedo* history = GetUndoRedo(ProjektIndex::activeIndex());
+        QVERIFY(history->undo(QStringLiteral("N[M]\\N0001")));
+        QCOMPARE(active->getValue(wage).toDouble(), 42000.0);
+        QVERIFY(active->getValue(profit).isEmptyValue());
+        QVERIFY(!history->canUndo(QStringLiteral("G[M]\\G0001")));
+        QVERIFY(history->redo(QStringLiteral("G[M]\\G0001")));
+        QCOMPARE(active->getValue(wage).toDouble(), 24000.0);
+        QCOMPARE(active->getValue(profit).toDouble(), 12345.67);
+        QVERIFY(history->undo(QStringLiteral("G[M]\\G0001")));
+        QCoreApplication::sendPostedEvents();
+
+        QVERIFY(active->GetDB(QStringLiteral("Ki_[M]\\Ki0000_"))->removeListEntry(QStringLiteral("Ki0001_"), 1));
+        QVERIFY(!history->canRedo(QStringLiteral("N[M]\\N0001")));
+        QVERIFY(!history->redo(QStringLiteral("N[M]\\N0001")));
+        QCOMPARE(active->getValue(wage).toDouble(), 42000.0);
+    }
+
     // The summary names each value that replaces one of the case with the
     // one it replaces; a new value or an equal one is listed as it comes.
     void replacedValuesAreNamedInTheSummary()
@@ -606,16 +658,21 @@ private slots:
         target->bookkeeping()->value(QStringLiteral("UPDATE eurKontenplan SET Aktiv = 1 WHERE Nummer = 8400"));
         ScriptedUserInteraction script;
         QStringList summary;
-        script.answerDialog([path, &summary](QDialog& dialog) {
+        QString shown;
+        script.answerDialog([path, &summary, &shown](QDialog& dialog) {
             auto& wizard = static_cast<ProgramImportWizard&>(dialog);
             wizard.findChild<QLineEdit*>(QStringLiteral("datei"))->setText(path);
             wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
             summary = wizard.source().summary();
+            shown = wizard.findChild<QLabel*>(QStringLiteral("zusammenfassung"))->text();
             wizard.handleButtonAction(kvoOverlayWizzardDialog::kForwardAction);
             return wizard.result();
         });
         ModeFixture::activeCase()->ClearSichernNoetig();
         QCOMPARE(vn_eurimport(0x200, 0, QString()), 16);
+        // The journal is no value of the case: the import says before that
+        // it cannot be undone.
+        QVERIFY2(shown.endsWith(QStringLiteral("Dieser Import kann nicht rückgängig gemacht werden.")), qPrintable(shown));
         QCOMPARE(journalTexts(), QStringLiteral("1 schon da|2 neu"));
         QCOMPARE(summary, (QStringList{QStringLiteral("1 Buchung kommt mit neuer Nummer ins Journal."),
                                        QStringLiteral("1 Buchung ist schon im Journal (gleiche Belegnummer, gleiches "

@@ -16,6 +16,7 @@
 #include "gui/widgets/backgroundread.h"
 #include "mainapp/fenuapp.h"
 #include "peerlink/peerlinkserver.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "peerlink/peersocketfolder.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 
@@ -237,9 +238,18 @@ private slots:
 
     // A second start while a work runs (before its progress window shows,
     // or after) opens its case only once the work is done: the case under
-    // the work stays until then, and nothing is refused.
+    // the work stays until then, and nothing is refused. A changed case
+    // kept at its save question stays, and the user is told that the
+    // second start's file was not opened.
+    void secondStartWaitsForTheRunningWork_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the open case replaced") << false;
+        QTest::newRow("the open case kept") << true;
+    }
     void secondStartWaitsForTheRunningWork()
     {
+        QFETCH(bool, kept);
         ModeFixture::startWith({});
         QTemporaryDir folder;
         const QString casePath = folder.filePath(QStringLiteral("zweiter Start.tolm2017"));
@@ -248,6 +258,11 @@ private slots:
         window.showMinimized();
         serve();
         KvoServices::ScriptedUserInteraction script;
+        if (kept) {
+            window.setCaseOpen(true);
+            ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(QStringLiteral("Offen")));
+            script.answerChoice(KVO::DialogButton::Cancel);
+        }
         QProcess second;
         std::atomic<bool> workMayEnd{false};
         QString lastDuringWork;
@@ -269,8 +284,16 @@ private slots:
                         });
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(lastDuringWork != casePath);
-        QTRY_COMPARE(FenuIni().getString(QStringLiteral("LastProject")), casePath);
-        QCOMPARE(script.transcript().size(), 0);
+        if (!kept) {
+            QTRY_COMPARE(FenuIni().getString(QStringLiteral("LastProject")), casePath);
+            QCOMPARE(script.transcript().size(), 0);
+            return;
+        }
+        QTRY_COMPARE(script.transcript().size(), 2);
+        QCOMPARE(script.transcript().first().title, QStringLiteral("Änderungen speichern"));
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Die Datei „%1“ wurde nicht geöffnet; der geöffnete Fall bleibt.").arg(casePath));
+        QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName), DatenTyp("Offen"));
     }
 
     // A peer of a role is listed with its process and program and gets the
