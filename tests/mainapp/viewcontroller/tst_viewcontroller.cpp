@@ -370,6 +370,34 @@ private slots:
         QVERIFY(view->documentView());
     }
 
+    // A change made while the print dialog is open (a send from inside it,
+    // a print record) holds the page on screen back; it catches up as soon
+    // as the dialog closes, without the user leaving the page.
+    void pageViewCatchesUpAfterThePrintDialog()
+    {
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.show();
+        QCOMPARE(send(window, CommandId::ComputationPages), 1);
+        ViewControllerBase* controller = window.getViewControllerBase();
+        FormularApp* form = controller->getFormularView(false, FormViewer);
+        QVERIFY(form && form->isActive());
+        QCoreApplication::processEvents();
+        KvoServices::ScriptedUserInteraction answers;
+        bool heldBack = false;
+        answers.answerDialog([&](QDialog&) {
+            ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+            QCoreApplication::processEvents();
+            heldBack = controller->getPrintInfo()->isBehind();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(controller->printDialog(CommandId::StartFilingBatch), 0);
+        QVERIFY(heldBack);
+        QVERIFY(!controller->getPrintInfo()->isBehind());
+        QVERIFY(form->hasFormData());
+        QCOMPARE(form->formData(), controller->getFInhalt(false));
+    }
+
     void gapGoesToTheBase()
     {
         RecordingWindow window(RecordingWindow::RunsAsTheProgram);
