@@ -11,6 +11,7 @@
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/project/programmode.h"
 #include "logbook/fabudb.h"
@@ -859,6 +860,19 @@ private slots:
         QTemporaryDir folder;
         QCOMPARE(exportAll(folder.path()), 6);
         QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), QDate(2018, 1, 15));
+    }
+
+    // A sample case is exported as it is: its bookings are not locked and
+    // it stays unchanged.
+    void sampleCaseIsNotLocked()
+    {
+        const Bookkeeping bookkeeping;
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
+        GetSteuerPtr(ProjektIndex::activeIndex())->ClearSichernNoetig();
+        QTemporaryDir folder;
+        QCOMPARE(exportAll(folder.path()), 6);
+        QVERIFY(!accounts()->getFestgeschriebenBis(nullptr).isValid());
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex())->SichernNoetig(), 0);
     }
 
     // The wizard through the seam: a second start while one runs is refused;
