@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/hintlabel.h"
+
 namespace {
 
 QLabel* plainLabel(QWidget* parent)
@@ -67,9 +69,16 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         }
         input->setObjectName(feld.name);
         input->setToolTip(feld.hinweis);
-        auto* error = plainLabel(cell);
+        auto* error = new HintLabel(cell);
         error->setObjectName(QStringLiteral("fehler_") + feld.name);
         error->setStyleSheet(QStringLiteral("color: #b00020;"));
+        // An entry that can be refused keeps the place of its reason, as the
+        // forms do: the fields below stay where the user aims the next click.
+        if (feld.art != DatenTabelle::FeldArt::Haken) {
+            QSizePolicy keepRoom = error->sizePolicy();
+            keepRoom.setRetainSizeWhenHidden(true);
+            error->setSizePolicy(keepRoom);
+        }
         error->hide();
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +197,7 @@ DatenTabelle::Werte DatenEditor::werte() const
 bool DatenEditor::ersterFehler(Fehler* fehler) const
 {
     for (const DatenTabelle::Feld& feld : m_felder) {
-        const QLabel* error = m_errors.value(feld.name);
+        const HintLabel* error = m_errors.value(feld.name);
         if (!error || error->isHidden())
             continue;
         QWidget* input = m_inputs.value(feld.name);
@@ -197,7 +206,7 @@ bool DatenEditor::ersterFehler(Fehler* fehler) const
             eingabe = box->currentText();
         else if (const auto* line = qobject_cast<const QLineEdit*>(input))
             eingabe = line->text();
-        *fehler = {feld.titel, eingabe, error->text(), input};
+        *fehler = {feld.titel, eingabe, error->hint(), input};
         return true;
     }
     if (m_restFehler->isHidden())
@@ -210,7 +219,7 @@ void DatenEditor::zeigeFehler(const FeldFehler& fehler)
 {
     QStringList rest;
     for (auto it = m_errors.constBegin(); it != m_errors.constEnd(); ++it) {
-        it.value()->setText(fehler.value(it.key()));
+        it.value()->setHint(fehler.value(it.key()));
         it.value()->setVisible(fehler.contains(it.key()));
     }
     for (auto it = fehler.constBegin(); it != fehler.constEnd(); ++it) {
@@ -225,7 +234,7 @@ QList<QWidget*> DatenEditor::fehlerStellen() const
 {
     QList<QWidget*> stellen;
     for (const DatenTabelle::Feld& feld : m_felder) {
-        const QLabel* error = m_errors.value(feld.name);
+        const HintLabel* error = m_errors.value(feld.name);
         if (error && !error->isHidden())
             stellen.append(error->parentWidget());
     }
