@@ -11,8 +11,10 @@
 #include "plausi/kvoplausilistmodel.h"
 #include "plausi/vnplausicollector.h"
 #include "widgets/flyout/flyout.h"
+#include "widgets/util/kithelpers.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -167,12 +169,16 @@ void kvoPlausilistenView::openEntry(int row)
         window->openDialog(dlgPath);
         dialog = GetFensterStack(1)->GetTop();
     }
+    QRect shownField;
     if (dialog && !field.isEmpty() && vn_isSameDlgPath(dialog->getDlgPath(), dlgPath)) {
         window->window()->activateWindow();
-        dialog->focusField(field);
+        if (dialog->focusField(field)) {
+            const QWidget* entry = dialog->fieldWidget(field);
+            shownField = QRect(entry->mapToGlobal(QPoint(0, 0)), entry->size());
+        }
     }
     if (list)
-        emit formOpened();
+        emit formOpened(shownField);
     if (closeOnOpen)
         window->window()->activateWindow();
 }
@@ -205,9 +211,21 @@ kvoPlausilistenDialog* kvoPlausilistenDialog::open(QWidget* parent, const QStrin
     auto* dialog = new kvoPlausilistenDialog(parent, list, text);
     if (closeOnOpen)
         QObject::connect(list, &kvoPlausilistenView::formOpened, dialog, &QWidget::close);
+    else
+        QObject::connect(list, &kvoPlausilistenView::formOpened, dialog,
+                         [dialog](const QRect& field) { KVO::moveWindowClearOf(dialog, field); });
     dialogInstance() = dialog;
     dialog->show();
     return dialog;
+}
+
+void kvoPlausilistenDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 kvoPlausilistenDialog* kvoPlausilistenDialog::instance()
@@ -236,6 +254,8 @@ QWidget* PlausiListFlyoutHolder::show(QWidget* parent, const QString& objectName
     flyout->setContent(list);
     if (closeOnOpen)
         QObject::connect(list, &kvoPlausilistenView::formOpened, flyout, &QWidget::close);
+    else
+        QObject::connect(list, &kvoPlausilistenView::formOpened, flyout, &KVO::Flyout::keepClearOf);
     m_flyout = flyout;
     flyout->show();
     return flyout;

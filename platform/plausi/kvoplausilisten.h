@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 class CaseFollower;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QSize;
@@ -50,7 +52,9 @@ public:
     QString emptyText() const;
 
 signals:
-    void formOpened();
+    // The entry's form opened; field: where its field is on the screen
+    // (null when the entry names none the form shows).
+    void formOpened(const QRect& field);
 
 private:
     int m_filterMode;
@@ -80,6 +84,10 @@ public:
     static int GetFiltermode();
 
     kvoPlausilistenView* listView() const { return m_list; }
+
+protected:
+    // Escape closes the list, as it closes the fly-out.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     kvoPlausilistenDialog(QWidget* parent, kvoPlausilistenView* list, const QString& title);

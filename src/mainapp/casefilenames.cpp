@@ -60,12 +60,13 @@ QString defaultSaveAsName(const SaveAsNameParts& parts)
 
 QString sampleCaseFileName(PROGRAM_MODE mode, const QString& folder, bool secondProductLine)
 {
-    QString extension;
+    QString stem;
     if (mode == PROGRAM_MODE::EUE)
-        extension = secondProductLine ? QStringLiteral("GEW2018") : QStringLiteral("eur2018");
+        stem = secondProductLine ? QStringLiteral("GEW") : QStringLiteral("eur");
     else if (mode == PROGRAM_MODE::FAHRTENBUCH)
-        extension = QStringLiteral("fabu2018");
+        stem = QStringLiteral("fabu");
     else
         return QString();
-    return QDir(folder).filePath(QStringLiteral("muster.") + extension);
+    // Of the year the mode's case files are for, as every case file of the mode.
+    return QDir(folder).filePath(QStringLiteral("muster.%1%2").arg(stem).arg(CaseFileVersion::kTaxYear));
 }

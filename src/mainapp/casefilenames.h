@@ -49,6 +49,6 @@ QString defaultSaveAsName(const SaveAsNameParts& parts);
 QString personName(const QString& first, const QString& last, bool firstNameFirst);
 
 // The sample case of the mode in the folder: the cash-basis profit (EUE)
-// "muster.eur2018" ("muster.GEW2018" in the second product line), the
-// logbook "muster.fabu2018"; every other mode an empty path.
+// "muster.eur2017" ("muster.GEW2017" in the second product line), the
+// logbook "muster.fabu2017"; every other mode an empty path.
 QString sampleCaseFileName(PROGRAM_MODE mode, const QString& folder, bool secondProductLine);

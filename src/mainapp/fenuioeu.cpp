@@ -100,8 +100,6 @@ int OwnFileTakeover::run(vnCommandEvt* evt)
         emit m_window.dueFileDlgCancled();
         return 1;
     }
-    GetGlobal()->SetfileDir(QFileInfo(path).absolutePath());
-
     const QFileInfo file(path);
     if (!file.isFile()) {
         kvoMessageError(&m_window,

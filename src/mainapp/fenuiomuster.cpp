@@ -51,18 +51,26 @@ void SampleCaseFiles::loadMusterfall()
         }
         return;
     }
-    if (!QFileInfo::exists(path) && m_window.fileExists(mode, false)) {
-        if (vn_copyFile(vnFhoMainWindow::musterFallDateiname(mode, false), path, false))
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteUser);
-    }
     // A load answers a missing file without a word.
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) && !m_window.fileExists(mode, false)) {
         kvoMessageError(&m_window, QStringLiteral("Der Musterfall ist in dieser Installation nicht vorhanden."), false,
                         QStringLiteral("Musterfall"));
         return;
     }
+    // The working copy is made only once the user chose to open it.
     if (!m_window.askForSave())
         return;
+    if (!QFileInfo::exists(path)) {
+        if (!vn_copyFile(vnFhoMainWindow::musterFallDateiname(mode, false), path, false)) {
+            kvoMessageError(&m_window,
+                            KvoServices::MessageText(QStringLiteral("Der Musterfall konnte nicht in Ihren Ordner kopiert "
+                                                                    "werden."))
+                                .withFileName(path),
+                            false, QStringLiteral("Musterfall"));
+            return;
+        }
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteUser);
+    }
     PostQtWmCommand(m_window, CommandId::LoadCaseFile, path);
 }
 

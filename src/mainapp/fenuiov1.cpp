@@ -501,13 +501,8 @@ void AfterLoad::finishSampleCase()
     m_window.setFName(QString());
     const int kind = m_window.property("MusterfallType").toInt();
     Steuer* active = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (active) {
-        if (kind != kSampleWithReceipts && kind != kSampleWithNotice && kind != kSampleWithBanking)
-            active->setEditingStatusAllChilds(DatenBase::Generated);
-        // Its entries are the user's to keep or lose: closing asks (and the
-        // save of a sample case is refused, see SampleCaseFiles).
-        active->SetSichernNoetig();
-    }
+    if (active && kind != kSampleWithReceipts && kind != kSampleWithNotice && kind != kSampleWithBanking)
+        active->setEditingStatusAllChilds(DatenBase::Generated);
 
     // Switched on and off: what listens to the preset sees a takeover of
     // that kind.
@@ -531,6 +526,10 @@ void AfterLoad::finishSampleCase()
             properties->setData(QStringLiteral("BankingFall"), DatenTyp(1));
     }
 
+    // The sample as the program made it ready is unchanged: one only looked
+    // at is left without a save question; the user's first entry asks.
+    if (active)
+        active->ClearSichernNoetig();
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(0), QStringLiteral("MusterfallCountChanges"),
                                                    OptionSection::Private);
     int start = kind == kSampleWithReceipts ? 1 : kind == kSampleWithNotice ? 2 : 0;

@@ -438,12 +438,13 @@ void ViewController::tellViewShown()
 
 int ViewController::formViewerCommand(unsigned short id)
 {
-    // Without the second form-entry viewer the forms are entered directly
-    // (the main window's form entry).
-    if (id == CommandId::FormEntry && !vnOptionsGlobal::getOption(OptionKey::Formularerfassung2)) {
+    // Without the second form-entry viewer, and in a mode without a form
+    // view, the forms are entered directly (the main window's form entry).
+    if (id == CommandId::FormEntry
+        && (!vnOptionsGlobal::getOption(OptionKey::Formularerfassung2) || KVO::Project::isModiActive(kNoFormViewerModes))) {
         vnFhoMainWindow* window = fhoWindow(m_window);
         if (vn_isFormularerfassung())
-            vn_statusHint(m_window, QStringLiteral("Die Formularerfassung ist schon eingeschaltet."));
+            tellViewShown();
         else if (window)
             window->toggleFormularDirekt();
         return 1;

@@ -64,16 +64,17 @@ void WindowServices::toggleFormularDirekt()
         }
         return;
     }
-    vnNaviView* navigation = vn_getNaviView();
-    if (!navigation)
-        return;
-    if (vn_isFormularerfassung()) {
-        navigation->setOrderModeById(orderBeforeFormEntry());
-    } else {
+    int order = vnNaviView::FormsAlone;
+    if (vn_isFormularerfassung())
+        order = orderBeforeFormEntry();
+    else
         orderBeforeFormEntry() =
             vn_getOrderMode() == QLatin1String("sp") ? vnNaviView::OtherOrder : vnNaviView::OwnOrder;
-        navigation->setOrderModeById(vnNaviView::FormsAlone);
-    }
+    // Without the navigation's tree on screen the form entry switches all the same.
+    if (vnNaviView* navigation = vn_getNaviView())
+        navigation->setOrderModeById(order);
+    else
+        vnNaviView::applyOrderMode(order);
     // Both ways: the ribbon greys out or offers what the form entry refuses.
     vn_updateRibbonView();
 }

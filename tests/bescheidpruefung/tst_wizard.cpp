@@ -361,6 +361,93 @@ private slots:
         QCOMPARE(wizard.navigationButtonTexts().forward, QStringLiteral("Fertig"));
     }
 
+    // Every step follows the case: a change made after the check's list was
+    // built shows on the overview and in the list when the user goes back
+    // to them, and while the list is on screen; the marks stay.
+    void everyStepFollowsTheCase()
+    {
+        const QString wage = QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn");
+        m_fixture->set(wage, DatenTyp::amount(30000));
+        m_fixture->set(QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer"), DatenTyp::amount(9000));
+        addDeviatingNotice();
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        wizard.show();
+        wizard.start();
+        auto* overview = qobject_cast<BescheidpruefungStepBescheiddownload*>(wizard.currentStep()->stepWidget());
+        QVERIFY(overview);
+        auto* data = qobject_cast<BescheidpruefungWizardData*>(wizard.DataPointer());
+        const EuroType before = data->getProgrammBetrag();
+        BescheidpruefungStepBescheidpruefung* step = enterCheck(wizard);
+        QVERIFY(step);
+        const auto now = [data] {
+            return data->getBescheidDatenBase()->entry(QStringLiteral("Bruttoarbeitslohn_M"))->getProgrammwertAktuell();
+        };
+        QCOMPARE(now(), DatenTyp::amount(30000));
+        data->getBescheidDatenBase()->entry(QStringLiteral("Bruttoarbeitslohn_M"))->setGelesen(true);
+        const QPointer<QWidget> list = step->pageStack()->currentWidget();
+
+        m_fixture->set(wage, DatenTyp::amount(36000));
+        QVERIFY(wizard.showPreviousStep());
+        QVERIFY(data->getProgrammBetrag() != before);
+        QVERIFY(overview->uebersicht()->findChildren<QLabel*>().size() > 0);
+        bool shown = false;
+        for (const QLabel* label : overview->uebersicht()->findChildren<QLabel*>())
+            shown = shown || label->text().contains(data->getProgrammBetrag().getText(2, EuroType::Grouped));
+        QVERIFY(shown);
+        step->segmentedControl()->setCurrentIndex(2);
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+        QVERIFY(wizard.showNextStep());
+        QCOMPARE(now(), DatenTyp::amount(36000));
+        QVERIFY(!list);
+        QVERIFY(data->getBescheidDatenBase()->entry(QStringLiteral("Bruttoarbeitslohn_M"))->isGelesen());
+
+        // On screen: from the event loop, on the segment the user was on.
+        step->segmentedControl()->setCurrentIndex(1);
+        const QPointer<QWidget> shownList = step->pageStack()->currentWidget();
+        m_fixture->set(wage, DatenTyp::amount(40000));
+        QTRY_COMPARE(now(), DatenTyp::amount(40000));
+        QVERIFY(!shownList);
+        QCOMPARE(step->segmentedControl()->currentIndex(), 1);
+        QCOMPARE(step->pageStack()->currentIndex(), 1);
+    }
+
+    // The check shows the computation's figures as its page does: the
+    // taxable income cut to whole euros, and a result the computation held
+    // at its bound marked as not exact.
+    void checkShowsTheComputationsFigures()
+    {
+        m_fixture->set(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(30000.5));
+        m_fixture->set(QStringLiteral("N_[M]\\N0001_\\n1_Lohnsteuer"), DatenTyp::amount(9000));
+        m_fixture->addNotice(BescheidFixture::notice(QStringLiteral("0100000004|B|-100,00\n0502000008|B|25000,00\n")));
+        BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
+        BescheidpruefungStepBescheidpruefung* step = enterCheck(wizard);
+        QVERIFY(step);
+        auto* data = qobject_cast<BescheidpruefungWizardData*>(wizard.DataPointer());
+        const BescheidVariable* income = data->getBescheidDatenBase()->entry(QStringLiteral("ZuVersteuerndesEinkommen"));
+        QVERIFY(income && income->isVorhanden());
+        const EuroType taxable = BescheidVariable::betrag(income->getProgrammwertAktuell());
+        QVERIFY(taxable.cents() > 0);
+        QCOMPARE(taxable.cents() % 100, 0);
+        QCOMPARE(BescheidVariable::betrag(income->getProgrammwertAbgabe()), taxable);
+        QVERIFY(data->getProgrammHinweis().isEmpty());
+        QVERIFY(!step->infocenter()->infoWidget()->textLabel()->text().contains(QStringLiteral("nicht genau")));
+
+        m_fixture->set(QStringLiteral("N_[M]\\N0002_\\n2_Arbeitsmittel"), DatenTyp::amount(1e10));
+        m_fixture->set(QStringLiteral("N_[M]\\N0002_\\n2_Fortbildung"), DatenTyp::amount(1e10));
+        QVERIFY(wizard.showPreviousStep());
+        auto* overview = qobject_cast<BescheidpruefungStepBescheiddownload*>(wizard.currentStep()->stepWidget());
+        auto* note = overview->uebersicht()->findChild<QLabel*>(QStringLiteral("download-ungenau"));
+        QVERIFY(note);
+        QVERIFY2(note->text().contains(QStringLiteral("20.000.000.000,00 €")) && note->text().contains(QStringLiteral("nicht genau")),
+                 qPrintable(note->text()));
+        QVERIFY(note->text().startsWith(QStringLiteral("Vom Programm berechnet")));
+        KvoServices::ScriptedUserInteraction answers;
+        answers.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+        QVERIFY(wizard.showNextStep());
+        QVERIFY(step->infocenter()->infoWidget()->textLabel()->text().contains(QStringLiteral("nicht genau")));
+    }
+
     // Agreeing: the box with the office's result over one hidden page;
     // "Fertig" ends the wizard, the fourth button opens "Nach der Abgabe"
     // and keeps the step.

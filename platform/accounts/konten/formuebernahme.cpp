@@ -33,9 +33,9 @@ Zeitraum periodOf(int code, int year)
 
 bool FormUebernahme::setze(const QString& path, qint64 cents, bool wholeEuros, int* count)
 {
-    const DatenTyp value = wholeEuros ? DatenTyp(int(cents / 100)) : DatenTyp::amount(double(cents) / 100.0);
+    const DatenTyp value = wholeEuros ? DatenTyp(int(volleEuro(cents))) : DatenTyp::amount(double(cents) / 100.0);
     m_steuer->setValue(path, value);
-    if ((wholeEuros ? cents / 100 : cents) != 0)
+    if ((wholeEuros ? volleEuro(cents) : cents) != 0)
         ++*count;
     return true;
 }
@@ -134,7 +134,7 @@ int FormUebernahme::zusammenfassendeMeldung()
         DatenBase* entry = list->appendListEntry(entryName);
         entry->setValue(QStringLiteral("zm_UStIdNr"), DatenTyp(row.ustIdNr));
         entry->setValue(QStringLiteral("zm_Art"), DatenTyp(row.dienstleistung ? QStringLiteral("S") : QStringLiteral("L")));
-        entry->setValue(QStringLiteral("zm_Betrag"), DatenTyp(int(row.betrag.cents() / 100)));
+        entry->setValue(QStringLiteral("zm_Betrag"), DatenTyp(int(volleEuro(row.betrag.cents()))));
         count += 3;
     }
     return count;

@@ -30,6 +30,9 @@ public:
     // (Va_[M]\Va0050_): per country its rate, turnover and tax; the number
     // of countries written.
     int moss(int quarter);
+    // An assessment base as the returns take it: whole euros, the cents cut
+    // (towards zero).
+    static qint64 volleEuro(qint64 cents) { return cents / 100; }
 
 private:
     int euer();

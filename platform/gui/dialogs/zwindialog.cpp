@@ -410,9 +410,14 @@ void zWinDialog::slot_showFirstPlausi()
     KvoServices::UserInteraction::current().ask(request);
 }
 
+QWidget* zWinDialog::fieldWidget(const QString& name) const
+{
+    return m_view && !name.isEmpty() ? m_view->entryWidget(name) : nullptr;
+}
+
 bool zWinDialog::focusField(const QString& name)
 {
-    QWidget* entry = m_view && !name.isEmpty() ? m_view->entryWidget(name) : nullptr;
+    QWidget* entry = fieldWidget(name);
     if (!entry || entry->isHidden())
         return false;
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("formScroll")))

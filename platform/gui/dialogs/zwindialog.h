@@ -107,6 +107,8 @@ public:
     // Puts the focus on the field (a value name of the form's record) and
     // scrolls it into view; false when the form shows no such field.
     bool focusField(const QString& name);
+    // The entry widget of the field; null when the form shows no such field.
+    QWidget* fieldWidget(const QString& name) const;
     // Before the form closes: stores the entries that pass their checks and
     // drops the others (FormEditor::storePassingEntries).
     void keepPassingEntries();

@@ -110,7 +110,10 @@ bool vnProjectMainWindow::fOpenForm(QString& path, int kind)
     if (chosen.isEmpty())
         return false;
     path = chosen;
-    rememberFolder(chosen);
+    // A takeover's source lies where the old case lay (the program's own
+    // examples too): the new case is saved in the case folder as before.
+    if (kind != 2)
+        rememberFolder(chosen);
     return true;
 }
 

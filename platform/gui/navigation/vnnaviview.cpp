@@ -63,14 +63,20 @@ QString vnNaviView::getOrderMode()
 
 void vnNaviView::setOrderModeById(int id)
 {
+    if (applyOrderMode(id))
+        updateTree();
+}
+
+bool vnNaviView::applyOrderMode(int id)
+{
     if (id != OwnOrder && id != OtherOrder && id != FormsAlone)
-        return;
+        return false;
     orderMode() = id == OtherOrder ? kOtherOrder : id == FormsAlone ? formsAloneOrderMode() : QString();
     vnNaviBaseNode::setOrderMode(orderMode());
     // The form entry lasts as long as the order; it is not kept for the
     // next start, which begins in the program's own order.
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(id == FormsAlone ? 1 : 0), OptionKey::Formularerfassung);
-    updateTree();
+    return true;
 }
 
 QString vnNaviView::selectedTopicPath() const

@@ -61,6 +61,9 @@ public:
     // set the option "Formularerfassung" is on (vn_isFormularerfassung), the
     // others switch it off. Other ids change nothing.
     virtual void setOrderModeById(int id);
+    // The order (and with FormsAlone the form entry) for every navigation,
+    // also while none is shown (the theme bar); false for another id.
+    static bool applyOrderMode(int id);
 
     // The editing status of every record below the node (the node's own
     // too): entered (DatenBase::Entered) or taken over (TakenOver); the

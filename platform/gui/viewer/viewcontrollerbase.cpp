@@ -506,6 +506,9 @@ int ViewControllerBase::printDialog(int commandId)
     }
     if (m_window)
         SendQtWmCommand(*m_window, CommandId::PrintDialogState, 0);
+    // A filing or print record made while the dialog was open held the page
+    // views back; they catch up now.
+    followCase();
     return printed == 1 ? 1 : 0;
 }
 

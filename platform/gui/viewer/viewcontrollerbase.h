@@ -83,7 +83,8 @@ public:
     // of the case as it is now, with the pages they showed.
     void refreshShownFormViews();
     // The case moved (CaseRevision): the page views on screen show it as it
-    // is now; the others do when they are shown again (selectViewer).
+    // is now; the others do when they are shown again (selectViewer). While
+    // the print dialog is open they wait and catch up when it closes.
     void followCase();
     // Prints the pages: 1 printed, 0 failed, -1 nothing chosen.
     virtual int doPrint(declSlist<DruckSeite>* pages);

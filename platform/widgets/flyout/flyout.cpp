@@ -159,6 +159,11 @@ void Flyout::paintEvent(QPaintEvent*)
     painter.drawPath(outline());
 }
 
+void Flyout::keepClearOf(const QRect& area)
+{
+    moveWindowClearOf(this, area);
+}
+
 void Flyout::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

@@ -50,6 +50,11 @@ public:
     // Where the flyout goes with its present size; shown flyouts are there.
     FlyoutGeometry placement() const;
 
+public slots:
+    // Moves the shown flyout off the area (screen coordinates) that it
+    // covers (moveWindowClearOf).
+    void keepClearOf(const QRect& area);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,8 @@
 #include "widgets/util/kithelpers.h"
 
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
@@ -20,6 +23,35 @@ bool replaceOwnedWidget(QPointer<QWidget>& place, QWidget* widget)
     delete place;
     place = widget;
     return widget != nullptr;
+}
+
+void moveWindowClearOf(QWidget* window, const QRect& area)
+{
+    const QRect frame = window ? window->frameGeometry() : QRect();
+    if (!window || !window->isVisible() || area.isNull() || !frame.intersects(area))
+        return;
+    const QScreen* display = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    const QRect room = display->availableGeometry();
+    const QSize size = frame.size();
+    const int gap = 8;
+    const QPoint candidates[] = {
+        {area.right() + 1 + gap, frame.top()},
+        {area.left() - gap - size.width(), frame.top()},
+        {frame.left(), area.bottom() + 1 + gap},
+        {frame.left(), area.top() - gap - size.height()},
+    };
+    for (const QPoint& topLeft : candidates) {
+        QRect moved(topLeft, size);
+        // Kept on the screen across the side it moved to.
+        moved.moveTop(qBound(room.top(), moved.top(), qMax(room.top(), room.bottom() + 1 - size.height())));
+        moved.moveLeft(qBound(room.left(), moved.left(), qMax(room.left(), room.right() + 1 - size.width())));
+        if (room.contains(moved) && !moved.intersects(area)) {
+            window->move(moved.topLeft() + (window->pos() - frame.topLeft()));
+            return;
+        }
+    }
 }
 
 } // namespace KVO

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 
+class QRect;
 class QWidget;
 
 namespace KVO {
@@ -14,5 +15,10 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 // Puts a widget in the place of one the caller owns and deletes the one
 // before. True when there is a new widget to lay out.
 bool replaceOwnedWidget(QPointer<QWidget>& place, QWidget* widget);
+
+// Moves a shown window off the area (screen coordinates) that it covers:
+// beside it, else below or above it, on the same screen. It stays where it
+// is when it covers nothing or finds no room.
+void moveWindowClearOf(QWidget* window, const QRect& area);
 
 } // namespace KVO

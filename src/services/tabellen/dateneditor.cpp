@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/hintlabel.h"
+
 namespace {
 
 QLabel* plainLabel(QWidget* parent)
@@ -67,9 +69,16 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         }
         input->setObjectName(feld.name);
         input->setToolTip(feld.hinweis);
-        auto* error = plainLabel(cell);
+        auto* error = new HintLabel(cell);
         error->setObjectName(QStringLiteral("fehler_") + feld.name);
         error->setStyleSheet(QStringLiteral("color: #b00020;"));
+        // An entry that can be refused keeps the place of its reason, as the
+        // forms do: the fields below stay where the user aims the next click.
+        if (feld.art != DatenTabelle::FeldArt::Haken) {
+            QSizePolicy keepRoom = error->sizePolicy();
+            keepRoom.setRetainSizeWhenHidden(true);
+            error->setSizePolicy(keepRoom);
+        }
         error->hide();
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,7 +198,7 @@ QList<DatenEditor::Fehler> DatenEditor::fehler() const
 {
     QList<Fehler> fehler;
     for (const DatenTabelle::Feld& feld : m_felder) {
-        const QLabel* error = m_errors.value(feld.name);
+        const HintLabel* error = m_errors.value(feld.name);
         if (!error || error->isHidden())
             continue;
         QWidget* input = m_inputs.value(feld.name);
@@ -198,7 +207,7 @@ QList<DatenEditor::Fehler> DatenEditor::fehler() const
             eingabe = box->currentText();
         else if (const auto* line = qobject_cast<const QLineEdit*>(input))
             eingabe = line->text();
-        fehler.append({feld.titel, eingabe, error->text(), input});
+        fehler.append({feld.titel, eingabe, error->hint(), input});
     }
     if (!m_restFehler->isHidden())
         fehler.append({QString(), QString(), m_restFehler->text(), nullptr});
@@ -209,7 +218,7 @@ void DatenEditor::zeigeFehler(const FeldFehler& fehler)
 {
     QStringList rest;
     for (auto it = m_errors.constBegin(); it != m_errors.constEnd(); ++it) {
-        it.value()->setText(fehler.value(it.key()));
+        it.value()->setHint(fehler.value(it.key()));
         it.value()->setVisible(fehler.contains(it.key()));
     }
     for (auto it = fehler.constBegin(); it != fehler.constEnd(); ++it) {
@@ -224,7 +233,7 @@ QList<QWidget*> DatenEditor::fehlerStellen() const
 {
     QList<QWidget*> stellen;
     for (const DatenTabelle::Feld& feld : m_felder) {
-        const QLabel* error = m_errors.value(feld.name);
+        const HintLabel* error = m_errors.value(feld.name);
         if (error && !error->isHidden())
             stellen.append(error->parentWidget());
     }

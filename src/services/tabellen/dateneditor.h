@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+class HintLabel;
 class QLabel;
 
 // The fields of one record of a table (bookkeeping, logbook) as inputs: texts, dates
@@ -59,7 +60,7 @@ private:
 
     QVector<DatenTabelle::Feld> m_felder;
     QHash<QString, QWidget*> m_inputs;
-    QHash<QString, QLabel*> m_errors;
+    QHash<QString, HintLabel*> m_errors;
     QLabel* m_restFehler;
     bool m_changed = false;
     bool m_filling = false;

@@ -14,6 +14,8 @@
 #include "services/tabellen/dateneditor.h"
 #include "services/tabellen/datentabellenpanel.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -149,6 +151,43 @@ private slots:
             QVERIFY2(i > list && i < area, qPrintable(order[i]->objectName()));
         }
         QVERIFY(fields > 1);
+    }
+
+    // A refused date shows its reason under the field in a line kept for
+    // it: the fields below stay where they were, so the next click lands
+    // where the user aims.
+    void refusalKeepsTheFieldsInPlace()
+    {
+        const std::unique_ptr<zWinDialog> dialog = tableWindow(0x3310);
+        auto* panel = dialog ? dialog->findChild<DatenTabellenPanel*>() : nullptr;
+        QVERIFY(panel && panel->editor());
+        dialog->resize(900, 900);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        panel->findChild<QPushButton*>(QStringLiteral("Neu"))->click();
+        QLineEdit* date = nullptr;
+        for (QLineEdit* line : panel->editor()->findChildren<QLineEdit*>()) {
+            if (line->placeholderText() == QLatin1String("TT.MM.JJJJ") && !date)
+                date = line;
+        }
+        QVERIFY(date);
+        const auto places = [panel] {
+            QList<QPoint> at;
+            for (QWidget* input : panel->editor()->findChildren<QWidget*>()) {
+                if (qobject_cast<QLineEdit*>(input) || qobject_cast<QComboBox*>(input))
+                    at.append(input->mapTo(panel->editor(), QPoint()));
+            }
+            return at;
+        };
+        QCoreApplication::processEvents();
+        const QList<QPoint> before = places();
+        date->setText(QStringLiteral("31.02.2017"));
+        emit date->textEdited(date->text());
+        panel->findChild<QPushButton*>(QStringLiteral("Speichern"))->click();
+        auto* reason = panel->editor()->findChild<QLabel*>(QStringLiteral("fehler_") + date->objectName());
+        QVERIFY(reason && reason->isVisible() && !reason->text().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
     }
 
     // A record refused on saving brings its reasons into view with their

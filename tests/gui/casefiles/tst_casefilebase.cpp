@@ -5,6 +5,7 @@
 #include "fenutest.h"
 #include "casefilefixture.h"
 
+#include "core/global/globalinst.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casepassword.h"
 #include "core/case/casestore.h"
@@ -449,6 +450,32 @@ private slots:
         QCOMPARE(script.last().kind, AskKind::OpenFile);
         QTEST(script.last().filter, "filter");
         KVO::Project::reset();
+    }
+
+    // The folder of a case opened is where "Speichern unter" proposes the
+    // next; the folder of a takeover's source is not.
+    void openedFolderIsProposed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a case opened") << 1;
+        QTest::newRow("a takeover's source") << 2;
+    }
+
+    void openedFolderIsProposed()
+    {
+        QFETCH(int, kind);
+        const QString before = GetGlobal()->getDefaultFileDir();
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath(QStringLiteral("vorjahr.tolm2016"));
+        ScriptedUserInteraction script;
+        script.answerFiles({source});
+        QString path;
+        QVERIFY(m_window->fOpenForm(path, kind));
+        QCOMPARE(path, source);
+        QCOMPARE(QDir(GetGlobal()->getDefaultFileDir()) == QDir(elsewhere.path()), kind == 1);
+        if (kind == 2)
+            QCOMPARE(GetGlobal()->getDefaultFileDir(), before);
+        GetGlobal()->SetfileDir(QString());
     }
 
     void autoSaveWritesItsOwnFile()

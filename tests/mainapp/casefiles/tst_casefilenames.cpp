@@ -123,11 +123,11 @@ private slots:
         QTest::addColumn<quint32>("mode");
         QTest::addColumn<bool>("secondLine");
         QTest::addColumn<QString>("path");
-        QTest::newRow("cash-basis profit") << quint32(PROGRAM_MODE::EUE) << false << "/daten/muster.eur2018";
-        QTest::newRow("second product line") << quint32(PROGRAM_MODE::EUE) << true << "/daten/muster.GEW2018";
-        QTest::newRow("logbook") << quint32(PROGRAM_MODE::FAHRTENBUCH) << false << "/daten/muster.fabu2018";
+        QTest::newRow("cash-basis profit") << quint32(PROGRAM_MODE::EUE) << false << "/daten/muster.eur2017";
+        QTest::newRow("second product line") << quint32(PROGRAM_MODE::EUE) << true << "/daten/muster.GEW2017";
+        QTest::newRow("logbook") << quint32(PROGRAM_MODE::FAHRTENBUCH) << false << "/daten/muster.fabu2017";
         QTest::newRow("logbook, second product line") << quint32(PROGRAM_MODE::FAHRTENBUCH) << true
-                                                       << "/daten/muster.fabu2018";
+                                                       << "/daten/muster.fabu2017";
         QTest::newRow("income tax has none") << quint32(PROGRAM_MODE::EST) << false << QString();
         QTest::newRow("profit among other modes has none")
             << quint32(PROGRAM_MODE::EUE | PROGRAM_MODE::UST) << false << QString();

@@ -447,7 +447,7 @@ private slots:
         QVERIFY(vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE::EST, true).isEmpty());
         QVERIFY(!m_window->fileExists(PROGRAM_MODE::EST, true));
         const QString path = vnFhoMainWindow::musterFallDateiname(PROGRAM_MODE::EUE, true);
-        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("muster.eur2018"));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("muster.eur2017"));
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(GetGlobal()->getSaveDir()).absoluteFilePath());
         QVERIFY(!m_window->fileExists(PROGRAM_MODE::EUE, true));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));

@@ -17,11 +17,13 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "mainapp/auswahl.h"
 #include "plausi/kvoplausilisten.h"
+#include "plausi/kvoplausilistmodel.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 
 namespace {
@@ -148,6 +150,57 @@ private slots:
             labels.append(label->text());
         QVERIFY2(labels.contains(text), qPrintable(labels.join(QLatin1Char('|'))));
         QCOMPARE(vnOptionsGlobal::getOptionData(kPlausiDone, OptionSection::Private).toInt(), doneInSession ? 1 : 0);
+    }
+
+    // "Prüfung der Eingaben" leaves the field it sends the user to in view:
+    // the list moves off it; Escape in the list closes the list. The same for
+    // a list in a window of its own.
+    void inputCheckLeavesTheFieldInView_data()
+    {
+        QTest::addColumn<bool>("asWindow");
+        QTest::newRow("fly-out") << false;
+        QTest::newRow("window") << true;
+    }
+
+    void inputCheckLeavesTheFieldInView()
+    {
+        QFETCH(bool, asWindow);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.resize(1400, 900);
+        window.show();
+        QPointer<QWidget> shown;
+        kvoPlausilistenView* list = nullptr;
+        if (asWindow) {
+            kvoPlausilistenDialog* dialog = kvoPlausilistenDialog::open(&window, QStringLiteral("Prüfung der Eingaben"),
+                                                                        0x3e7801, 31, false, false, 3);
+            shown = dialog;
+            list = dialog->listView();
+        } else {
+            QCOMPARE(send(window, CommandId::InputCheck), 1);
+            shown = kvoPlausilistenFlyout::instance();
+            list = kvoPlausilistenFlyout::listView();
+        }
+        QVERIFY(shown && list && list->shown()->rowCount() > 0);
+        int row = -1;
+        for (int i = 0; i < list->shown()->rowCount() && row < 0; ++i) {
+            if (!list->shown()->index(i, 0).data(kvoPlausiListModel::FieldRole).toString().isEmpty())
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        QRect field;
+        connect(list, &kvoPlausilistenView::formOpened, this, [&field](const QRect& place) { field = place; });
+        list->openEntry(row);
+        QVERIFY(!field.isNull());
+        // The list stands over the field when the user chooses its entry.
+        shown->move(field.topLeft() - QPoint(20, 20));
+        QVERIFY(shown->frameGeometry().intersects(field));
+        list->openEntry(row);
+        QVERIFY(shown->isVisible());
+        QVERIFY2(!shown->frameGeometry().intersects(field), "the list covers the field");
+
+        list->view()->setFocus();
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QVERIFY(!shown || !shown->isVisible());
     }
 
     // 1333 reuses a fly-out of its filter mode; 1390 always closes it first.

@@ -8,7 +8,7 @@ root="$1" program="$2" install="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/r"
-cp "$install"/resources/konfigurator_*.conf2017 "$install"/muster.eur2018 "$work/r/"
+cp "$install"/resources/konfigurator_*.conf2017 "$install"/muster.eur2017 "$work/r/"
 FENU_PROGRAM="$program" "$root/scripts/regression" "$work/r" --out "$work/out" --max-minutes 2
 cp -r "$root/tests/regression/Referenz" "$work/r/"
 FENU_PROGRAM="$program" "$root/scripts/regression" "$work/r" --out "$work/calculation" --max-minutes 2 \

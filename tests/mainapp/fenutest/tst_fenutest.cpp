@@ -212,13 +212,13 @@ private slots:
         QDir().mkpath(file(QStringLiteral("sub")));
         ModeFixture::writeCase(file(QStringLiteral("sub/c.tolm2017")), PROGRAM_MODE::EST);
         CaseFileFixture::writeBytes(file(QStringLiteral("notiz.txt")), "x");
-        CaseFileFixture::writeBytes(file(QStringLiteral("muster.eur2018")), "x");
+        CaseFileFixture::writeBytes(file(QStringLiteral("muster.eur2017")), "x");
         QFile::link(file(QStringLiteral("a.tolm2017")), file(QStringLiteral("link.tolm2017")));
         const QString literal = QStringLiteral("/f/*.tolm2017");
         FenuTest::startWith({m_dir.path(), literal});
         QCOMPARE(vnTestRun::caseList(*HortelParameter::getInstanz()),
                  QStringList({file(QStringLiteral("a.tolm2017")), file(QStringLiteral("b.tolm2017")),
-                              file(QStringLiteral("muster.eur2018")), literal}));
+                              file(QStringLiteral("muster.eur2017")), literal}));
     }
 
     void exitStatus()

@@ -14,7 +14,9 @@
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "widgets/dialog/dialogbutton.h"
 #include "core/project/project.h"
 #include "mainapp/opendialog/opendialog.h"
 #include "mainapp/opendialog/opendialogrules.h"
@@ -94,8 +96,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_install;
     std::unique_ptr<SampleWindow> m_window;
 
-    QString master() const { return m_install->filePath(QStringLiteral("muster.eur2018")); }
-    QString working() const { return QDir(KvoPlatformApi::Directories::saveDir()).filePath(QStringLiteral("muster.eur2018")); }
+    QString master() const { return m_install->filePath(QStringLiteral("muster.eur2017")); }
+    QString working() const { return QDir(KvoPlatformApi::Directories::saveDir()).filePath(QStringLiteral("muster.eur2017")); }
 
     void invoke(const char* slot) { QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot)); }
 
@@ -105,7 +107,7 @@ private slots:
     {
         m_install = std::make_unique<QTemporaryDir>();
         qputenv(KVO_ApplicationDirectories::installVariable(), m_install->path().toLocal8Bit());
-        QVERIFY(QFile::copy(installed(QStringLiteral("muster.eur2018")), master()));
+        QVERIFY(QFile::copy(installed(QStringLiteral("muster.eur2017")), master()));
         ModeFixture::startWith({QStringLiteral("-edition=18"), QStringLiteral("-variant=18")});
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EUE);
         m_window = std::make_unique<SampleWindow>();
@@ -155,6 +157,21 @@ private slots:
         invoke("loadMusterfall");
         QCOMPARE(script.transcript().size(), 1);
         QVERIFY(script.last().text.contains(QStringLiteral("keinen Musterfall")));
+    }
+
+    // Cancelled at the save question of the case before, the sample case is
+    // neither copied into the user's folder nor opened.
+    void loadMusterfallCancelledCopiesNothing()
+    {
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        GetSteuerPtr(ProjektIndex::activeIndex())->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp("Ungesichert"));
+        ScriptedUserInteraction script;
+        script.answerChoice(KVO::DialogButton::Cancel);
+        invoke("loadMusterfall");
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
+        QVERIFY(!QFile::exists(working()));
+        QVERIFY(m_window->postedCommands().isEmpty());
     }
 
     // Restoring replaces the working copy, also a write-protected one, and
@@ -223,8 +240,8 @@ private slots:
     // hold its database). Here the logbook's sample with its two vehicles.
     void loadBuildsTheShownPageAnew()
     {
-        const QString master = m_install->filePath(QStringLiteral("muster.fabu2018"));
-        QVERIFY(QFile::copy(installed(QStringLiteral("muster.fabu2018")), master));
+        const QString master = m_install->filePath(QStringLiteral("muster.fabu2017"));
+        QVERIFY(QFile::copy(installed(QStringLiteral("muster.fabu2017")), master));
         ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
         m_window = std::make_unique<SampleWindow>();
         m_window->runCommands = true;
@@ -301,9 +318,9 @@ private slots:
                                 << "N_[M]\\N0002_\\n2_Arbeitsmittel" << "680";
         QTest::newRow("banking") << "resources/konfigurator_banking.conf2017" << incomeTax << own
                                  << "Ad_[M]\\Ad0020_\\ad20_IBAN_Eingabe" << "DE82 1009 0900 4711 0815 00";
-        QTest::newRow("profit") << "muster.eur2018" << QList<uint>{0x200u} << uint(CaseFileVersion::kProfitProgramId)
+        QTest::newRow("profit") << "muster.eur2017" << QList<uint>{0x200u} << uint(CaseFileVersion::kProfitProgramId)
                                 << "Kont_[M]\\Stamm001_[0]\\st1_Branche" << "Grafikdesign";
-        QTest::newRow("profit, second line") << "muster.GEW2018" << QList<uint>{0x200u}
+        QTest::newRow("profit, second line") << "muster.GEW2017" << QList<uint>{0x200u}
                                              << uint(CaseFileVersion::kProfitProgramId)
                                              << "Kont_[M]\\Stamm001_\\st1_Ort" << "Leipzig";
     }
@@ -385,7 +402,7 @@ private slots:
     void profitSampleGivesItsProfit()
     {
         const ProjektIndex slot = vn_getNextFreeSteuerPtrIndex();
-        QCOMPARE(CaseStore::load(installed(QStringLiteral("muster.eur2018")), slot, 0, nullptr, 0), 0);
+        QCOMPARE(CaseStore::load(installed(QStringLiteral("muster.eur2017")), slot, 0, nullptr, 0), 0);
         KontoGlobal* accounts = GetKontoGlobal(slot, false);
         QVERIFY(accounts && accounts->bookkeeping());
         QVERIFY(!accounts->getUstPflicht());

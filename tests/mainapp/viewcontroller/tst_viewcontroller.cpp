@@ -16,6 +16,10 @@
 #include "elster/history/prt.h"
 #include "elster/taxoffice/taxofficecertificates.h"
 #include "elster/taxoffice/taxofficefolder.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/menu/vnaction.h"
+#include "gui/menu/vncommanddefinition.h"
+#include "gui/menu/vncommands.h"
 #include "gui/print/elstersignaturelist.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
@@ -324,6 +328,56 @@ private slots:
         QVERIFY(window.statusBar()->currentMessage().isEmpty());
     }
 
+    // From the menu, in every mode that shows the entry, a second
+    // "Formularerfassung (alle Formulare)" while every form is shown says so:
+    // with the navigation's tree, without it (the theme bar) and with the
+    // form entry's own viewer (which the forecast, without a form view, does
+    // not have).
+    void formEntryShownSaysSoInEveryMode_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("secondViewer");
+        QTest::addColumn<bool>("withNavigation");
+        const QList<QPair<uint, const char*>> modes{{uint(PROGRAM_MODE::EST), "income tax"},
+                                                   {uint(PROGRAM_MODE::FREIBETRAG), "wage-tax reduction"},
+                                                   {uint(PROGRAM_MODE::EST_VORSCHAU), "forecast"}};
+        for (const auto& mode : modes) {
+            QTest::addRow("%s, the navigation's form entry", mode.second) << mode.first << false << true;
+            QTest::addRow("%s, the theme bar", mode.second) << mode.first << false << false;
+            QTest::addRow("%s, its own viewer", mode.second) << mode.first << true << true;
+        }
+    }
+
+    void formEntryShownSaysSoInEveryMode()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, secondViewer);
+        QFETCH(bool, withNavigation);
+        if (secondViewer)
+            vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Formularerfassung2);
+        KVO::Project::setCurrentModi(mode);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        vnCommonApplication::setMainWidget(&window);
+        window.show();
+        window.slotHandleModiSelection(PROGRAM_MODE(mode), CommandId::NewCase, QString());
+        if (withNavigation)
+            window.createMainNaviView();
+        QCoreApplication::sendPostedEvents();
+        const vnCommandDef* command = vnCommandDefinition::instance().command(QStringLiteral("view.formentryall"));
+        QVERIFY(command && vnCommandDefinition::applies(*command));
+        KvoServices::ScriptedUserInteraction answers;
+        const auto click = [command] {
+            std::unique_ptr<vnAction> action(vnCommands::getInstance()->createAction(*command, nullptr));
+            action->trigger();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
+        };
+        click();
+        window.statusBar()->clearMessage();
+        click();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Diese Ansicht ist schon geöffnet."));
+    }
+
     // The computation's pages on screen follow the case when its contents
     // are made anew (an entry stored, an undo, a takeover, the contents
     // dropped): a page chosen in the old tree before the event loop is back
@@ -368,6 +422,34 @@ private slots:
         QVERIFY(treeTitles(view->tree()) != before);
         QVERIFY(!view->note().startsWith(QStringLiteral("Es ist kein Fall")));
         QVERIFY(view->documentView());
+    }
+
+    // A change made while the print dialog is open (a send from inside it,
+    // a print record) holds the page on screen back; it catches up as soon
+    // as the dialog closes, without the user leaving the page.
+    void pageViewCatchesUpAfterThePrintDialog()
+    {
+        ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(42000));
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        window.show();
+        QCOMPARE(send(window, CommandId::ComputationPages), 1);
+        ViewControllerBase* controller = window.getViewControllerBase();
+        FormularApp* form = controller->getFormularView(false, FormViewer);
+        QVERIFY(form && form->isActive());
+        QCoreApplication::processEvents();
+        KvoServices::ScriptedUserInteraction answers;
+        bool heldBack = false;
+        answers.answerDialog([&](QDialog&) {
+            ModeFixture::activeCase()->setValue(kWage, DatenTyp::amount(30000));
+            QCoreApplication::processEvents();
+            heldBack = controller->getPrintInfo()->isBehind();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(controller->printDialog(CommandId::StartFilingBatch), 0);
+        QVERIFY(heldBack);
+        QVERIFY(!controller->getPrintInfo()->isBehind());
+        QVERIFY(form->hasFormData());
+        QCOMPARE(form->formData(), controller->getFInhalt(false));
     }
 
     void gapGoesToTheBase()

@@ -3,11 +3,15 @@
 #include "casefixture.h"
 #include "umask.h"
 
+#include "accounts/konten/formuebernahme.h"
 #include "accounts/konten/journal.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
+#include "core/case/steuer.h"
+#include "core/data/datentyp.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "core/project/programmode.h"
 #include "logbook/fabudb.h"
@@ -15,7 +19,9 @@
 #include "core/options/vnoptionsglobal.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "core/text/csvreader.h"
+#include "interview/formcatalog.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/inc/export/bookings/bookingscsv.h"
 #include "ztools/inc/export/gdp/gdpdubuchhaltung.h"
 #include "ztools/inc/export/gdp/gdpduexportrun.h"
@@ -277,6 +283,10 @@ GdpduExportSelection logbookTables(const QString& folder, int year)
 
 } // namespace
 
+// Gross amounts with their tax keys.
+using Bookings = QList<QPair<double, int>>;
+Q_DECLARE_METATYPE(Bookings)
+
 class GdpduTest : public QObject
 {
     Q_OBJECT
@@ -403,6 +413,74 @@ private slots:
         QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("-Miete")));
         QVERIFY(has("Buchungsliste17.txt", 7, QStringLiteral("12,50")));
         QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
+    }
+
+    // The VAT statement carries every figure as the VAT return has it after
+    // the takeover: the bases in whole euros (cut towards zero), the input
+    // tax and the tax that remains to the cent (worked by hand: 19 % and 7 %
+    // of the whole-euro bases, less the input tax booked).
+    void vatStatementEqualsTheReturn_data()
+    {
+        QTest::addColumn<Bookings>("bookings");  // gross amount, tax key (sale: 2, 3; purchase: 9)
+        QTest::addColumn<QStringList>("expected");                 // Kz 81, 86, 66, 83
+        QTest::newRow("cents everywhere")
+            << Bookings{{1190.60, 3}, {107.00, 2}, {126.00, 9}}
+            << QStringList{QStringLiteral("1000,00"), QStringLiteral("100,00"), QStringLiteral("20,12"),
+                           QStringLiteral("176,88")};
+        QTest::newRow("refund") << Bookings{{119.00, 3}, {2380.00, 9}}
+                                << QStringList{QStringLiteral("100,00"), QString(), QStringLiteral("380,00"),
+                                               QStringLiteral("-361,00")};
+        QTest::newRow("credit note") << Bookings{{-1190.60, 3}}
+                                     << QStringList{QStringLiteral("-1000,00"), QString(), QString(),
+                                                    QStringLiteral("-190,00")};
+    }
+
+    void vatStatementEqualsTheReturn()
+    {
+        QFETCH(Bookings, bookings);
+        QFETCH(QStringList, expected);
+        // The return's record takes its class (and so its computation) from the catalogue.
+        QVERIFY(!FormCatalog::instance().isEmpty());
+        CaseFixture fixture;
+        fixture.steuer()->setTaxYear(2017);
+        accounts()->bookkeeping();
+        Journal journal(*accounts());
+        for (const auto& booking : bookings) {
+            const bool sale = booking.second != 9;
+            const bool refund = booking.first < 0;
+            const unsigned account = sale ? 8400 : 4930;
+            const bool intoBank = sale != refund;
+            QVERIFY(journal.buchen(BuchungsEingabe::einfach(QDate(2017, 3, 1), QString(), QStringLiteral("Umsatz"),
+                                                            intoBank ? 1200 : account, intoBank ? account : 1200,
+                                                            EuroType(qAbs(booking.first)), booking.second),
+                                   nullptr)
+                    > 0);
+        }
+        QTemporaryDir folder;
+        QVERIFY(exportAll(folder.path()) > 0);
+        const QList<QStringList> statement = readCsvFolder(folder.path() + QStringLiteral("/GDP_Export/"))
+                                                 .value(QStringLiteral("Umsatzsteuerjahresaufstellung17.txt"));
+        QCOMPARE(statement.size(), 2);
+        QMap<QString, QString> exported;
+        for (int i = 0; i < statement.first().size(); ++i)
+            exported.insert(statement.first().at(i), statement.at(1).value(i));
+
+        Steuer* steuer = fixture.steuer();
+        QVERIFY(FormUebernahme(steuer).uebernehmen(CommandId::TakeOverIntoVatReturn, false) >= 0);
+        const auto filed = [steuer](const char* field) {
+            const DatenTyp value = steuer->getValue(QStringLiteral("Ust_[M]\\") + QLatin1String(field));
+            return EuroType(value.toDouble()).getText(2);
+        };
+        const QStringList figures{QStringLiteral("BemGrdlg_81"), QStringLiteral("BemGrdlg_86"),
+                                  QStringLiteral("BemGrdlg_66"), QStringLiteral("BemGrdlg_83")};
+        const char* const returnFields[] = {"ust_Umsatz19", "ust_Umsatz7", "ust_Vorsteuer", "ust_Verbleibend"};
+        for (int i = 0; i < figures.size(); ++i) {
+            QCOMPARE(exported.value(figures.at(i)), expected.at(i));
+            if (!expected.at(i).isEmpty())
+                QCOMPARE(exported.value(figures.at(i)), filed(returnFields[i]));
+        }
+        if (exported.contains(QStringLiteral("BemGrdlg_86")))
+            QCOMPARE(exported.value(QStringLiteral("Steuer_86")), filed("ust_Steuer7"));
     }
 
     // The writer's question: remembered with yes and with no, a box closed
@@ -727,8 +805,8 @@ private slots:
         QCOMPARE(vehicles.at(1).value(16), QStringLiteral("gekauft"));
         QCOMPARE(tables.value(QStringLiteral("Kostentenarten17.txt")).at(1).value(3), QStringLiteral("nicht gesetzt"));
         QCOMPARE(tables.value(QStringLiteral("Kosten17.txt")).at(1).value(6), QStringLiteral("45,99"));
-        // Tables without rows hold the empty record.
-        QCOMPARE(tables.value(QStringLiteral("Zwecke17.txt")).value(1), (QStringList{QString(), QString()}));
+        // A table without rows has its header and no record.
+        QCOMPARE(tables.value(QStringLiteral("Zwecke17.txt")).size(), 1);
 
         QTemporaryDir early;
         GdpduExportSelection nine = logbookTables(early.path(), 2009);
@@ -782,6 +860,19 @@ private slots:
         QTemporaryDir folder;
         QCOMPARE(exportAll(folder.path()), 6);
         QCOMPARE(accounts()->getFestgeschriebenBis(nullptr), QDate(2018, 1, 15));
+    }
+
+    // A sample case is exported as it is: its bookings are not locked and
+    // it stays unchanged.
+    void sampleCaseIsNotLocked()
+    {
+        const Bookkeeping bookkeeping;
+        vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
+        GetSteuerPtr(ProjektIndex::activeIndex())->ClearSichernNoetig();
+        QTemporaryDir folder;
+        QCOMPARE(exportAll(folder.path()), 6);
+        QVERIFY(!accounts()->getFestgeschriebenBis(nullptr).isValid());
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex())->SichernNoetig(), 0);
     }
 
     // The wizard through the seam: a second start while one runs is refused;

@@ -19,6 +19,7 @@
 #include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
 #include "gui/util/vncentralsplitter.h"
+#include "gui/viewer/casefollower.h"
 #include "kvoservices/context/appcontext.h"
 #include "kvoservices/infowidget/infowidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
@@ -64,10 +65,17 @@ void addSpacer(QGridLayout* grid, int row, int height = 10)
 
 // A result row: its caption, then the kind (refund or back payment) and
 // the amount coloured by the kind.
+// note: what the result says beside its amount (a result that is not exact).
 void addResultRow(QGridLayout* grid, int row, const QString& caption, bool refund, const EuroType& amount,
-                  QWidget* parent)
+                  QWidget* parent, const QString& note = QString())
 {
-    grid->addWidget(new Label(caption, parent), row, 0);
+    auto* label = new Label(note.isEmpty() ? caption
+                                           : QStringLiteral("%1<br><font color=\"%2\">%3</font>")
+                                                 .arg(caption, color("BASECOLOR_RED"), note.toHtmlEscaped()),
+                            parent);
+    label->setObjectName(note.isEmpty() ? QString() : QStringLiteral("download-ungenau"));
+    label->setWordWrap(!note.isEmpty());
+    grid->addWidget(label, row, 0);
     grid->addWidget(new Label(refund ? QStringLiteral("Erstattung:  ") : QStringLiteral("Abschlusszahlung:  "), parent),
                     row, 1, Qt::AlignRight);
     grid->addWidget(new Label(QStringLiteral("<font color=\"%1\" size=\"+1\"><nobr>%2</nobr></font>")
@@ -79,8 +87,15 @@ void addResultRow(QGridLayout* grid, int row, const QString& caption, bool refun
 } // namespace
 
 BescheidpruefungStepBescheiddownload::BescheidpruefungStepBescheiddownload(QWidget* parent, const QString& name)
-    : WizardDialogInterface(parent, nullptr, name)
+    : WizardDialogInterface(parent, nullptr, name), m_follower(new CaseFollower(this, [this] { followCase(); }))
 {
+}
+
+void BescheidpruefungStepBescheiddownload::followCase()
+{
+    if (BescheidpruefungWizardData* wizardData = data())
+        wizardData->followCase();
+    refreshBescheidUebersicht();
 }
 
 BescheidpruefungWizardData* BescheidpruefungStepBescheiddownload::data() const
@@ -96,8 +111,9 @@ void BescheidpruefungStepBescheiddownload::activateStep()
         buildPage();
         setBuilt(true);
     } else {
-        refreshBescheidUebersicht();
+        followCase();
     }
+    m_follower->built();
     auto* workshop = new IconButton(QStringLiteral("Workshop: Steuerbescheid prüfen"), nullptr, IconButton::Light);
     workshop->setIcon(kvo_getPixmap(KvoServices::AppContext::instance()->isNuvVersion() ? QStringLiteral("ICON_WORKSHOP")
                                                                                          : QStringLiteral("ICON_WORKSHOP_HELL"),
@@ -265,7 +281,7 @@ QWidget* BescheidpruefungStepBescheiddownload::buildBescheidUebersicht()
                  wizardData->getFinanzamtBetrag(), overview);
     addSpacer(grid, e + 5);
     addResultRow(grid, e + 6, QStringLiteral("Vom Programm berechnet"), wizardData->isProgrammErstattung(),
-                 wizardData->getProgrammBetrag(), overview);
+                 wizardData->getProgrammBetrag(), overview, wizardData->getProgrammHinweis());
     addSpacer(grid, e + 7);
     auto* separator = new HairLine(Qt::Horizontal, vn_getColor(QStringLiteral("COLOR_BESCHEIDPRUEFUNG_SEPARATOR")), 1,
                                    overview);

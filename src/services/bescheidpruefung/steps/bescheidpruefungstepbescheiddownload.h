@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+class CaseFollower;
 class QScrollArea;
 class vnCentralSplitter;
 
@@ -18,7 +19,9 @@ class BescheidpruefungWizardData;
 // First step of the assessment notice check: the overview of the owner's
 // notice in the case (date, objection deadline, the office's and the
 // program's result and their difference) with the workshop on the left.
-// It lets the wizard go on only when the case holds a notice.
+// It lets the wizard go on only when the case holds a notice. The program's
+// result follows the case: when the step is entered or shown, and while it
+// is shown.
 class BescheidpruefungStepBescheiddownload : public WizardDialogInterface
 {
     Q_OBJECT
@@ -53,12 +56,15 @@ private:
     QWidget* buildLinks();
     QString infoText() const;
     void refreshBescheidUebersicht();
+    // The program's figures and the overview as the case is now.
+    void followCase();
 
     QWidget* m_uebersicht = nullptr;
     QWidget* m_leftContainer = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     vnCentralSplitter* m_splitter = nullptr;
     KvoServices::InfoWidget* m_info = nullptr;
+    CaseFollower* m_follower;
 };
 
 } // namespace KVO

@@ -15,6 +15,7 @@
 #include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
 #include "gui/util/vncentralsplitter.h"
+#include "gui/viewer/casefollower.h"
 #include "kvoservices/context/appcontext.h"
 #include "kvoservices/cursor/nowaitcursor.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
@@ -81,7 +82,7 @@ QString openDialogVariable()
 
 BescheidpruefungStepBescheidpruefung::BescheidpruefungStepBescheidpruefung(QWidget* parent, Wizard* wizard,
                                                                            const QString& name)
-    : WizardDialogInterface(parent, wizard, name)
+    : WizardDialogInterface(parent, wizard, name), m_follower(new CaseFollower(this, [this] { followCase(); }))
 {
     m_savedTexts.forward = QStringLiteral("Weiter");
     m_savedTexts.finish = QStringLiteral("Fertig");
@@ -129,7 +130,10 @@ void BescheidpruefungStepBescheidpruefung::activateStep()
             wizardData->processBescheidDaten();
         buildPage();
         setBuilt(true);
+    } else if (m_follower->isBehind()) {
+        followCase();
     }
+    m_follower->built();
     if (wizard()) {
         QWidget* leftSide = buildLeftSide();
         delete wizard()->setLeftSideWidget(leftSide);
@@ -140,6 +144,31 @@ void BescheidpruefungStepBescheidpruefung::activateStep()
     // opens again once the page is shown.
     if (!openDialogVariable().isEmpty())
         QTimer::singleShot(reopenDelay, this, &BescheidpruefungStepBescheidpruefung::einspruchClickedFromDialog);
+}
+
+void BescheidpruefungStepBescheidpruefung::followCase()
+{
+    if (BescheidpruefungWizardData* wizardData = data())
+        wizardData->followCase();
+    if (!isBuilt())
+        return;
+    // The pages show the program's values as they were built: made anew, on
+    // the segment the user was on. The marks live in the notice record.
+    const int segment = m_segments ? m_segments->currentIndex() : 0;
+    delete layout();
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    m_infoBox = nullptr;
+    m_detailsButton = nullptr;
+    m_singlePage = nullptr;
+    m_segments = nullptr;
+    m_stack = nullptr;
+    m_infocenter = nullptr;
+    buildPage();
+    if (m_segments && segment > 0) {
+        m_segments->setCurrentIndex(segment);
+        showSegment(segment);
+    }
+    checkSteps();
 }
 
 QWidget* BescheidpruefungStepBescheidpruefung::buildLeftSide()
@@ -287,6 +316,12 @@ void BescheidpruefungStepBescheidpruefung::buildAgreeingPage(QWidget* main)
 }
 
 QString BescheidpruefungStepBescheidpruefung::infoText() const
+{
+    const QString note = data() ? data()->getProgrammHinweis() : QString();
+    return (note.isEmpty() ? QString() : QStringLiteral("<p><b>%1</b></p>").arg(note.toHtmlEscaped())) + checkText();
+}
+
+QString BescheidpruefungStepBescheidpruefung::checkText() const
 {
     if (!deviates())
         return QStringLiteral("<p>Die Ergebnisse von Finanzamt und Programm stimmen überein.</p><p>Das Finanzamt hat "

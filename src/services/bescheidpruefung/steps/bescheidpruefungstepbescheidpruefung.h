@@ -3,6 +3,7 @@
 #include "gui/wizard/wizarddialoginterface.h"
 #include "widgets/dialog/kvodialog.h"
 
+class CaseFollower;
 class QStackedWidget;
 
 namespace KVO {
@@ -22,7 +23,8 @@ class SegmentedControl;
 // "Alles anerkannt!" box over a hidden page of all lines. The objection step
 // shows while a point is marked for it. Before the user goes on, the marked
 // points and changed program values go to the wizard data, with a warning
-// while relevant deviations are unread.
+// while relevant deviations are unread. The pages follow the case: when the
+// step is entered or shown, and while it is shown.
 class BescheidpruefungStepBescheidpruefung : public WizardDialogInterface
 {
     Q_OBJECT
@@ -73,7 +75,12 @@ private:
     void buildAgreeingPage(QWidget* main);
     void buildDeviatingPage(QWidget* main);
     QWidget* buildLeftSide();
+    // The info centre's text: the program's result's note when it is not
+    // exact, then what the check says.
     QString infoText() const;
+    QString checkText() const;
+    // The program's values and the pages as the case is now.
+    void followCase();
     // The page of a segment, built when first asked for; null without segments.
     BescheidpruefungPruefwidget* segmentPage(int segment);
     // The "Alles" page of the segments; null without them.
@@ -91,6 +98,7 @@ private:
     BescheidpruefungInfocenter* m_infocenter = nullptr;
     WizardNavigationButtonTexts m_savedTexts;
     IconButton* m_printButton = nullptr;
+    CaseFollower* m_follower;
 };
 
 // The warning before the check is left with unread relevant deviations:

@@ -406,6 +406,9 @@ void BescheidpruefungStepEinspruch::activateStep()
 {
     emit progressBarStart(QStringLiteral("Einspruch wird erstellt"), 0, 3, true, true);
     BescheidpruefungWizardData* wizardData = data();
+    // The letter is made on every entry, from the figures as the case is now.
+    if (wizardData)
+        wizardData->followCase();
     if (!isBuilt()) {
         buildPage();
         setBuilt(true);

@@ -16,6 +16,7 @@
 #include "gui/style/vnicons.h"
 #include "gui/util/vncentralsplitter.h"
 #include "gui/util/vninfobutton.h"
+#include "gui/viewer/casefollower.h"
 #include "kvoservices/cursor/waitcursor.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/userinteraction.h"
@@ -92,8 +93,16 @@ Label* wrappedLabel(const QString& text, QWidget* parent)
 
 BescheidpruefungStepErgebnispruefung::BescheidpruefungStepErgebnispruefung(QWidget* parent, Wizard* wizard,
                                                                            const QString& name)
-    : WizardDialogInterface(parent, wizard, name)
+    : WizardDialogInterface(parent, wizard, name), m_follower(new CaseFollower(this, [this] { followCase(); }))
 {
+}
+
+void BescheidpruefungStepErgebnispruefung::followCase()
+{
+    if (BescheidpruefungWizardData* wizardData = data())
+        wizardData->followCase();
+    updateErgebnis();
+    updateKorrekturen();
 }
 
 QString BescheidpruefungStepErgebnispruefung::aussetzungHinweis()
@@ -251,9 +260,9 @@ void BescheidpruefungStepErgebnispruefung::activateStep()
         buildPage();
         setBuilt(true);
     }
-    updateErgebnis();
+    followCase();
+    m_follower->built();
     updatePunkte();
-    updateKorrekturen();
     BescheidpruefungWizardData* wizardData = data();
     const bool points = wizardData && !wizardData->getEinspruchPunkte().isEmpty();
     m_korrekturen->setVisible(wizardData && !wizardData->getGeaenderteProgrammwerte().isEmpty());
@@ -326,6 +335,9 @@ void BescheidpruefungStepErgebnispruefung::updateErgebnis()
                                                  wizardData->isFinanzamtErstattung(), wizardData->getFinanzamtBetrag()));
         m_infoBox->show();
     }
+    const QString note = wizardData->getProgrammHinweis();
+    if (!note.isEmpty())
+        text.prepend(QStringLiteral("<p><b>%1</b></p>").arg(note.toHtmlEscaped()));
     m_infocenter->setInfoText(title, text);
 }
 

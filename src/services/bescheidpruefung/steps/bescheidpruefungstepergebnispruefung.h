@@ -2,6 +2,7 @@
 
 #include "gui/wizard/wizarddialoginterface.h"
 
+class CaseFollower;
 class QRadioButton;
 class QGridLayout;
 class QVBoxLayout;
@@ -20,7 +21,9 @@ class RadioToggle;
 // the suspension of enforcement and the way the objection goes (ELSTER,
 // letter, e-mail) and opens the letter in the objection editor. Going on,
 // it keeps the user while placeholders are left in the reasons, an ELSTER
-// objection has no reason or its preview fails.
+// objection has no reason or its preview fails. The results and the
+// corrections follow the case: when the step is entered or shown, and while
+// it is shown.
 class BescheidpruefungStepErgebnispruefung : public WizardDialogInterface
 {
     Q_OBJECT
@@ -55,6 +58,8 @@ public slots:
     void versandartToggled(bool);
 
 private:
+    // The program's figures, the result and the corrections as the case is now.
+    void followCase();
     BescheidpruefungWizardData* data() const;
     void buildPage();
     GroupBox* buildPunkteBox(QWidget* parent);
@@ -79,6 +84,7 @@ private:
     QRadioButton* m_email = nullptr;
     QWidget* m_korrekturen = nullptr;
     QVBoxLayout* m_zeilenLayout = nullptr;
+    CaseFollower* m_follower;
     QWidget* m_zeilen = nullptr;
 };
 

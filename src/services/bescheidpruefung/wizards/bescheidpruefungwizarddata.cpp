@@ -22,6 +22,7 @@
 #include "gui/application/vncommonapplication.h"
 #include "interview/personenlist.h"
 #include "kvoservices/parser/parser.h"
+#include "taxobjects/rangenote.h"
 #include "taxobjects/tsteuer.h"
 #include "taxobjects/zeigesteuer.h"
 
@@ -49,13 +50,23 @@ qint64 signedCents(const EuroType& amount, bool refund)
     return refund ? amount.cents() : -amount.cents();
 }
 
+// The taxable income counts in whole euros, cut (§ 32a Abs. 1 Satz 1 EStG):
+// so the notice and the computation's page show it.
+bool countsInWholeEuros(const QString& name)
+{
+    return name == QLatin1String("ZuVersteuerndesEinkommen");
+}
+
 DatenTyp programValue(const TSteuer* steuer, const QString& name)
 {
     const SteuerVariable* variable = steuer ? steuer->findVar(name) : nullptr;
     if (!variable || variable->isEmptyValue())
         return DatenTyp();
     switch (variable->getTyp()) {
-    case SteuerVariable::Betrag: return DatenTyp::amount(variable->toEuro().toDouble());
+    case SteuerVariable::Betrag:
+        if (countsInWholeEuros(name))
+            return DatenTyp::amount(variable->toEuro().RundenAb(0).toDouble());
+        return DatenTyp::amount(variable->toEuro().toDouble());
     case SteuerVariable::Zahl: return DatenTyp(int(variable->toDouble()));
     default: return DatenTyp(variable->toQString());
     }
@@ -280,6 +291,22 @@ ElsterAPI::Steuerbescheid BescheidpruefungWizardData::getSteuerbescheid() const
 {
     const ElsterBDS* notice = currentNotice();
     return notice ? notice->getSteuerbescheid() : ElsterAPI::Steuerbescheid();
+}
+
+void BescheidpruefungWizardData::followCase()
+{
+    if (!m_taken.isBehind())
+        return;
+    updateProgrammwerte();
+    if (Bds003_* record = getBescheidDatenBase())
+        record->readSteuerbescheid(nullptr, programmWerte(m_besitzer));
+    m_taken.mark();
+}
+
+QString BescheidpruefungWizardData::getProgrammHinweis() const
+{
+    const TSteuer* steuer = programmBerechnung();
+    return steuer ? computationRangeNote(steuer->ergebnis()) : QString();
 }
 
 void BescheidpruefungWizardData::processBescheidDaten()

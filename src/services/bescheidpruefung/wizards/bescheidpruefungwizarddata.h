@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/caserevision.h"
 #include "core/data/eurotype.h"
 #include "core/tax/finanzamt.h"
 #include "elster/api/steuerbescheid.h"
@@ -63,6 +64,13 @@ public:
     void processBescheidDaten();
     // Takes the program's result and freezes it at the first check.
     void updateProgrammwerte();
+    // The case moved since the program's figures were taken: takes them
+    // again, the result and each notice variable's value now; the check's
+    // work stays.
+    void followCase();
+    // What the program's result says when the computation held at its bound
+    // ("nicht genau"); empty while it is exact.
+    QString getProgrammHinweis() const;
     ElsterAPI::Steuerbescheid getSteuerbescheid() const;
     void deleteElsterBescheide();
     void initManualBescheidDialog();
@@ -200,6 +208,7 @@ private:
     BescheidpruefungPunkte m_einspruchPunkte;
     int m_versandart = 0;
     bool m_geaenderterBescheid = false;
+    BuiltRevision m_taken;
 };
 
 } // namespace KVO

@@ -6,6 +6,7 @@
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
 
 #include "accounts/konten/auswertungstabellen.h"
+#include "accounts/konten/formuebernahme.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
 #include "core/case/steuer.h"
@@ -13,6 +14,7 @@
 #include "core/model/datenbase.h"
 #include "core/text/bufferedtextwriter.h"
 #include "interview/postleitzahl.h"
+#include "taxcalc/business/vatreturn.h"
 
 #include <QMap>
 
@@ -81,9 +83,11 @@ QString firmenstammblatt()
     return fields.join(QLatin1Char(';'));
 }
 
-// The key figures of the year with their bases (whole euros) and, for the
-// key figures of the old rates, the tax on them. Empty names when the
-// bookkeeping gives no figures.
+// The key figures of the year as the VAT return carries them: the bases in
+// whole euros as the takeover enters them, the input tax (66) to the cent,
+// the tax on the bases and the tax that remains (83) as the return computes
+// them; for the key figures of the old rates, the tax on their base. Empty
+// names when the bookkeeping gives no figures.
 struct UmsatzsteuerTexte
 {
     QStringList names;
@@ -102,16 +106,29 @@ bool umsatzsteuer(int yearIndex, UmsatzsteuerTexte& texts)
         texts.types.append(QStringLiteral("Numeric>Accuracy:2"));
         texts.values.append(amount.getText(2));
     };
+    const auto euros = [&figures](unsigned n) { return FormUebernahme::volleEuro(figures.value(n).betrag.cents()); };
+    const auto base = [&euros](unsigned n) { return EuroType::fromCents(euros(n) * 100); };
+    TaxCalc::VatInput input;
+    input.turnoverStandardEuros = euros(81);
+    input.turnoverReducedEuros = euros(86);
+    input.inputTax = figures.value(66).betrag.cents();
+    const TaxCalc::VatResult vat = TaxCalc::computeVat(input);
     for (const vnUStKennziffer& figure : figures) {
-        if (figure.kennziffer == 0)
-            continue;
-        const EuroType base = figure.betrag.RundenAb(0);
-        add(QStringLiteral("BemGrdlg_%1").arg(figure.kennziffer), base);
         const int n = figure.kennziffer;
+        if (n == 0)
+            continue;
+        if (n == 66)
+            add(QStringLiteral("BemGrdlg_%1").arg(n), figure.betrag);
+        else if (n == 83)
+            add(QStringLiteral("BemGrdlg_%1").arg(n), EuroType::fromCents(vat.remaining));
+        else
+            add(QStringLiteral("BemGrdlg_%1").arg(n), base(unsigned(n)));
         if (n == 51 || n == 97)
-            add(QStringLiteral("Steuer_%1").arg(n), EuroType(base.toDouble() * 0.16));
-        else if (n == 86 || n == 93)
-            add(QStringLiteral("Steuer_%1").arg(n), EuroType(base.toDouble() * 0.07));
+            add(QStringLiteral("Steuer_%1").arg(n), EuroType(base(unsigned(n)).toDouble() * 0.16));
+        else if (n == 86)
+            add(QStringLiteral("Steuer_%1").arg(n), EuroType::fromCents(vat.taxReduced));
+        else if (n == 93)
+            add(QStringLiteral("Steuer_%1").arg(n), EuroType(base(unsigned(n)).toDouble() * 0.07));
     }
     return true;
 }
@@ -211,8 +228,7 @@ int writeGdpduBuchhaltung(GdpduExportSelection& selection, int yearIndex, GdpduP
         const QString fileName = QStringLiteral("SuSaliste") + suffix + QStringLiteral(".txt");
         count += writer.write(selection, fileName, names, [&](BufferedTextWriter& out) {
             QString records;
-            if (!Saldenliste2(*accounts).Print2CSV(records))
-                records = QStringLiteral(";;;;;;;\n");
+            Saldenliste2(*accounts).Print2CSV(records);
             out.write(records);
             return out.ok();
         }, progress);

@@ -9,6 +9,8 @@
 
 #include "accounts/konten/kontoglobal.h"
 #include "core/global/globalinst.h"
+#include "core/options/optionnames.h"
+#include "core/options/vnoptionsglobal.h"
 
 #include <QFileInfo>
 
@@ -23,6 +25,10 @@ void commit(GdpduExportFolder& folder, const GdpduExportSelection& selection, Gd
 
 void lockBookings()
 {
+    // A sample case's bookings are there to try the program out: exporting
+    // them locks nothing and leaves the sample as it was.
+    if (vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties))
+        return;
     KontoGlobal* accounts = GetKontoGlobal(ProjektIndex::activeIndex(), false);
     if (!accounts)
         return;

@@ -206,11 +206,11 @@ int GdpduTableFileWriter::writeQueryTable(const GdpduExportSelection& selection,
         QList<vnField> fields;
         for (const GdpduColumn& column : table.columns)
             fields.append(source.fields()[column.field]);
-        bool any = false;
+        // A table without rows has no record: a record of empty fields would
+        // be read as a booking of nothing.
         while (source.fetch()) {
             if (!progress.tick())
                 return false;
-            any = true;
             for (int i = 0; i < table.columns.size(); ++i) {
                 if (i > 0)
                     out.write(';');
@@ -218,9 +218,6 @@ int GdpduTableFileWriter::writeQueryTable(const GdpduExportSelection& selection,
             }
             out.write('\n');
         }
-        // A table without rows holds one empty record.
-        if (!any)
-            out.write(QString(table.columns.size() - 1, QLatin1Char(';')) + QLatin1Char('\n'));
         return out.ok();
     }, progress);
     appendGdpduTable(tree, fileName, table.stem, table.description.isEmpty() ? table.stem : table.description, names,

@@ -118,8 +118,8 @@ public:
     int write(const GdpduExportSelection& selection, const QString& fileName, const QString& header,
               const std::function<bool(BufferedTextWriter&)>& records, GdpduProgress& progress);
 
-    // The query table: its records (or the empty record when the query gives
-    // no row), its file and its Table in the index (added whether or not the
+    // The query table: its records (none when the query gives no row), its
+    // file and its Table in the index (added whether or not the
     // file was written). Answers what write answered.
     int writeQueryTable(const GdpduExportSelection& selection, const QSqlDatabase& connection,
                         const GdpduQueryTable& table, const QString& suffix, vnDomDocumentExportTree& tree,
