@@ -56,17 +56,17 @@ public:
         return true;
     }
 
-    static bool write(CaseFileConnection& file, const Steuer& steuer)
+    static bool copy(const Steuer& steuer, QList<CaseFileFormat::TableRows>* tables)
     {
         const FabuGlobal* logbook = keptBy(&steuer);
-        return !logbook || !logbook->m_db || logbook->m_db->writeTo(file);
+        return !logbook || !logbook->m_db || logbook->m_db->copyRows(tables);
     }
 };
 
 void FabuGlobal::registerModule()
 {
     static const bool registered = [] {
-        CaseStore::addTableHook({&FabuGlobalLoad::read, &FabuGlobalLoad::write});
+        CaseStore::addTableHook({&FabuGlobalLoad::read, &FabuGlobalLoad::copy});
         return true;
     }();
     Q_UNUSED(registered)

@@ -29,13 +29,13 @@ constexpr int kNoExtension = -101;
 constexpr int kTakeoverLoadFlags = 82;
 
 // The reason of a code as the report names it.
-QString reasonOf(int code)
+QString reasonOf(int code, const QString& writeReason)
 {
     if (code == CaseFileDeclined)
         return QStringLiteral("Das Passwort der Datei wurde nicht eingegeben.");
     if (code == kNoExtension)
         return QStringLiteral("Für die Programmart ist keine Dateiendung bekannt.");
-    const QString reason = CaseFileErrors::message(code);
+    const QString reason = CaseFileErrors::message(code, writeReason);
     return reason.isEmpty() ? QStringLiteral("Fehler %1").arg(code) : reason;
 }
 
@@ -124,12 +124,13 @@ void BatchTakeoverRun::convert(const QString& path, BatchTakeoverReport& report)
     const QString name = batchTargetName(m_source, path, m_targetDir, extension);
     // The case keeps its new name and folder, as a save under that name does.
     vn_SaveFallInfo(name, 3, nullptr, slot.slot());
-    const int written = ok ? CaseStore::save(name, slot.slot(), CaseStore::Existing::Keep) : kNoExtension;
-    if (written == CaseFileOk) {
+    const CaseFileResult written =
+        ok ? CaseStore::saveCase(name, slot.slot(), CaseStore::Existing::Keep) : CaseFileResult{kNoExtension, QString()};
+    if (written.code == CaseFileOk) {
         report.takenOver.append(name);
         report.lastCounter = ++report.saved;
     } else {
-        report.saveErrors.append(batchErrorEntry(written, name));
+        report.saveErrors.append(batchErrorEntry(written.code, name, written.reason));
     }
 }
 
@@ -164,11 +165,11 @@ QString batchTargetName(BatchSource source, const QString& path, const QString& 
     return QDir(folder).filePath(name);
 }
 
-QString batchErrorEntry(int code, const QString& file)
+QString batchErrorEntry(int code, const QString& file, const QString& writeReason)
 {
     if ((vn_getTestFlags() & kBracketedErrorsTestFlag) != 0)
         return QStringLiteral("Fehler [%1]").arg(code) + QStringLiteral(" : [%1]").arg(file);
-    return QStringLiteral("Fehler : %1 (%2)").arg(file, reasonOf(code));
+    return QStringLiteral("Fehler : %1 (%2)").arg(file, reasonOf(code, writeReason));
 }
 
 int appendHtmlFileList(const QStringList& list, const QString& title, QString& report)

@@ -100,9 +100,9 @@ QString batchTargetName(BatchSource source, const QString& path, const QString& 
 // "meier10"); then the extension.
 QString memberCaseName(const QString& fileName, const QString& extension);
 // A report entry for a failure with the code and the file: "Fehler : <file>"
-// and the reason; with the developer test flag 0x20000 "Fehler [<code>] :
-// [<file>]".
-QString batchErrorEntry(int code, const QString& file);
+// and the reason (a failed write's own reason after the code's); with the
+// developer test flag 0x20000 "Fehler [<code>] : [<file>]".
+QString batchErrorEntry(int code, const QString& file, const QString& writeReason = QString());
 // The report: the lists that hold entries, in the order load errors, save
 // errors, taken over, not processed.
 QString batchReportHtml(const BatchTakeoverReport& report);

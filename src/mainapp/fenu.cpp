@@ -866,7 +866,7 @@ int vnFhoMainWindow::saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, 
     return d->caseSave.saveAs(evt, slot, noRecent, preset);
 }
 
-int vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
+CaseFileResult vnFhoMainWindow::saveProjectDB(const QString& path, int slot)
 {
     return d->caseSave.saveProjectDB(path, slot);
 }

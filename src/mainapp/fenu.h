@@ -212,7 +212,7 @@ public:
     int checkCasePassword(int) override;
     int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name) override;
     int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset) override;
-    int saveProjectDB(const QString& path, int slot) override;
+    CaseFileResult saveProjectDB(const QString& path, int slot) override;
     int saveProjectToFile(const QString& path) override;
     QString defaultSaveAsName(ProjektIndex slot);
     bool askForSave() override;

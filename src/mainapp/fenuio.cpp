@@ -373,7 +373,14 @@ int CaseLoad::readCaseFile(const QString& path, int slot, int importMode, Hortel
 
 void CaseLoad::lockOpenedCaseFile(const QString& path)
 {
-    if (LockFile::lockFile(path)) {
+    // The lock file is made lasting on a worker: that waits for the disk.
+    std::unique_ptr<LockFile::Lock> lock;
+    if (!LockFile::holds(path))
+        runInBackground(&m_window, QStringLiteral("Fall öffnen"), QStringLiteral("Der Fall wird geöffnet …"),
+                        [&lock, &path] { lock = LockFile::acquire(path); });
+    if (lock || LockFile::holds(path)) {
+        if (lock)
+            LockFile::hold(path, std::move(lock));
         m_window.clearFlag(vnProjectMainWindow::WriteProtected);
         return;
     }

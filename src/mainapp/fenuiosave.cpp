@@ -24,7 +24,9 @@
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnpassword.h"
+#include "gui/application/workinprogress.h"
 #include "gui/mainwindow/autosave.h"
+#include "gui/widgets/backgroundread.h"
 #include "gui/message/vnmessagebox.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
@@ -60,6 +62,11 @@ const QString kLockedTextClientManagement = QStringLiteral(
     "<p>Ist dies nicht der Fall, können Sie die Sperrdatei löschen. (Sie hat den gleichen Dateinamen ergänzt um die "
     "Endung .lck)</p>");
 
+// The line of a save behind the window, and why a command waits meanwhile.
+const QString kSavingLine = QStringLiteral("Wird gespeichert …");
+const QString kSavingRefusal =
+    QStringLiteral("Der Fall wird noch gespeichert: bitte warten Sie, bis er auf dem Datenträger ist.");
+
 // Test flag that lets the sample case be saved.
 constexpr quint32 kSaveSampleCaseFlag = 4;
 
@@ -94,7 +101,7 @@ bool hasProgramExtension(const QString& path, const QString& extension)
 
 int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& name)
 {
-    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase(slot))
+    if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || vn_isSampleCase(slot) || WorkInProgress::refused())
         return 0;
     GetFensterStack(1)->saveTop(false, false, false, false);
     if (m_window.isMVMode()) {
@@ -150,12 +157,9 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
     case Target::Stop: return 0;
     }
 
-    int result = 0;
-    {
-        const KvoServices::WaitCursor wait;
-        vn_SaveFallInfo(m_window.getFName(), 3, nullptr, slot);
-        result = m_window.saveProjectDB(m_window.getFName(), slot.slot());
-    }
+    vn_SaveFallInfo(m_window.getFName(), 3, nullptr, slot);
+    const CaseFileResult saved = m_window.saveProjectDB(m_window.getFName(), slot.slot());
+    const int result = saved.code;
     if (result == 0 && m_window.isMVMode()) {
         // What the client management keeps too (the mapping table names it)
         // goes back into its database, row by row as the user confirms,
@@ -164,7 +168,7 @@ int CaseSave::save(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString
         vn_mvSetStatusBits(2);
         vn_mvSignalWaitEvent();
     }
-    m_window.showIoError(result);
+    m_window.showIoError(saved, m_window.getFName());
     // A save that worked says so where the user looks, without a box to close.
     if (result == 0)
         m_window.statusBar()->showMessage(
@@ -238,7 +242,7 @@ int CaseSave::saveAsCalledBySave(ProjektIndex slot, int noRecent, const QString&
 
 int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QString& preset)
 {
-    if (refusesUnenteredProfitCase(&m_window, slot))
+    if (WorkInProgress::refused() || refusesUnenteredProfitCase(&m_window, slot))
         return 0;
     if (KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN) || m_window.isMVMode()
         || vnTolmCloudUtils::isTolmCloudFall(m_window.getFName()))
@@ -307,7 +311,7 @@ int CaseSave::saveAs(vnCommandEvt*, ProjektIndex slot, int noRecent, const QStri
     return result;
 }
 
-int CaseSave::saveProjectDB(const QString& path, int slot)
+CaseFileResult CaseSave::saveProjectDB(const QString& path, int slot)
 {
     const ProjektIndex active = ProjektIndex::activeIndex();
     Steuer* steuer = GetSteuerPtr(active);
@@ -322,16 +326,24 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
     const bool furtherNames = caseFile && vn_hasFurtherNames(path);
     // The case file is locked before it is written, so that two programs
     // never both write it; the lock held so far stays until the save is done.
+    // Taken behind the window with the write: making the lock file lasting
+    // waits for the disk.
     std::unique_ptr<LockFile::Lock> newLock;
     if (caseFile && !LockFile::nameFits(path))
-        return CaseFileNameTooLong;
-    if (caseFile && !LockFile::holds(path)) {
-        newLock = LockFile::acquire(path);
-        if (!newLock)
-            return CaseFileLocked;
-    }
-    const int result = m_window.sichernDB(path, slot);
-    if (result < 0)
+        return {CaseFileNameTooLong, QString()};
+    const bool locks = caseFile && !LockFile::holds(path);
+    const auto behindWindow = [&](const CaseStore::Write& write) {
+        CaseFileResult written;
+        runBehindWindow(kSavingLine, kSavingRefusal, [&] {
+            if (locks && !(newLock = LockFile::acquire(path)))
+                written = {CaseFileLocked, QString()};
+            else
+                written = write();
+        });
+        return written;
+    };
+    const CaseFileResult result = m_window.sichernDB(path, slot, behindWindow);
+    if (result.code < 0)
         return result;
     if (caseFile) {
         const QTime autoSaveTime = AutoSave::autoSaveTime();
@@ -360,7 +372,7 @@ int CaseSave::saveProjectDB(const QString& path, int slot)
 
 int CaseSave::saveProjectToFile(const QString& path)
 {
-    return !path.isEmpty() && m_window.saveProjectDB(path, ProjektIndex::activeIndex().slot()) == 0 ? 1 : 0;
+    return !path.isEmpty() && m_window.saveProjectDB(path, ProjektIndex::activeIndex().slot()).code == 0 ? 1 : 0;
 }
 
 QString CaseSave::defaultSaveAsName(ProjektIndex slot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/casefileerror.h"
 #include "core/case/projektindex.h"
 
 #include <QString>
@@ -34,7 +35,10 @@ public:
 
     int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name);
     int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset);
-    int saveProjectDB(const QString& path, int slot);
+    // The file is written behind the window (the new lock file too), which
+    // answers meanwhile with the line "Wird gespeichert …"; the work is
+    // running until the file is whole on disk.
+    CaseFileResult saveProjectDB(const QString& path, int slot);
     int saveProjectToFile(const QString& path);
     // The proposal of defaultSaveAsName for the case of the slot; a profit
     // file taken over names one proposal only.

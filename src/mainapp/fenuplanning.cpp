@@ -174,9 +174,9 @@ void PlanningMode::switchOn()
         setPrivate(kNeededSaving, DatenTyp(steuer && steuer->SichernNoetig() != 0));
         setPrivate(kFromSampleCase,
                    DatenTyp(vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties)));
-        const int saved = m_window.saveProjectDB(temporaryFile(), ProjektIndex::activeIndex().slot());
+        const CaseFileResult saved = m_window.saveProjectDB(temporaryFile(), ProjektIndex::activeIndex().slot());
         setPrivate(kFromSampleCase, DatenTyp(false));
-        if (saved < 0) {
+        if (saved.code < 0) {
             undoSwitchOn(parkedName);
             m_window.showIoError(saved, temporaryFile());
             return;

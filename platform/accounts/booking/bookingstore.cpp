@@ -94,16 +94,22 @@ int BookingStore::setBookings(const QString& json, const QString& source, qint32
         vn_logWarning(QStringLiteral("Buchungen nicht übernommen: %1").arg(error));
         return MalformedText;
     }
-    shareStrings(delivered);
-    const BookingMergeCounts counts = mergeBookings(m_bookings, delivered, source);
+    const BookingMergeCounts counts = addBookings(std::move(delivered), source);
     added = counts.added;
     addedOrChanged = counts.addedOrChanged;
     unchanged = counts.unchanged;
+    return Ok;
+}
+
+BookingMergeCounts BookingStore::addBookings(QList<Booking> delivered, const QString& source)
+{
+    shareStrings(delivered);
+    const BookingMergeCounts counts = mergeBookings(m_bookings, delivered, source);
     if (counts.addedOrChanged > 0) {
         m_modified = true;
         renewOrder();
     }
-    return Ok;
+    return counts;
 }
 
 int BookingStore::updateBookings(const QString& json, qint32& count)

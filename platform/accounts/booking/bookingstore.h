@@ -46,6 +46,9 @@ public:
 
     // Merges the bookings of the JSON text (mergeBookings) and tells the counts.
     int setBookings(const QString& json, const QString& source, qint32& added, qint32& addedOrChanged, qint32& unchanged);
+    // The same for bookings made in the program, without a JSON text; source
+    // must not be empty.
+    BookingMergeCounts addBookings(QList<Booking> delivered, const QString& source);
     // Takes the usage (assigned, data path, field) of each listed booking
     // that the store holds; count: how many held bookings changed.
     int updateBookings(const QString& json, qint32& count);

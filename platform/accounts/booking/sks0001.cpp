@@ -196,6 +196,13 @@ int Sks0001_::setBookings(const QString& json, const QString& source, qint32& ad
     return result;
 }
 
+KVO::BookingMergeCounts Sks0001_::addBookings(const QList<KVO::Booking>& bookings, const QString& source)
+{
+    const KVO::BookingMergeCounts counts = m_store.addBookings(bookings, source);
+    noteChange();
+    return counts;
+}
+
 int Sks0001_::updateBookings(const QString& json, qint32& count)
 {
     const int result = m_store.updateBookings(json, count);

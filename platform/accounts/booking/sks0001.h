@@ -41,6 +41,8 @@ public:
     // ones (non-zero when the held bookings changed); unchanged: delivered
     // again as held.
     int setBookings(const QString& json, const QString& source, qint32& added, qint32& addedOrChanged, qint32& unchanged);
+    // The same for bookings the program made (BookingStore::addBookings).
+    KVO::BookingMergeCounts addBookings(const QList<KVO::Booking>& bookings, const QString& source);
     // Takes the case's usage (assigned, data path, field) of the listed held
     // bookings; count: how many changed.
     int updateBookings(const QString& json, qint32& count);

@@ -101,10 +101,10 @@ public:
         return true;
     }
 
-    static bool write(CaseFileConnection& file, const Steuer& steuer)
+    static bool copy(const Steuer& steuer, QList<CaseFileFormat::TableRows>* tables)
     {
         const KontoGlobal* accounts = keptBy(&steuer);
-        return !accounts || !accounts->m_db || accounts->m_db->writeTo(file);
+        return !accounts || !accounts->m_db || accounts->m_db->copyRows(tables);
     }
 };
 
@@ -113,7 +113,7 @@ namespace {
 void registerTables()
 {
     static const bool registered = [] {
-        CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::write});
+        CaseStore::addTableHook({&KontoGlobalLoad::read, &KontoGlobalLoad::copy});
         return true;
     }();
     Q_UNUSED(registered)

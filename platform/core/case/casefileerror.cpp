@@ -2,22 +2,7 @@
 
 namespace CaseFileErrors {
 
-namespace {
-
-QString& writeReason()
-{
-    thread_local QString reason;
-    return reason;
-}
-
-} // namespace
-
-void setWriteReason(const QString& reason)
-{
-    writeReason() = reason;
-}
-
-QString message(int code)
+QString message(int code, const QString& reason)
 {
     switch (code) {
     case CaseFilePreviousYear:
@@ -41,7 +26,7 @@ QString message(int code)
     case CaseFileWriteFailed: {
         const QString failed =
             QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert.");
-        return writeReason().isEmpty() ? failed : failed + QLatin1Char(' ') + writeReason();
+        return reason.isEmpty() ? failed : failed + QLatin1Char(' ') + reason;
     }
     case CaseFileLocked:
         return QStringLiteral("Die Datei ist durch ein anderes Programm gesperrt und wurde nicht gespeichert.");

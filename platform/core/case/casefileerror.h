@@ -47,12 +47,22 @@ enum CaseFileError : int {
     CaseFileOutOfMemory = -110,
 };
 
+// What a read or write of a case file came to: its code and, for a failed
+// write, why, as WholeFileWriter::describe says it (empty: the medium named
+// no reason beyond the failure).
+struct CaseFileResult
+{
+    int code = CaseFileOk;
+    QString reason;
+};
+
 namespace CaseFileErrors {
 // The user message for a result code (German, like every text of the program);
 // empty for success and for codes that are answered without a message. A
-// failed write names why, as the last save of this thread found it.
-QString message(int code);
-// Why the last save of this thread failed, as WholeFileWriter::describe says
-// it (empty: no reason beyond the failure); every save sets it.
-void setWriteReason(const QString& reason);
+// failed write names its reason when one is given.
+QString message(int code, const QString& reason = QString());
+inline QString message(const CaseFileResult& result)
+{
+    return message(result.code, result.reason);
+}
 } // namespace CaseFileErrors

@@ -264,6 +264,12 @@ private:
     CaseFileStatement m_insert;
     QList<bool> m_integerColumns;
 };
+// The rows of an accounts table as a save copies them, to write them later.
+struct TableRows
+{
+    const char* name;
+    QList<TableRow> rows;
+};
 
 // The rows of a record table (CaseRecordTables::names()), in the order of
 // their ids. Writing fails for content over kMaxTextBytes; reading fails for

@@ -71,12 +71,6 @@ bool readHookTables(CaseFileConnection& db, Steuer* steuer)
                        [&](const CaseStore::TableHook& hook) { return !hook.read || hook.read(db, *steuer); });
 }
 
-bool writeHookTables(CaseFileConnection& db, const Steuer& steuer)
-{
-    return std::all_of(tableHooks().begin(), tableHooks().end(),
-                       [&](const CaseStore::TableHook& hook) { return !hook.write || hook.write(db, steuer); });
-}
-
 bool interrupted(CaseStore::SaveStep step)
 {
     return saveInterruption() && saveInterruption()(step);
@@ -106,13 +100,12 @@ KvoPlatformApi::WriteError errorOf(int errnum)
     return errnum == 0 ? KvoPlatformApi::WriteError::Failed : KvoPlatformApi::writeErrorOf(errnum);
 }
 
-int saveFailed(const QString& path, const QString& what,
-               KvoPlatformApi::WriteError why = KvoPlatformApi::WriteError::Failed)
+CaseFileResult saveFailed(const QString& path, const QString& what,
+                          KvoPlatformApi::WriteError why = KvoPlatformApi::WriteError::Failed)
 {
     vn_logError(QStringLiteral("Falldatei %1 nicht gespeichert: %2").arg(path, what));
-    if (why != KvoPlatformApi::WriteError::Failed)
-        CaseFileErrors::setWriteReason(KvoPlatformApi::WholeFileWriter::describe(why));
-    return CaseFileWriteFailed;
+    return {CaseFileWriteFailed,
+            why == KvoPlatformApi::WriteError::Failed ? QString() : KvoPlatformApi::WholeFileWriter::describe(why)};
 }
 
 // Why SQLite could not write: the system's error of its last call, or a
@@ -238,22 +231,23 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
     return true;
 }
 
-// Inside the save's transaction: what the case's keepers (filings, notices)
-// hold goes in with everything else, or the save fails as a whole.
-bool writeRecordTables(CaseFileConnection& db, const Steuer& steuer)
+// What the case's keepers (filings, notices) and the libraries' hooks hold
+// goes in with everything else, or the save fails as a whole.
+bool copyRecordTables(const Steuer& steuer, CaseRecordTables* tables)
 {
-    CaseRecordTables tables;
-    if (!steuer.collectRecordTables(&tables))
+    if (!steuer.collectRecordTables(tables))
         return false;
-    for (const CaseStore::RecordHook& hook : recordHooks()) {
-        if (hook.write && !hook.write(steuer, tables))
-            return false;
-    }
-    for (const QString& table : CaseRecordTables::names()) {
-        if (!CaseFileFormat::writeRecordRows(db, table, tables.rows(table)))
-            return false;
-    }
-    return true;
+    return std::all_of(recordHooks().begin(), recordHooks().end(), [&](const CaseStore::RecordHook& hook) {
+        return !hook.write || hook.write(steuer, *tables);
+    });
+}
+
+bool writeRecordTables(CaseFileConnection& db, const CaseRecordTables& tables)
+{
+    const QStringList names = CaseRecordTables::names();
+    return std::all_of(names.begin(), names.end(), [&](const QString& table) {
+        return CaseFileFormat::writeRecordRows(db, table, tables.rows(table));
+    });
 }
 
 struct FileChecks
@@ -341,8 +335,66 @@ bool readLibraryParts(const QString& path, Steuer* steuer)
     return db.status() == CaseFileOk && readHookTables(db, steuer);
 }
 
-// Writes the case in one transaction, its values straight from the case.
-bool writeCase(const QString& path, const Steuer& steuer, KvoPlatformApi::WriteError* why)
+// The case as a save writes it, copied on the case's thread so that the
+// file may be written on another while the case goes on changing.
+struct CaseSnapshot
+{
+    HortelProjectInfoProgramData header;
+    QMap<QString, DatenTyp> properties;
+    std::vector<std::pair<QString, DatenTyp>> values;
+    CaseFileFormat::TextRows state;
+    CaseFileFormat::TextRows visited;
+    CaseRecordTables records;
+    CaseFileFormat::TextRows editing;
+    CaseFileFormat::TextRows takeover;
+    CaseFileFormat::TextRows valueStatus;
+    QList<CaseFileFormat::TableRows> hookTables;
+    // The case's change stamp when it was copied.
+    quint64 changeStamp = 0;
+};
+
+// False when a keeper or a library cannot give its rows (the save fails).
+bool takeSnapshot(const Steuer& steuer, CaseSnapshot* copy)
+{
+    copy->header = HortelProjectInfoProgramData(&steuer);
+    copy->properties = steuer.properties();
+    copy->state = {
+        {kMainFilter, QString::number(steuer.getMainFilter())},
+        {kSubFilter, QString::number(steuer.getSubFilter())},
+        {kFlags, QString::number(qint32(steuer.getFlags()))},
+    };
+    if (steuer.getDatenuebernahmeVeranlagungsjahr() != 0)
+        copy->state.append({kTakeoverYear, QString::number(steuer.getDatenuebernahmeVeranlagungsjahr())});
+    for (auto it = steuer.visitedNodes().constBegin(); it != steuer.visitedNodes().constEnd(); ++it)
+        copy->visited.append({it.key(), it.value() ? QStringLiteral("1") : QStringLiteral("0")});
+    copy->editing = statusRows(steuer.editingStatuses());
+    copy->takeover = statusRows(steuer.dueStatuses());
+    copy->valueStatus = statusRows(steuer.valueStatuses());
+    copy->changeStamp = steuer.changeStamp();
+    steuer.forEachValue([copy](const QString& path, const DatenTyp& value) {
+        copy->values.emplace_back(path, value);
+        return true;
+    });
+    return copyRecordTables(steuer, &copy->records)
+        && std::all_of(tableHooks().begin(), tableHooks().end(), [&](const CaseStore::TableHook& hook) {
+               return !hook.copy || hook.copy(steuer, &copy->hookTables);
+           });
+}
+
+bool writeTableRows(CaseFileConnection& db, const QList<CaseFileFormat::TableRows>& tables)
+{
+    for (const CaseFileFormat::TableRows& table : tables) {
+        CaseFileFormat::TableRowWriter writer(db, table.name);
+        for (const CaseFileFormat::TableRow& row : table.rows) {
+            if (!writer.write(row))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Writes the copy of the case in one transaction.
+bool writeCase(const QString& path, const CaseSnapshot& copy, KvoPlatformApi::WriteError* why)
 {
     CaseFileConnection db(path, CaseFileConnection::ReadWrite);
     *why = KvoPlatformApi::WriteError::Failed;
@@ -353,41 +405,26 @@ bool writeCase(const QString& path, const Steuer& steuer, KvoPlatformApi::WriteE
         *why = writeErrorOf(db);
         return false;
     }
-
-    CaseFileFormat::TextRows state = {
-        {kMainFilter, QString::number(steuer.getMainFilter())},
-        {kSubFilter, QString::number(steuer.getSubFilter())},
-        {kFlags, QString::number(qint32(steuer.getFlags()))},
-    };
-    if (steuer.getDatenuebernahmeVeranlagungsjahr() != 0)
-        state.append({kTakeoverYear, QString::number(steuer.getDatenuebernahmeVeranlagungsjahr())});
-    CaseFileFormat::TextRows visited;
-    for (auto it = steuer.visitedNodes().constBegin(); it != steuer.visitedNodes().constEnd(); ++it)
-        visited.append({it.key(), it.value() ? QStringLiteral("1") : QStringLiteral("0")});
-    const auto writeProperties = [&db, &steuer] {
+    const auto writeProperties = [&db, &copy] {
         CaseFileFormat::TypedRowWriter writer(db, kProperties);
-        const QMap<QString, DatenTyp> properties = steuer.properties();
-        for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+        for (auto it = copy.properties.constBegin(); it != copy.properties.constEnd(); ++it) {
             if (!writer.write(it.key(), it.value()))
                 return false;
         }
         return true;
     };
-    const auto writeValues = [&db, &steuer] {
+    const auto writeValues = [&db, &copy] {
         CaseFileFormat::TypedRowWriter writer(db, kValues);
-        return steuer.forEachValue([&writer](const QString& path, const DatenTyp& value) {
-            return writer.write(path, value);
-        });
+        return std::all_of(copy.values.begin(), copy.values.end(),
+                           [&writer](const auto& value) { return writer.write(value.first, value.second); });
     };
 
-    const bool written = CaseFileFormat::createSchema(db)
-        && CaseFileFormat::writeHeader(db, HortelProjectInfoProgramData(&steuer)) && writeProperties()
-        && writeValues() && CaseFileFormat::writeTextRows(db, kState, state)
-        && CaseFileFormat::writeTextRows(db, kVisited, visited) && writeRecordTables(db, steuer)
-        && CaseFileFormat::writeTextRows(db, kEditingStatus, statusRows(steuer.editingStatuses()))
-        && CaseFileFormat::writeTextRows(db, kTakeoverStatus, statusRows(steuer.dueStatuses()))
-        && CaseFileFormat::writeTextRows(db, kValueStatus, statusRows(steuer.valueStatuses()))
-        && writeHookTables(db, steuer);
+    const bool written = CaseFileFormat::createSchema(db) && CaseFileFormat::writeHeader(db, copy.header)
+        && writeProperties() && writeValues() && CaseFileFormat::writeTextRows(db, kState, copy.state)
+        && CaseFileFormat::writeTextRows(db, kVisited, copy.visited) && writeRecordTables(db, copy.records)
+        && CaseFileFormat::writeTextRows(db, kEditingStatus, copy.editing)
+        && CaseFileFormat::writeTextRows(db, kTakeoverStatus, copy.takeover)
+        && CaseFileFormat::writeTextRows(db, kValueStatus, copy.valueStatus) && writeTableRows(db, copy.hookTables);
     if (!written || interrupted(CaseStore::SaveStep::ContentWritten)) {
         if (!written)
             *why = writeErrorOf(db);
@@ -485,22 +522,70 @@ void CaseStore::preload(const QString& path, CasePreloader::Begin begin)
     CasePreloader::start(path, &readRows, begin);
 }
 
+namespace {
+
+// The thread-free part of a save: the copy written into a temporary file
+// beside the file, synced, which then takes the file's name (keep: only a
+// free name), and the folder synced. stamp receives the written file's.
+CaseFileResult writeFile(const QString& path, const QString& file, bool keep, const CaseSnapshot& copy,
+                         CaseFileStamp* stamp)
+{
+    CaseFileLeftovers::removeStale(file);
+    // Made readable by the user only (it holds the password's digest); a
+    // file that was open to others is replaced by one that is not.
+    QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(file));
+    errno = 0;
+    if (!temp.open())
+        return saveFailed(path, QStringLiteral("keine temporäre Datei"), errorOf(errno));
+    if (interrupted(CaseStore::SaveStep::TempFileCreated))
+        return saveFailed(path, QStringLiteral("keine temporäre Datei"));
+    temp.close();
+    KvoPlatformApi::WriteError why = KvoPlatformApi::WriteError::Failed;
+    if (!writeCase(temp.fileName(), copy, &why))
+        return saveFailed(path, QStringLiteral("Schreiben abgebrochen"), why);
+    *stamp = CaseFileStamp::of(temp.fileName());
+    stamp->path = QFileInfo(path).absoluteFilePath();
+    if (interrupted(CaseStore::SaveStep::BeforeReplace))
+        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
+    if (keep) {
+        const int placed = placeNewFile(temp.fileName(), file);
+        if (placed != CaseFileOk) {
+            vn_logWarning(QStringLiteral("Falldatei %1 nicht gespeichert: %2").arg(path, CaseFileErrors::message(placed)));
+            return {placed, QString()};
+        }
+    } else if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
+        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"), errorOf(errno));
+    }
+    temp.setAutoRemove(false);
+    // Side files of a replaced file in WAL mode belong to nothing now.
+    for (const char* side : {"-wal", "-shm"})
+        QFile::remove(file + QLatin1String(side));
+    syncDirectory(QFileInfo(file).absolutePath());
+    return {};
+}
+
+} // namespace
+
 int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
+{
+    return saveCase(path, slot, existing).code;
+}
+
+CaseFileResult CaseStore::saveCase(const QString& path, ProjektIndex slot, Existing existing, const WriteRunner& runs)
 {
     Steuer* steuer = GetSteuerPtr(slot);
     if (!steuer)
-        return CaseFileNoCase;
-    CaseFileErrors::setWriteReason(QString());
+        return {CaseFileNoCase, QString()};
     if (path.isEmpty())
         return saveFailed(path, QStringLiteral("kein Dateiname"));
     if (!LockFile::nameFits(path)) {
         vn_logError(QStringLiteral("Falldatei %1 nicht gespeichert: Name zu lang").arg(path));
-        return CaseFileNameTooLong;
+        return {CaseFileNameTooLong, QString()};
     }
     QFileInfo target(path);
     const bool keep = existing == Existing::Keep;
     if (keep && (target.exists() || target.isSymLink()))
-        return CaseFileExists;
+        return {CaseFileExists, QString()};
     // Through a link, the file it leads to is replaced and the link kept.
     if (target.isSymLink()) {
         const QString file = target.canonicalFilePath();
@@ -509,43 +594,21 @@ int CaseStore::save(const QString& path, ProjektIndex slot, Existing existing)
     if (target.isDir() || !target.absoluteDir().exists())
         return saveFailed(path, QStringLiteral("kein Ordner für die Datei"));
 
-    CaseFileLeftovers::removeStale(target.absoluteFilePath());
-    // Made readable by the user only (it holds the password's digest); a
-    // file that was open to others is replaced by one that is not.
-    QTemporaryFile temp(CaseFileLeftovers::tempFileTemplate(target.absoluteFilePath()));
-    errno = 0;
-    if (!temp.open())
-        return saveFailed(path, QStringLiteral("keine temporäre Datei"), errorOf(errno));
-    if (interrupted(SaveStep::TempFileCreated))
-        return saveFailed(path, QStringLiteral("keine temporäre Datei"));
-    temp.close();
-    KvoPlatformApi::WriteError why = KvoPlatformApi::WriteError::Failed;
-    if (!writeCase(temp.fileName(), *steuer, &why))
-        return saveFailed(path, QStringLiteral("Schreiben abgebrochen"), why);
-    CaseFileStamp stamp = CaseFileStamp::of(temp.fileName());
-    stamp.path = QFileInfo(path).absoluteFilePath();
-    if (interrupted(SaveStep::BeforeReplace))
-        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"));
-    if (keep) {
-        const int placed = placeNewFile(temp.fileName(), target.absoluteFilePath());
-        if (placed != CaseFileOk) {
-            vn_logWarning(QStringLiteral("Falldatei %1 nicht gespeichert: %2").arg(path, CaseFileErrors::message(placed)));
-            return placed;
-        }
-    } else if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                           QFile::encodeName(target.absoluteFilePath()).constData())
-               != 0) {
-        return saveFailed(path, QStringLiteral("Ersetzen der Datei fehlgeschlagen"), errorOf(errno));
-    }
-    temp.setAutoRemove(false);
-    // Side files of a replaced file in WAL mode belong to nothing now.
-    for (const char* side : {"-wal", "-shm"})
-        QFile::remove(target.absoluteFilePath() + QLatin1String(side));
-    syncDirectory(target.absolutePath());
-    LockFile::followReplacedFile(target.absoluteFilePath());
-    steuer->setFileStamp(stamp);
-    steuer->ClearSichernNoetig();
-    return CaseFileOk;
+    const auto copy = std::make_shared<CaseSnapshot>();
+    if (!takeSnapshot(*steuer, copy.get()))
+        return saveFailed(path, QStringLiteral("Schreiben abgebrochen"));
+    const QString file = target.absoluteFilePath();
+    auto stamp = std::make_shared<CaseFileStamp>();
+    const Write write = [path, file, keep, copy, stamp] { return writeFile(path, file, keep, *copy, stamp.get()); };
+    const CaseFileResult result = runs ? runs(write) : write();
+    if (result.code != CaseFileOk)
+        return result;
+    LockFile::followReplacedFile(file);
+    steuer->setFileStamp(*stamp);
+    // A change made while the file was written is not in it: it stays unsaved.
+    if (steuer->changeStamp() == copy->changeStamp)
+        steuer->ClearSichernNoetig();
+    return result;
 }
 
 bool CaseStore::storeProperties(const QString& path, ProjektIndex slot, const QMap<QString, DatenTyp>& values)

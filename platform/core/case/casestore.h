@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/case/casefileerror.h"
+#include "core/case/casefileformat.h"
 #include "core/case/casepreloader.h"
 #include "core/case/projektindex.h"
 
@@ -47,14 +49,23 @@ public:
     // Writes the case of the slot to the file: into a temporary file beside
     // it (CaseFileLeftovers), in one transaction, synced to disk, which
     // replaces the file in one rename only when it is complete. On success
-    // the case's unsaved-changes mark is cleared and its file stamp is the
-    // written file's.
+    // the case's file stamp is the written file's and its unsaved-changes
+    // mark is cleared, unless the case changed while the file was written.
     // With Existing::Keep a file or link of that name is never replaced: the
     // save answers CaseFileExists, also when the file appears while the case
     // is written (the new file takes the name in one step that fails when
     // the name is taken).
     enum class Existing { Replace, Keep };
     static int save(const QString& path, ProjektIndex slot, Existing existing = Existing::Replace);
+    // The same with the reason of a failed write. The case is copied as it
+    // is on the calling thread (the case's); the file is written by write,
+    // which the runner may run on another thread (or answer without running
+    // it: its answer is the save's); without a runner it runs at once. The
+    // case must stay in its slot until the runner returns.
+    using Write = std::function<CaseFileResult()>;
+    using WriteRunner = std::function<CaseFileResult(const Write& write)>;
+    static CaseFileResult saveCase(const QString& path, ProjektIndex slot, Existing existing = Existing::Replace,
+                                   const WriteRunner& runs = WriteRunner());
 
     // Writes the properties into the case's file in place, in one
     // transaction, leaving the rest of the file and the case's unsaved-changes
@@ -78,8 +89,9 @@ public:
     // damaged. prepare runs with the read of the file's rows, on the thread
     // that reads them (a preload's own), and must touch nothing but the case;
     // read runs afterwards on the thread of the case's window. The case is
-    // handed to the program only when both are done. write runs inside
-    // every save's transaction and adds its rows; false fails the save.
+    // handed to the program only when both are done. write runs for every
+    // save on the case's thread and adds its rows, which the save writes in
+    // its transaction; false fails the save.
     struct RecordHook
     {
         std::function<bool(Steuer& steuer)> prepare;
@@ -91,13 +103,13 @@ public:
     // What a library keeps of a case in tables of its own in the case file
     // (the accounts database, casefileformat.h). read runs inside every
     // load, after the record hooks, with the file still open (it may lack
-    // the tables); false makes the file damaged. write runs inside every
-    // save's transaction, after the tables were created, and fills them;
-    // false fails the save.
+    // the tables); false makes the file damaged. copy takes the rows of its
+    // tables for every save, on the case's thread, and the save writes them
+    // inside its transaction; false fails the save.
     struct TableHook
     {
         std::function<bool(CaseFileConnection& file, Steuer& steuer)> read;
-        std::function<bool(CaseFileConnection& file, const Steuer& steuer)> write;
+        std::function<bool(const Steuer& steuer, QList<CaseFileFormat::TableRows>* tables)> copy;
     };
     static void addTableHook(const TableHook& hook);
 };

@@ -171,21 +171,22 @@ bool CaseWorkingCopy::replaceRowsFrom(const CaseWorkingCopy& source)
     return transaction.commit();
 }
 
-bool CaseWorkingCopy::writeTo(CaseFileConnection& file) const
+bool CaseWorkingCopy::copyRows(QList<CaseFileFormat::TableRows>* tables) const
 {
     for (const CaseFileFormat::TableStatement& table : m_tables) {
-        CaseFileFormat::TableRowWriter writer(file, table.name);
         QSqlQuery rows = query();
+        rows.setForwardOnly(true);
         if (!rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table.name))))
             return false;
         const int columns = rows.record().count();
-        CaseFileFormat::TableRow row(columns);
+        CaseFileFormat::TableRows copy{table.name, {}};
         while (rows.next()) {
+            CaseFileFormat::TableRow row(columns);
             for (int i = 0; i < columns; ++i)
                 row[i] = rows.value(i);
-            if (!writer.write(row))
-                return false;
+            copy.rows.append(row);
         }
+        tables->append(copy);
     }
     return true;
 }

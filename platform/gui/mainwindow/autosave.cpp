@@ -7,6 +7,7 @@
 #include "core/data/datentyp.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/mainwindow/projectmainwindowinterface.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "peerlink/windowmessage.h"
@@ -87,11 +88,12 @@ void AutoSave::autoSave(QWidget* window, int interval)
     auto* project = dynamic_cast<ProjectMainWindowInterface*>(window);
     const ProjektIndex slot = ProjektIndex::activeIndex();
     const Steuer* steuer = GetSteuerPtr(slot);
-    if (!project || intervalMs() <= 0 || state().saving || !state().due)
+    // Not while a work runs (a save among them): its turn comes again.
+    if (!project || intervalMs() <= 0 || state().saving || !state().due || WorkInProgress::running())
         return;
     if (steuer && steuer->SichernNoetig() != 0) {
         state().saving = true;
-        const int result = project->saveProjectDB(getAutoSaveName(), slot.slot());
+        const int result = project->saveProjectDB(getAutoSaveName(), slot.slot()).code;
         state().saving = false;
         if (result < 0)
             vn_logWarning(QStringLiteral("Automatische Sicherung fehlgeschlagen (Fehler %1)").arg(result));

@@ -6,9 +6,9 @@ int ProjectMainWindowInterface::loadProjectDB(const QString& path, int slot, int
     return ladenDB(path, slot, importMode, infos, flags);
 }
 
-int ProjectMainWindowInterface::saveProjectDB(const QString& path, int slot)
+CaseFileResult ProjectMainWindowInterface::saveProjectDB(const QString& path, int slot)
 {
-    return sichernDB(path, slot);
+    return sichernDB(path, slot, CaseStore::WriteRunner());
 }
 
 bool ProjectMainWindowInterface::checkLoadAllowed(const QString&)
@@ -23,5 +23,5 @@ bool ProjectMainWindowInterface::openProjectByPath(const QString&)
 
 int ProjectMainWindowInterface::saveProjectToFile(const QString& path)
 {
-    return saveProjectDB(path, 1);
+    return saveProjectDB(path, 1).code;
 }

@@ -136,10 +136,16 @@ int vnProjectMainWindow::showIoError(int result)
 
 int vnProjectMainWindow::showIoError(int result, const QString& path)
 {
+    return showIoError(CaseFileResult{result, QString()}, path);
+}
+
+int vnProjectMainWindow::showIoError(const CaseFileResult& outcome, const QString& path)
+{
+    const int result = outcome.code;
     if (result >= 0 || result == CaseFileDeclined)
         return result;
     // Every message names the file it is about: the case file being read or written.
-    QString text = CaseFileErrors::message(result);
+    QString text = CaseFileErrors::message(outcome);
     if (result == CaseFileNewerVersion) {
         kvoMessageHinweis(this, KvoServices::MessageText(text + QStringLiteral(" Einige Angaben werden in dieser "
                                                                                "Version möglicherweise nicht "
@@ -199,7 +205,7 @@ int vnProjectMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent
 {
     if (getFName().isEmpty())
         return saveAs(evt, slot, noRecent, name);
-    const int result = showIoError(saveProjectDB(getFName(), slot.slot()));
+    const int result = showIoError(saveProjectDB(getFName(), slot.slot()), getFName());
     if (result >= 0 && noRecent == 0)
         updateLastProject(getFName());
     return result >= 0 ? 1 : 0;

@@ -65,6 +65,8 @@ public:
     // The same for a file that is not (or not yet) the case file: the
     // message names that file.
     int showIoError(int result, const QString& path);
+    // A save's result: a failed write names its reason.
+    int showIoError(const CaseFileResult& result, const QString& path);
     // The password digest of the open case; empty when it has none.
     QString projectPassword() const;
     // Closes the pop-up windows (menus, fly-outs) before a case changes and

@@ -103,9 +103,9 @@ int vnSteuerMainWindow::ladenDB(const QString& path, int slot, int importMode, H
     return vn_ladenDB(path, ProjektIndex(slot), importMode, infos, flags);
 }
 
-int vnSteuerMainWindow::sichernDB(const QString& path, int slot)
+CaseFileResult vnSteuerMainWindow::sichernDB(const QString& path, int slot, const CaseStore::WriteRunner& runs)
 {
-    return vn_sichernDB(path, ProjektIndex(slot));
+    return CaseStore::saveCase(path, ProjektIndex(slot), CaseStore::Existing::Replace, runs);
 }
 
 bool vnSteuerMainWindow::handlesCommand(unsigned short id)

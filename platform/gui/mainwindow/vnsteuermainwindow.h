@@ -53,7 +53,7 @@ public:
     // The case store's load and save (vn_ladenDB, vn_sichernDB).
     int ladenDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                 int flags) override;
-    int sichernDB(const QString& path, int slot) override;
+    CaseFileResult sichernDB(const QString& path, int slot, const CaseStore::WriteRunner& runs) override;
 
     // The commands of the tax framework: CommandId::AccountsForms, the forms
     // of the accounts module (kontenFormulare), and

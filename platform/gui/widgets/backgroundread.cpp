@@ -1,10 +1,14 @@
 #include "gui/widgets/backgroundread.h"
 
+#include "gui/application/vncommonapplication.h"
 #include "gui/application/workinprogress.h"
 #include "gui/widgets/vnprogressdialog.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -127,4 +131,21 @@ void runInBackground(QWidget* parent, const QString& label, const std::function<
 void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work)
 {
     run(parent, title, label, [&work](const BackgroundProgress&) { work(); }, false);
+}
+
+void runBehindWindow(const QString& line, const QString& refusal, const std::function<void()>& work)
+{
+    const WorkInProgress::Scope working(refusal);
+    QPointer<QMainWindow> window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
+    if (window)
+        window->statusBar()->showMessage(line);
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&work] { work(); }));
+    if (!watcher.isFinished())
+        loop.exec();
+    watcher.waitForFinished();
+    if (window && window->statusBar()->currentMessage() == line)
+        window->statusBar()->clearMessage();
 }

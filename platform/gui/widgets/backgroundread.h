@@ -24,3 +24,11 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& label
 // The same for a work that cannot stop: a busy bar and no "Abbrechen".
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);
 void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work);
+
+// Runs a work that cannot stop on a worker thread while the window answers,
+// without a progress window, and returns when it is done. Meanwhile the main
+// window's status bar shows the line, and the program's work is running with
+// the refusal line (gui/application/workinprogress.h), so that no open,
+// save, mode switch or quit goes on. The work must touch no widget and
+// nothing the GUI thread uses.
+void runBehindWindow(const QString& line, const QString& refusal, const std::function<void()>& work);

@@ -269,12 +269,12 @@ public:
         for (const HbsQifBuchung& imported : bookings) {
             if (imported.form().isEmpty())
                 continue;
-            ImportTakeover::Target found;
-            QString reason;
-            if (!ImportTakeover::target(imported.category(), imported.form(), &found, &reason)) {
-                refuse(imported, reason);
+            const TargetFound& use = targetOf(imported);
+            if (!use.found) {
+                refuse(imported, use.reason);
                 continue;
             }
+            const ImportTakeover::Target& found = use.target;
             // An entry of a list (the first child, the first rented object)
             // takes amounts only once the user made it: a made-up entry would
             // be a child or an object of its own to the computation.
@@ -359,9 +359,8 @@ public:
     const QStringList& already() const { return m_already; }
     bool isEmpty() const { return m_uses.isEmpty(); }
 
-    // The new bookings into the case's bookings record with their accounts;
-    // false when the record refuses them (nothing is taken then).
-    bool deliverBookings()
+    // The new bookings into the case's bookings record with their accounts.
+    void deliverBookings()
     {
         QList<KVO::Booking> delivered;
         KVO::BookingAccounts accounts;
@@ -382,14 +381,9 @@ public:
             accounts.appendAccount(account);
         }
         if (delivered.isEmpty())
-            return true;
-        qint32 added = 0, addedOrChanged = 0, unchanged = 0;
-        if (m_record->setBookings(KVO::Booking::toJSON(delivered), ImportTakeover::source(), added, addedOrChanged,
-                                  unchanged)
-            != KVO::BookingStore::Ok)
-            return false;
+            return;
+        m_record->addBookings(delivered, ImportTakeover::source());
         m_record->setVisibleBookingAccountIds(accounts.toJSON(), true);
-        return true;
     }
 
     // Each booking used by its form and field; the amounts summed into the
@@ -463,6 +457,26 @@ public:
     }
 
 private:
+    // A category's target in a form, looked up once for all its bookings.
+    struct TargetFound
+    {
+        bool found = false;
+        ImportTakeover::Target target;
+        QString reason;
+    };
+
+    const TargetFound& targetOf(const HbsQifBuchung& imported)
+    {
+        const QString key = useKey(imported.category(), imported.form());
+        auto known = m_targets.find(key);
+        if (known == m_targets.end()) {
+            TargetFound use;
+            use.found = ImportTakeover::target(imported.category(), imported.form(), &use.target, &use.reason);
+            known = m_targets.insert(key, use);
+        }
+        return *known;
+    }
+
     void refuse(const HbsQifBuchung& imported, const QString& reason)
     {
         auto same =
@@ -556,6 +570,7 @@ private:
     QString m_accountsBefore;
     // The case's bookings before the takeover, by source and id.
     QHash<QString, KVO::Booking> m_held;
+    QHash<QString, TargetFound> m_targets;
     QList<Move> m_moves;
     QVector<bool> m_out;  // refused by a field
     QStringList m_already;
@@ -589,11 +604,7 @@ ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookin
     result.alreadyInCase = takeover.already().size();
     if (takeover.isEmpty())
         return result;
-    if (!takeover.deliverBookings()) {
-        result.error = QStringLiteral("Die Buchungen konnten nicht gespeichert werden.");
-        result.taken.clear();
-        return result;
-    }
+    takeover.deliverBookings();
     takeover.deliverUses(result);
     takeover.record(slot, stampBefore);
     return result;

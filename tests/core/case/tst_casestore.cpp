@@ -584,6 +584,40 @@ private slots:
         CaseFileLeftovers::removeStale(filePath(QStringLiteral("rest.fenu")));
         QCOMPARE(!QFileInfo::exists(leftover), removed);
         QFile::remove(leftover);
+    // The save writes the case as it was when it began, on another thread
+    // while the case goes on changing: no change made meanwhile is in the
+    // file, half or whole, and each stays unsaved for the next save.
+    void aChangeDuringTheWriteStaysUnsaved()
+    {
+        Steuer* steuer = fillCase(m_slot);
+        const QString amount = QStringLiteral("Ad_[M]\\Ad0020_(%1)\\ad20_Betrag");
+        constexpr int kRows = 2000;
+        for (int i = 1; i <= kRows; ++i)
+            steuer->setValue(amount.arg(i), DatenTyp::amount(i));
+        const QString path = filePath(QStringLiteral("waehrenddessen.fenu"));
+        const CaseFileResult saved =
+            CaseStore::saveCase(path, m_slot, CaseStore::Existing::Replace, [&](const CaseStore::Write& write) {
+                std::future<CaseFileResult> written = std::async(std::launch::async, write);
+                for (int i = 1; i <= kRows; ++i)
+                    steuer->setValue(amount.arg(i), DatenTyp::amount(-i));
+                steuer->setValue(kBirthday, DatenTyp(QDate(1999, 1, 1)));
+                return written.get();
+            });
+        QCOMPARE(saved.code, int(CaseFileOk));
+        QVERIFY(steuer->SichernNoetig() != 0);
+
+        const ProjektIndex work = vn_getNextFreeSteuerPtrIndex();
+        QCOMPARE(CaseStore::load(path, work, 0, nullptr, 0), int(CaseFileOk));
+        const Steuer* read = GetSteuerPtr(work);
+        QCOMPARE(read->getValue(kBirthday).toDate(), QDate(1970, 5, 1));
+        int asBefore = 0;
+        for (int i = 1; i <= kRows; ++i)
+            asBefore += read->getValue(amount.arg(i)).toDouble() == double(i) ? 1 : 0;
+        QCOMPARE(asBefore, kRows);
+        DeleteSteuerPtr(work);
+
+        QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
+        QCOMPARE(steuer->SichernNoetig(), 0);
     }
 
     // The file holds the password's digest: the user's alone after a save,
@@ -673,30 +707,31 @@ private slots:
         QCOMPARE(CaseStore::save(path, m_slot), int(CaseFileOk));
         const QByteArray before = contentsOf(path);
 
-        int result = CaseFileOk;
+        CaseFileResult result;
         if (obstacle == QLatin1String("ulimit -f")) {
             FenuTest::FileSizeLimit limit(4096);
             QVERIFY(limit.isSet());
-            result = CaseStore::save(path, m_slot);
+            result = CaseStore::saveCase(path, m_slot);
         } else if (obstacle == QLatin1String("full")) {
             QVERIFY(medium.fill());
-            result = CaseStore::save(path, m_slot);
+            result = CaseStore::saveCase(path, m_slot);
         } else {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-            result = CaseStore::save(path, m_slot);
+            result = CaseStore::saveCase(path, m_slot);
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        QCOMPARE(result, int(CaseFileWriteFailed));
+        QCOMPARE(result.code, int(CaseFileWriteFailed));
         QCOMPARE(CaseFileErrors::message(result),
                  QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist "
                                 "unverändert. ")
                      + KvoPlatformApi::WholeFileWriter::describe(KvoPlatformApi::WriteError(why)));
         QCOMPARE(contentsOf(path), before);
-        // The next save that fails for no reason of the medium names none.
+        // A save that fails for no reason of the medium names none.
         CaseStore::setSaveInterruptionForTests([](CaseStore::SaveStep s) { return s == CaseStore::SaveStep::BeforeReplace; });
-        QCOMPARE(CaseStore::save(dir.filePath(QStringLiteral("anders.fenu")), m_slot), int(CaseFileWriteFailed));
+        const CaseFileResult plain = CaseStore::saveCase(dir.filePath(QStringLiteral("anders.fenu")), m_slot);
         CaseStore::setSaveInterruptionForTests({});
-        QCOMPARE(CaseFileErrors::message(CaseFileWriteFailed),
+        QCOMPARE(plain.code, int(CaseFileWriteFailed));
+        QCOMPARE(CaseFileErrors::message(plain),
                  QStringLiteral("Die Datei konnte nicht gespeichert werden. Eine bereits vorhandene Datei ist unverändert."));
     }
 

@@ -852,13 +852,13 @@ private slots:
         m_window->setFName(path);
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
         const int slot = ProjektIndex::activeIndex().slot();
-        QCOMPARE(m_window->saveProjectDB(AutoSave::getAutoSaveName(), slot), 0);
+        QCOMPARE(m_window->saveProjectDB(AutoSave::getAutoSaveName(), slot).code, 0);
         QVERIFY(activeCase()->SichernNoetig() != 0);
         QVERIFY(LockFile::lockedPath().isEmpty());
         QVERIFY(!QFile::exists(path));
 
         m_window->setFlag(vnProjectMainWindow::RestoredCopy | vnProjectMainWindow::WriteProtected);
-        QCOMPARE(m_window->saveProjectDB(path, slot), 0);
+        QCOMPARE(m_window->saveProjectDB(path, slot).code, 0);
         QCOMPARE(activeCase()->SichernNoetig(), 0);
         QCOMPARE(LockFile::lockedPath(), path);
         QVERIFY(!QFile::exists(AutoSave::getAutoSaveName()));
@@ -874,7 +874,7 @@ private slots:
         const QString path = filePath(QStringLiteral("kirche.tolm2017"));
         activeCase()->setValue(QStringLiteral("N_[M]\\N0001_\\n1_KirchensteuerAN"), DatenTyp::amount(300));
         activeCase()->setValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_KirchensteuerErstattet"), DatenTyp::amount(40));
-        QCOMPARE(m_window->saveProjectDB(path, ProjektIndex::activeIndex().slot()), 0);
+        QCOMPARE(m_window->saveProjectDB(path, ProjektIndex::activeIndex().slot()).code, 0);
         QCOMPARE(activeCase()->getValue(QStringLiteral("Sa_[M]\\Sa0001_\\sa1_VerbleibendeKirchensteuer")).toDouble(), 260.0);
         QCOMPARE(activeCase()->SichernNoetig(), 0);
     }
@@ -1325,6 +1325,57 @@ private slots:
         QCOMPARE(LockFile::lockedPath(), open);
         QVERIFY(!WorkInProgress::running());
         QCOMPARE(script.transcript().size(), 0);
+    // The save writes behind the window: meanwhile the window says so and
+    // answers, refuses a second save and a close, and a change made then is
+    // not in the file and stays unsaved; the file lands whole.
+    void theSaveWritesBehindTheWindow()
+    {
+        const QString path = filePath(QStringLiteral("hinten.tolm2017"));
+        writeCase(path, CaseContents());
+        ScriptedUserInteraction script;
+        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        activeCase()->setValue(kLastName, DatenTyp("Gespeichert"));
+
+        bool onWindowThread = true;
+        QString line, refusal;
+        int secondSave = -1;
+        bool closed = true;
+        QSemaphore answered;
+        CaseStore::setSaveInterruptionForTests([&](CaseStore::SaveStep step) {
+            if (step != CaseStore::SaveStep::ContentWritten)
+                return false;
+            onWindowThread = QThread::currentThread() == qApp->thread();
+            QMetaObject::invokeMethod(
+                m_window.get(),
+                [&] {
+                    line = m_window->statusBar()->currentMessage();
+                    secondSave = m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString());
+                    refusal = m_window->statusBar()->currentMessage();
+                    closed = m_window->close();
+                    activeCase()->setValue(kLastName, DatenTyp("Danach"));
+                    answered.release();
+                },
+                Qt::QueuedConnection);
+            answered.acquire();
+            return false;
+        });
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        CaseStore::setSaveInterruptionForTests({});
+        QVERIFY(!onWindowThread);
+        QCOMPARE(line, QStringLiteral("Wird gespeichert …"));
+        QCOMPARE(secondSave, 0);
+        QCOMPARE(refusal,
+                 QStringLiteral("Der Fall wird noch gespeichert: bitte warten Sie, bis er auf dem Datenträger ist."));
+        QVERIFY(!closed);
+        QCOMPARE(CaseFileFixture::lastNameIn(path), QStringLiteral("Gespeichert"));
+        QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Danach"));
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+        QVERIFY(!m_window->caseFileChangedOnDisk());
+        QCOMPARE(script.transcript().size(), 0);
+        // The next save takes the change.
+        QCOMPARE(m_window->save(nullptr, ProjektIndex::activeIndex(), 0, QString()), 1);
+        QCOMPARE(CaseFileFixture::lastNameIn(path), QStringLiteral("Danach"));
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
     }
 
     // The case file is locked while it is open; one that another program
