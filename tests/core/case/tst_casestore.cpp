@@ -584,6 +584,8 @@ private slots:
         CaseFileLeftovers::removeStale(filePath(QStringLiteral("rest.fenu")));
         QCOMPARE(!QFileInfo::exists(leftover), removed);
         QFile::remove(leftover);
+    }
+
     // The save writes the case as it was when it began, on another thread
     // while the case goes on changing: no change made meanwhile is in the
     // file, half or whole, and each stays unsaved for the next save.

@@ -1325,6 +1325,8 @@ private slots:
         QCOMPARE(LockFile::lockedPath(), open);
         QVERIFY(!WorkInProgress::running());
         QCOMPARE(script.transcript().size(), 0);
+    }
+
     // The save writes behind the window: meanwhile the window says so and
     // answers, refuses a second save and a close, and a change made then is
     // not in the file and stays unsaved; the file lands whole.
