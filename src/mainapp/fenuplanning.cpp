@@ -3,7 +3,7 @@
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
-#include "base/files/localprocess.h"
+#include "base/files/leftovers.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/data/datentyp.h"
@@ -31,8 +31,6 @@
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QRegularExpression>
@@ -45,6 +43,8 @@ const QString kDialogPath = QStringLiteral("planspielModusPfad");
 const QString kNeededSaving = QStringLiteral("planspielModusSichernNoetig");
 const QString kFromSampleCase = QStringLiteral("planspielFromMusterfall");
 const QString kLoadFromFile = QStringLiteral("TOLMBLICK_LOAD_PLANSPIEL_FROM_FILE");
+// The case parked while the mode is on: "TMPPSM_<process>-<computer>-Planen".
+const QString kParkedLead = QStringLiteral("TMPPSM_");
 // The side panel's tax meter.
 constexpr int kTaxMeterTool = 20;
 // The option box's buttons: Yes, No and the don't-ask-again box.
@@ -102,25 +102,16 @@ PlanningMode::PlanningMode(vnFhoMainWindow& window) : m_window(window)
 
 QString PlanningMode::temporaryFile()
 {
-    return KVO_ApplicationDirectories::getWriteableHomeDir()
-        + QStringLiteral("TMPPSM_%1.$$$").arg(QCoreApplication::applicationPid());
+    // Marked as the program's new files are, so that the one sweep of
+    // leftovers knows the copy of an ended process.
+    return KVO_ApplicationDirectories::getWriteableHomeDir() + kParkedLead
+           + KvoPlatformApi::Leftovers::markOfThisProcess() + QStringLiteral("Planen");
 }
 
 int PlanningMode::removeLeftTemporaryFiles()
 {
-    static const QRegularExpression name(QStringLiteral("^TMPPSM_(\\d+)\\.\\$\\$\\$$"));
-    const QDir folder(KVO_ApplicationDirectories::getWriteableHomeDir());
-    int removed = 0;
-    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = name.match(file);
-        const qint64 pid = match.hasMatch() ? match.captured(1).toLongLong() : 0;
-        if (pid > 0 && pid != QCoreApplication::applicationPid() && !vn_isProcessRunning(pid)
-            && QFile::remove(folder.filePath(file)))
-            ++removed;
-    }
-    if (removed > 0)
-        vn_logInfo(QStringLiteral("%1 verwaiste Planspiel-Dateien entfernt").arg(removed));
-    return removed;
+    return KvoPlatformApi::Leftovers::remove(KVO_ApplicationDirectories::getWriteableHomeDir(),
+                                             QRegularExpression::escape(kParkedLead));
 }
 
 int PlanningMode::end(vnCommandEvt* evt, int command)

@@ -29,7 +29,8 @@ public:
     // The temporary file the case is parked in while the mode is on.
     static QString temporaryFile();
     // Removes the temporary files of processes that ended in the mode
-    // without switching it off (a crash, a kill); the number removed.
+    // without switching it off (a crash, a kill), by the one sweep of
+    // leftovers; the number removed.
     static int removeLeftTemporaryFiles();
 
 private:

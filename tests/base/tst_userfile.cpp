@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -317,11 +316,8 @@ private slots:
         QFETCH(QString, sweep);
         QFETCH(bool, settingsFolder);
         QFETCH(bool, removed);
-        QProcess done;
-        done.start(QStringLiteral("/bin/true"), QStringList());
-        QVERIFY(done.waitForStarted());
-        const qint64 ended = done.processId();
-        QVERIFY(done.waitForFinished());
+        const qint64 ended = FenuTest::endedProcessId();
+        QVERIFY(ended > 0);
         const QString another = vn_computerId() == QLatin1String("00000000") ? QStringLiteral("11111111")
                                                                               : QStringLiteral("00000000");
         name.replace(QLatin1String("%1"), QString::number(ended))
@@ -355,11 +351,8 @@ private slots:
     void onlyPlainUnheldLeftoversAreSwept()
     {
         QFETCH(QString, kind);
-        QProcess done;
-        done.start(QStringLiteral("/bin/true"), QStringList());
-        QVERIFY(done.waitForStarted());
-        const qint64 ended = done.processId();
-        QVERIFY(done.waitForFinished());
+        const qint64 ended = FenuTest::endedProcessId();
+        QVERIFY(ended > 0);
         QTemporaryDir dir;
         const QString leftover
             = dir.filePath(QStringLiteral(".options.ini.fenu-%1-%2-Ab3xY9").arg(ended).arg(vn_computerId()));
@@ -396,11 +389,8 @@ private slots:
     {
         QFETCH(int, errnum);
         QFETCH(bool, written);
-        QProcess done;
-        done.start(QStringLiteral("/bin/true"), QStringList());
-        QVERIFY(done.waitForStarted());
-        const qint64 ended = done.processId();
-        QVERIFY(done.waitForFinished());
+        const qint64 ended = FenuTest::endedProcessId();
+        QVERIFY(ended > 0);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("export.csv"));
         QVERIFY(writeFile(path, "alt", 0600));

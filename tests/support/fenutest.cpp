@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <climits>
 #include <memory>
@@ -82,6 +83,16 @@ bool isPrivateFile(const QString& path)
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0;
+}
+
+qint64 endedProcessId()
+{
+    QProcess done;
+    done.start(QStringLiteral("/bin/true"), QStringList());
+    if (!done.waitForStarted())
+        return 0;
+    const qint64 ended = done.processId();
+    return done.waitForFinished() ? ended : 0;
 }
 
 void resetGlobalState()

@@ -14,6 +14,9 @@ void prepareEnvironment();
 QString homeDir();
 // The file exists and neither its group nor anyone else may read or write it.
 bool isPrivateFile(const QString& path);
+// The id of a process of this computer that has ended (for marks of
+// leftovers); 0 when none could be started.
+qint64 endedProcessId();
 
 // Back to the state of a fresh process for every global a test can change:
 // the core's globals (options, modes, start parameters, ini defaults), the

@@ -40,12 +40,12 @@ QString madeThisRun(const QString& path)
 QString FolderCloudStorage::defaultClientId()
 {
     const QString path = QDir(KvoPlatformApi::Directories::settingsDir()).filePath(QStringLiteral("cloudclient.id"));
-    // A text of a few dozen bytes; a refused file stays as it is, and this
-    // run goes on with a new id.
     // An id whose write waits behind the window is the file's.
     QByteArray waiting;
     if (SettingsWriter::waiting(path, &waiting))
         return QString::fromLatin1(waiting);
+    // A text of a few dozen bytes; a refused file stays as it is, and this
+    // run goes on with a new id.
     using KvoPlatformApi::UserFile;
     const UserFile::Content stored = SettingsFileCheck::read(path, 1024);
     if (stored.state == UserFile::State::Regular) {

@@ -3,9 +3,9 @@
 #include "base/files/localprocess.h"
 #include "base/files/userfile.h"
 #include "base/files/wholefilewriter.h"
+#include "base/log/vnlog.h"
 #include "core/ini/inifile.h"
 #include "core/ini/settingsfilecheck.h"
-#include "base/log/vnlog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -571,11 +571,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, removed);
-        QProcess done;
-        done.start(QStringLiteral("/bin/true"), QStringList());
-        QVERIFY(done.waitForStarted());
-        const qint64 ended = done.processId();
-        QVERIFY(done.waitForFinished());
+        const qint64 ended = FenuTest::endedProcessId();
+        QVERIFY(ended > 0);
         name.replace(QLatin1String("%1"), QString::number(ended))
             .replace(QLatin1String("%2"), QString::number(QCoreApplication::applicationPid()))
             .replace(QLatin1String("%3"), vn_computerId());

@@ -185,11 +185,8 @@ private slots:
     void theWriterSavesBehindTheWindow()
     {
         const QString folder = KvoPlatformApi::Directories::settingsDir();
-        QProcess done;
-        done.start(QStringLiteral("/bin/true"), QStringList());
-        QVERIFY(done.waitForStarted());
-        const qint64 ended = done.processId();
-        QVERIFY(done.waitForFinished());
+        const qint64 ended = FenuTest::endedProcessId();
+        QVERIFY(ended > 0);
         const QString leftover = QDir(folder).filePath(
             QStringLiteral(".alt.ini.fenu-%1-%2-Ab3xY9").arg(ended).arg(vn_computerId()));
         {

@@ -7,6 +7,7 @@
 #include "recordingwindow.h"
 
 #include "base/dirs/directories.h"
+#include "base/files/localprocess.h"
 #include "core/case/casestore.h"
 #include "core/case/lockfile.h"
 #include "core/options/optionnames.h"
@@ -19,7 +20,6 @@
 #include "widgets/dialog/kvodialog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -93,14 +93,11 @@ private slots:
     // still runs.
     void leftParkedCasesGoAtTheStart()
     {
-        QProcess ended;
-        ended.start(QStringLiteral("true"), QStringList());
-        QVERIFY(ended.waitForStarted());
-        const qint64 pid = ended.processId();
-        QVERIFY(ended.waitForFinished());
+        const qint64 pid = FenuTest::endedProcessId();
+        QVERIFY(pid > 0);
         const QString folder = KVO_ApplicationDirectories::getWriteableHomeDir();
-        const QString left = folder + QStringLiteral("TMPPSM_%1.$$$").arg(pid);
-        const QString running = folder + QStringLiteral("TMPPSM_1.$$$");
+        const QString left = folder + QStringLiteral("TMPPSM_%1-%2-Planen").arg(pid).arg(vn_computerId());
+        const QString running = folder + QStringLiteral("TMPPSM_1-%1-Planen").arg(vn_computerId());
         for (const QString& path : {left, running, PlanningMode::temporaryFile()}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
