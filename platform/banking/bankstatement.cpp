@@ -1,6 +1,9 @@
 #include "banking/bankstatement.h"
 
-#include <QTextCodec>
+#include "core/text/csvreader.h"
+#include "taxcalc/money/cents.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -22,8 +25,7 @@ int StatementParseResult::countEntries() const
 
 StatementParseResult BankStatementReader::parse(const QByteArray& content)
 {
-    const QByteArray start = content.left(512).trimmed();
-    if (start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<"))
+    if (CsvReader::decode(content.left(512)).trimmed().startsWith(QLatin1Char('<')))
         return parseCamt053(content);
     return parseMt940(content);
 }
@@ -46,16 +48,24 @@ QString BankStatementReader::readAmount(const QString& text, QChar point, EuroTy
     const QString beyondCents = decimals.mid(2);
     if (beyondCents.count(QLatin1Char('0')) != beyondCents.size())
         return QStringLiteral("Betrag \"%1\" hat mehr als zwei Nachkommastellen").arg(text);
-    amount = EuroType::fromCents(whole.toLongLong() * 100 + decimals.left(2).leftJustified(2, QLatin1Char('0')).toLongLong());
-    return QString();
+    const EuroType read = EuroType::fromCents(whole.toLongLong() * 100 + decimals.left(2).leftJustified(2, QLatin1Char('0')).toLongLong());
+    const QString beyond = TaxCalc::inputLimitProblem(text, read.toDouble());
+    if (beyond.isEmpty())
+        amount = read;
+    return beyond;
 }
 
 QString BankStatementReader::decode(const QByteArray& content, QStringList& warnings)
 {
-    QTextCodec::ConverterState state;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(content.constData(), content.size(), &state);
-    if (state.invalidChars == 0)
-        return utf8;
-    warnings << QStringLiteral("Die Datei ist nicht in UTF-8 geschrieben und wurde als Windows-1252 gelesen.");
-    return QTextCodec::codecForName("Windows-1252")->toUnicode(content);
+    QString encoding;
+    const QString text = CsvReader::decode(content, &encoding);
+    if (encoding == QLatin1String("Windows-1252"))
+        warnings << QStringLiteral("Die Datei ist nicht in UTF-8 geschrieben und wurde als Windows-1252 gelesen.");
+    return text;
+}
+
+QStringList BankStatementReader::lines(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineEnd);
 }

@@ -60,17 +60,22 @@ public:
     // Files above this size are refused unread.
     static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-    // By content: XML is CAMT.053, a text with ":20:" and ":61:" MT940.
+    // By content after any byte-order mark: XML is CAMT.053, a text with
+    // ":20:" and ":61:" MT940.
     static StatementParseResult parse(const QByteArray& content);
     static StatementParseResult parseCamt053(const QByteArray& content);
     static StatementParseResult parseMt940(const QByteArray& content);
 
     // An amount as a statement writes it, without sign or groups and with
     // `point` before the decimals ("12.500", "500,", ".5"): decimals beyond
-    // the cent must be 0. Empty when it is read, else why not.
+    // the cent must be 0, and the amount within what the computation takes
+    // (TaxCalc::inputLimitProblem). Empty when it is read, else why not.
     static QString readAmount(const QString& text, QChar point, EuroType& amount);
 
-    // The text of a file that has no declared encoding: UTF-8 when it is
-    // valid UTF-8, else Windows-1252 (with a warning).
+    // The text of a file that has no declared encoding: by its byte-order
+    // mark (UTF-8, UTF-16, UTF-32; the mark is no part of the text), else
+    // UTF-8 when it is valid UTF-8, else Windows-1252 (with a warning).
     static QString decode(const QByteArray& content, QStringList& warnings);
+    // The lines of a text whatever ends them (CR LF, LF or a lone CR).
+    static QStringList lines(const QString& text);
 };

@@ -30,6 +30,15 @@ public:
         return QString();
     }
     QStringList all(const QString& path) const { return m_values.value(path); }
+    // The first of the paths the schema allows once that the entry holds twice.
+    QString twice(std::initializer_list<QString> paths) const
+    {
+        for (const QString& path : paths) {
+            if (m_values.value(path).size() > 1)
+                return path;
+        }
+        return QString();
+    }
 
 private:
     QHash<QString, QStringList> m_values;
@@ -47,8 +56,15 @@ QDate dateOrDateTime(const EntryTexts& texts, const QString& path, QTime* time =
 }
 
 // Builds the entry; an empty text when it is fine, else why it is left out.
-QString makeEntry(const EntryTexts& texts, const QString& accountCurrency, StatementEntry& entry)
+QString makeEntry(const EntryTexts& texts, StatementEntry& entry)
 {
+    // A picked one of two would be a guess at which the bank meant.
+    const QString doubled = texts.twice({QStringLiteral("Amt"), QStringLiteral("CdtDbtInd"), QStringLiteral("RvslInd"),
+                                         QStringLiteral("Sts"), QStringLiteral("Sts/Cd"), QStringLiteral("BookgDt/Dt"),
+                                         QStringLiteral("BookgDt/DtTm"), QStringLiteral("ValDt/Dt"),
+                                         QStringLiteral("ValDt/DtTm"), QStringLiteral("AcctSvcrRef")});
+    if (!doubled.isEmpty())
+        return QStringLiteral("\"%1\" steht zweimal in der Buchung").arg(doubled);
     const QString status = texts.firstOf({QStringLiteral("Sts"), QStringLiteral("Sts/Cd")});
     if (!status.isEmpty() && status != QLatin1String("BOOK"))
         return QStringLiteral("nicht gebucht (%1)").arg(status);
@@ -63,9 +79,9 @@ QString makeEntry(const EntryTexts& texts, const QString& accountCurrency, State
         entry.valueDate = entry.bookingDate;
     if ((indicator != QLatin1String("CRDT") && indicator != QLatin1String("DBIT")) || !entry.bookingDate.isValid())
         return QStringLiteral("Richtung oder Datum unlesbar");
-    QString currency = texts.first(QStringLiteral("Amt@Ccy"));
+    const QString currency = texts.first(QStringLiteral("Amt@Ccy"));
     if (currency.isEmpty())
-        currency = accountCurrency;
+        return QStringLiteral("der Betrag nennt keine Währung (\"Ccy\")");
     if (currency != QLatin1String("EUR"))
         return QStringLiteral("in %1").arg(currency);
 
@@ -110,12 +126,13 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
         result.error = QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxFileBytes / (1024 * 1024));
         return result;
     }
-    // Without a declaration the text is decoded as the bank wrote it.
+    // Without a declaration (a byte-order mark hides one from this look) the
+    // text is decoded as the bank wrote it.
     const bool declared = !declaredEncoding(content).isEmpty();
     const QString text = declared ? QString() : decode(content, result.warnings);
     using KvoPlatformApi::CheckedReader;
-    if (declared ? !CheckedReader::checkXml(content, kMaxFileBytes, &result.error)
-                 : !CheckedReader::checkXml(text, kMaxFileBytes, &result.error))
+    if (declared ? !CheckedReader::checkXml(content, kMaxFileBytes, &result.error, CheckedReader::Doctype::Bare)
+                 : !CheckedReader::checkXml(text, kMaxFileBytes, &result.error, CheckedReader::Doctype::Bare))
         return result;
     QXmlStreamReader xml;
     if (declared)
@@ -128,7 +145,6 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
     int entryCount = 0;     // the entries begun so far, to name one
     qint64 entryLine = 0;   // the line the open Ntry begins on
     EntryTexts texts;
-    QString accountCurrency;
     bool sawDocument = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -139,7 +155,6 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
                 sawDocument = true;
             if (name == QLatin1String("Stmt") && path.size() == 3) {
                 result.statements.append(BankStatement());
-                accountCurrency = QStringLiteral("EUR");
             } else if (name == QLatin1String("Ntry") && path.size() == 4 && !result.statements.isEmpty()) {
                 entryDepth = path.size();
                 texts = EntryTexts();
@@ -159,14 +174,12 @@ StatementParseResult BankStatementReader::parseCamt053(const QByteArray& content
                 statement.statementId = text.trimmed();
             } else if (path.mid(3) == QStringList{QStringLiteral("Acct"), QStringLiteral("Id"), QStringLiteral("IBAN")}) {
                 statement.accountIban = text.trimmed();
-            } else if (path.mid(3) == QStringList{QStringLiteral("Acct"), QStringLiteral("Ccy")}) {
-                accountCurrency = text.trimmed();
             }
         } else if (xml.isEndElement()) {
             if (entryDepth > 0 && path.size() == entryDepth) {
                 entryDepth = -1;
                 StatementEntry entry;
-                const QString problem = makeEntry(texts, accountCurrency, entry);
+                const QString problem = makeEntry(texts, entry);
                 if (problem.isEmpty())
                     result.statements.last().entries.append(entry);
                 else

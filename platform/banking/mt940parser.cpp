@@ -1,5 +1,7 @@
 #include "banking/bankstatement.h"
 
+#include "core/text/csvreader.h"
+
 #include <QRegularExpression>
 
 // MT940 as German banks write it: fields ":20:" (statement reference),
@@ -9,6 +11,10 @@
 // closing a statement. A field runs over lines until the next field.
 
 namespace {
+
+// The tag of a line that begins with a byte-order mark: refused with its
+// line, and what runs on below it with it.
+const QString kMarkedLine = QStringLiteral("\uFEFF");
 
 struct Field
 {
@@ -21,11 +27,13 @@ QVector<Field> splitFields(const QString& text)
 {
     static const QRegularExpression tagPattern(QStringLiteral("^:(\\d{2}[A-Z]?):(.*)$"));
     QVector<Field> fields;
-    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    const QStringList lines = BankStatementReader::lines(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i);
         const QRegularExpressionMatch match = tagPattern.match(line);
-        if (match.hasMatch())
+        if (line.startsWith(QChar(QChar::ByteOrderMark)))
+            fields.append(Field{kMarkedLine, QString(), i + 1});
+        else if (match.hasMatch())
             fields.append(Field{match.captured(1), match.captured(2), i + 1});
         else if (line.trimmed() == QLatin1String("-"))
             fields.append(Field{QStringLiteral("-"), QString(), i + 1});
@@ -153,6 +161,11 @@ StatementParseResult BankStatementReader::parseMt940(const QByteArray& content)
             last = nullptr;
             continue;
         }
+        if (field.tag == kMarkedLine) {
+            result.warnings << QStringLiteral("Zeile %1: %2").arg(field.line).arg(CsvReader::markOpensLine());
+            last = nullptr;
+            continue;
+        }
         if (!statement)
             continue;
         if (field.tag == QLatin1String("25")) {
@@ -171,16 +184,20 @@ StatementParseResult BankStatementReader::parseMt940(const QByteArray& content)
         } else if (field.tag == QLatin1String("61")) {
             last = nullptr;
             const QRegularExpressionMatch match = entryPattern.match(field.value);
-            bool amountOk = false;
+            QString amountProblem;
             StatementEntry entry;
             if (match.hasMatch()) {
                 entry.valueDate = dateOf(match.captured(1));
                 entry.bookingDate = match.captured(2).isEmpty() ? entry.valueDate
                                                                 : bookingDateOf(entry.valueDate, match.captured(2));
-                amountOk = readAmount(match.captured(5), QLatin1Char(','), entry.amount).isEmpty();
+                amountProblem = readAmount(match.captured(5), QLatin1Char(','), entry.amount);
             }
-            if (!match.hasMatch() || !amountOk || !entry.valueDate.isValid() || !entry.bookingDate.isValid()) {
+            if (!match.hasMatch() || !entry.valueDate.isValid() || !entry.bookingDate.isValid()) {
                 result.warnings << QStringLiteral("Zeile %1: Buchung unlesbar, übergangen").arg(field.line);
+                continue;
+            }
+            if (!amountProblem.isEmpty()) {
+                result.warnings << QStringLiteral("Zeile %1: Buchung übergangen: %2").arg(field.line).arg(amountProblem);
                 continue;
             }
             if (!inEuro)

@@ -4,6 +4,7 @@
 #include "logbook/fabuarten.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabulisten.h"
+#include "taxcalc/money/cents.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -38,7 +39,8 @@ FabuXmlImport FabuXmlImport::read(const QString& path, int jahr, const FabuDB& d
     QByteArray bytes;
     QString problem;
     if (!KvoPlatformApi::CheckedReader::readFile(path, kMaxFileBytes, &bytes, &problem)
-        || !KvoPlatformApi::CheckedReader::checkXml(bytes, kMaxFileBytes, &problem)) {
+        || !KvoPlatformApi::CheckedReader::checkXml(bytes, kMaxFileBytes, &problem,
+                                                    KvoPlatformApi::CheckedReader::Doctype::Bare)) {
         result.fehler << problem;
         return result;
     }
@@ -113,11 +115,16 @@ FabuXmlImport FabuXmlImport::read(const QString& path, int jahr, const FabuDB& d
                         QDate::fromString(text(a, "datum"), Qt::ISODate), 0,
                         a.value(QStringLiteral("steuersatz")).toInt()};
             bool ok = false;
-            beleg.cent = qRound64(text(a, "betrag").toDouble(&ok) * 100);
+            const double euros = text(a, "betrag").toDouble(&ok);
+            const QString beyond = TaxCalc::inputLimitProblem(text(a, "betrag"), euros);
+            if (ok && beyond.isEmpty())
+                beleg.cent = qRound64(euros * 100);
             if (!beleg.datum.isValid() || beleg.datum.year() != jahr)
                 fehler(line, QStringLiteral("Der Beleg hat kein Datum im Jahr %1.").arg(jahr));
             else if (!ok)
                 fehler(line, QStringLiteral("Der Betrag \"%1\" ist keine Zahl.").arg(text(a, "betrag")));
+            else if (!beyond.isEmpty())
+                fehler(line, beyond + QLatin1Char('.'));
             result.belege.append(beleg);
         } else {
             fehler(line, QStringLiteral("Unbekanntes Element <%1>.").arg(name.toString()));

@@ -273,6 +273,31 @@ private slots:
         QCOMPARE(result.values, 1);
         QCOMPARE(steuer->getValue(ElsterCase::kWage).toDouble(), stored);
     }
+
+    // A receipt that names a key twice is refused with the key: which of the
+    // two the office meant would be a guess.
+    void aKeyNamedTwiceRefusesTheReceipt_data()
+    {
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<QString>("key");
+        const QByteArray wage = "\"" + QByteArray(ElsterCase::kWage.toUtf8()).replace("\\", "\\\\") + "\"";
+        QTest::newRow("a value twice") << QByteArray("{" + wage + ": \"100.00\", " + wage + ": \"900.00\"}") << ElsterCase::kWage;
+        QTest::newRow("the values twice") << QByteArray("{" + wage + ": 100}, \"values\": {" + wage + ": 900}") << "values";
+    }
+    void aKeyNamedTwiceRefusesTheReceipt()
+    {
+        QFETCH(QByteArray, values);
+        QFETCH(QString, key);
+        Steuer* steuer = ElsterCase::make(false);
+        putFile(QStringLiteral("R.json"), "{\"format\": \"fenu-beleg\", \"version\": 1, \"id\": \"R\", \"kind\": "
+                                          "\"Lohnsteuerbescheinigung\", \"year\": 2017, \"idnr\": \""
+                                              + ElsterCase::kTaxpayerIdNr.toUtf8() + "\", \"values\": " + values + "}");
+        const VaStListing listing = retrieval().list();
+        const QString told = problemsOf(listing).join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(QStringLiteral("\"%1\" zweimal").arg(key)), qPrintable(told));
+        QVERIFY(listing.newReceipts().isEmpty());
+        QVERIFY(steuer->getValue(ElsterCase::kWage).isEmptyValue());
+    }
 };
 
 FENU_TEST_MAIN(TestRetrieval)

@@ -427,6 +427,85 @@ private slots:
             QCOMPARE(read.bookings.first().amount().cents(), qint64(-5000));
     }
 
+    // What an exchange file's reader cannot read for sure it refuses, and
+    // names where: the format is known behind a byte-order mark, any line
+    // end ends a line, and nothing is picked from two of a kind, guessed
+    // for a missing currency, expanded from a document type or taken
+    // beyond the computation's bound.
+    void exchangeInputs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("count");      // bookings read; 0: refused
+        QTest::addColumn<QString>("memo");   // of the first booking, or part of the refusal
+        const auto utf16 = [](const QByteArray& utf8, bool littleEndian) {
+            const QString text = QString::fromUtf8(utf8);
+            return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF")
+                   + QTextCodec::codecForName(littleEndian ? "UTF-16LE" : "UTF-16BE")->fromUnicode(text);
+        };
+        const QByteArray qif = "!Type:Bank\nD01.03.2017\nT-50,00\nPUNICEF\nMSpende\n^\n";
+        QTest::newRow("QIF behind a UTF-8 mark") << QByteArray("\xEF\xBB\xBF" + qif) << 1 << "Spende";
+        QTest::newRow("QIF behind a UTF-16 LE mark") << utf16(qif, true) << 1 << "Spende";
+        QTest::newRow("QIF behind a UTF-16 BE mark") << utf16(qif, false) << 1 << "Spende";
+        QTest::newRow("QIF with lone CR") << QByteArray(qif).replace('\n', '\r') << 1 << "Spende";
+        QTest::newRow("QIF with a mark on a later line") << QByteArray(qif + "\xEF\xBB\xBF" + qif.mid(11)) << 0
+                                                         << "Zeile 7: Die Zeile beginnt mit einer Byte-Order-Mark";
+        QTest::newRow("QIF amount twice") << QByteArray(qif).replace("T-50,00\n", "T-50,00\nU-5,00\n") << 0
+                                          << "\"U\" steht zweimal";
+        QTest::newRow("QIF amount beyond the computation") << QByteArray(qif).replace("-50,00", "10.000.000.000,01") << 0
+                                                           << "größer als 10.000.000.000,00 €";
+        const auto camt = [](const QByteArray& entry, const QByteArray& prologue = "<?xml version=\"1.0\"?>") {
+            return prologue + "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+                                "<Id>S1</Id><Acct><Id><IBAN>DE03600501011234567890</IBAN></Id><Ccy>EUR</Ccy></Acct>"
+                   + entry + "</Stmt></BkToCstmrStmt></Document>";
+        };
+        const QByteArray ntry = "<Ntry><Amt Ccy=\"EUR\">50.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>"
+                                "2017-03-01</Dt></BookgDt><NtryDtls><TxDtls><RmtInf><Ustrd>Spende</Ustrd></RmtInf></TxDtls>"
+                                "</NtryDtls></Ntry>";
+        QTest::newRow("CAMT behind a UTF-8 mark") << QByteArray("\xEF\xBB\xBF" + camt(ntry)) << 1 << "Spende";
+        QTest::newRow("CAMT in UTF-16 LE") << utf16(camt(ntry, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), true) << 1
+                                           << "Spende";
+        QTest::newRow("CAMT in UTF-16 BE") << utf16(camt(ntry), false) << 1 << "Spende";
+        QTest::newRow("CAMT Amt twice") << camt(QByteArray(ntry).replace("</Amt>", "</Amt><Amt Ccy=\"EUR\">5.00</Amt>")) << 0
+                                        << "Buchung 1 (Zeile 1) übergangen: \"Amt\" steht zweimal";
+        QTest::newRow("CAMT CdtDbtInd twice")
+            << camt(ntry + QByteArray(ntry).replace("</CdtDbtInd>", "</CdtDbtInd><CdtDbtInd>CRDT</CdtDbtInd>")) << 0
+            << "Buchung 2 (Zeile 1) übergangen: \"CdtDbtInd\" steht zweimal";
+        QTest::newRow("CAMT without Ccy") << camt(QByteArray(ntry).replace(" Ccy=\"EUR\"", "")) << 0 << "Ccy";
+        QTest::newRow("CAMT internal entity")
+            << camt(QByteArray(ntry).replace("50.00", "&betrag;"), "<!DOCTYPE Document [<!ENTITY betrag \"50.00\">]>") << 0
+            << "Entitäten";
+        QTest::newRow("CAMT external entity")
+            << camt(QByteArray(ntry).replace("Spende", "&x;"), "<!DOCTYPE Document [<!ENTITY x SYSTEM \"zweck.txt\">]>") << 0
+            << "Entitäten";
+        QTest::newRow("CAMT amount beyond the computation") << camt(QByteArray(ntry).replace("50.00", "10000000000.01")) << 0
+                                                            << "größer als 10.000.000.000,00 €";
+        const QByteArray entry = ":61:1703010301DR50,00NDDTNONREF\r\n:86:105?00LASTSCHRIFT?20Spende?32UNICEF\r\n";
+        QTest::newRow("MT940 with lone CR") << mt940(entry).replace("\r\n", "\r") << 1 << "Spende";
+        QTest::newRow("MT940 with a mark before an entry") << mt940(entry + "\xEF\xBB\xBF" + entry) << 0
+                                                           << "Zeile 7: Die Zeile beginnt mit einer Byte-Order-Mark";
+        QTest::newRow("MT940 amount beyond the computation")
+            << mt940(QByteArray(entry).replace("R50,00", "R123456789012345,00")) << 0 << "größer als 10.000.000.000,00 €";
+    }
+
+    void exchangeInputs()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, count);
+        QFETCH(QString, memo);
+        const ExchangeRead read = ExchangeBookings::read(content, 5, QStringLiteral("Giro"));
+        QStringList errors;
+        for (const TextLineError& error : read.errors)
+            errors << QStringLiteral("Zeile %1: %2").arg(error.line).arg(error.reason);
+        QCOMPARE(read.bookings.size(), count);
+        if (count > 0) {
+            QVERIFY2(read.errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+            QCOMPARE(read.bookings.first().memo(), memo);
+            QCOMPARE(read.bookings.first().amount().cents(), qint64(-5000));
+        } else {
+            QVERIFY2(errors.join(QLatin1Char('\n')).contains(memo), qPrintable(errors.join(QLatin1Char('\n'))));
+        }
+    }
+
     // Written, read into a fresh tree (all new), read again (nothing new).
     void xmlRoundTrip()
     {

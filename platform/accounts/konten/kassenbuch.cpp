@@ -13,6 +13,7 @@
 #include "kvoservices/files/opencasefile.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "kvoservices/message/messagelist.h"
+#include "taxcalc/money/cents.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -103,6 +104,8 @@ private:
         const EuroType value = EuroType::fromPlainText(text(name), &ok);
         if (!ok)
             fault(QStringLiteral("Die Angabe \"%1\" ist kein Betrag.").arg(name));
+        else if (const QString beyond = TaxCalc::inputLimitProblem(text(name), value.toDouble()); !beyond.isEmpty())
+            fault(beyond);
         return value;
     }
 
@@ -256,7 +259,7 @@ bool Kassenbuch::lesen(const QByteArray& text, Datei* datei, QStringList* fehler
 {
     *datei = Datei();
     QString problem;
-    if (!KvoPlatformApi::CheckedReader::checkXml(text, kMaxFileBytes, &problem)) {
+    if (!KvoPlatformApi::CheckedReader::checkXml(text, kMaxFileBytes, &problem, KvoPlatformApi::CheckedReader::Doctype::Bare)) {
         fehler->append(problem);
         return false;
     }

@@ -381,6 +381,8 @@ bool parsePlainNumber(char typ, const char* text, int size, DatenTyp* value)
         double number = 0;
         if (!readPlainNumber(text, size, &number) || !std::isfinite(number))
             return false;
+        if (typ == DatenTyp::Amount && !(std::abs(number) <= DatenTyp::kMaxStoredEuros))
+            return false;
         *value = typ == DatenTyp::Amount ? DatenTyp::amount(number) : DatenTyp(number);
         return true;
     }
@@ -433,7 +435,7 @@ bool DatenTyp::parseStorageText(char typ, const QString& text, DatenTyp* value)
     case Amount:
     case Double: {
         const double number = text.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
+        if (!ok || !std::isfinite(number) || (t == Amount && !(std::abs(number) <= kMaxStoredEuros)))
             return false;
         *value = t == Amount ? amount(number) : DatenTyp(number);
         return true;

@@ -66,9 +66,16 @@ public:
     static DatenTyp fromStorageText(char typ, const QString& text);
     // Whether typ is one of the type letters above.
     static bool isTypeLetter(QChar typ);
+    // The largest amount in euros, either way, that a stored text may hold
+    // (2^45): below it adjacent doubles lie less than half a cent apart, so
+    // every amount is kept to the cent, well above the 10^13 the tax
+    // computation holds its sums to. Beyond it a value would not be saved
+    // back as it was read.
+    static constexpr double kMaxStoredEuros = 35184372088832.0;
+
     // The value of a stored text, or false (value unchanged) when the text is
     // no stored value of the type (the empty text fits every type; a generic
-    // value has no other).
+    // value has no other; an amount beyond kMaxStoredEuros is none).
     static bool parseStorageText(char typ, const QString& text, DatenTyp* value);
     // The same for a text in UTF-8 (as a store reads it): a number in its
     // plain form is read from the bytes without a string in between.

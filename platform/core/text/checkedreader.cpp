@@ -3,8 +3,12 @@
 #include "base/files/userfile.h"
 
 #include <QDomDocument>
+#include <QJsonArray>
 #include <QLocale>
+#include <QSet>
 #include <QXmlStreamReader>
+
+#include <vector>
 
 namespace KvoPlatformApi {
 
@@ -12,9 +16,17 @@ namespace {
 
 struct XmlScan
 {
-    enum Result { Fits, TooDeep, TooManyAttributes, Malformed } result = Fits;
-    QString reason; // for Malformed, with line and column
+    enum Result { Fits, TooDeep, TooManyAttributes, Declarations, Malformed } result = Fits;
+    QString reason; // for Declarations and Malformed, with the line
 };
+
+// A document type that declares nothing: no entities, no internal subset,
+// no external one.
+bool isBareDoctype(const QXmlStreamReader& xml)
+{
+    return xml.dtdSystemId().isEmpty() && xml.dtdPublicId().isEmpty() && xml.entityDeclarations().isEmpty()
+           && xml.notationDeclarations().isEmpty() && !xml.text().contains(QLatin1Char('['));
+}
 
 inline ushort codeAt(const QByteArray& bytes, int i)
 {
@@ -89,7 +101,7 @@ bool attributesFit(const Input& input)
 // first one too deep; it keeps nothing of the document. Prefixes are not
 // resolved, as the DOM reads them (an undeclared prefix is no error there).
 template <class Input>
-XmlScan scanXml(const Input& input)
+XmlScan scanXml(const Input& input, CheckedReader::Doctype doctype = CheckedReader::Doctype::Any)
 {
     if (!attributesFit(input))
         return {XmlScan::TooManyAttributes, QString()};
@@ -100,6 +112,9 @@ XmlScan scanXml(const Input& input)
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > CheckedReader::kMaxDepth)
             return {XmlScan::TooDeep, QString()};
+        if (doctype == CheckedReader::Doctype::Bare
+            && ((token == QXmlStreamReader::DTD && !isBareDoctype(xml)) || token == QXmlStreamReader::EntityReference))
+            return {XmlScan::Declarations, CheckedReader::declarations(xml.lineNumber())};
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
@@ -139,6 +154,14 @@ bool jsonFitsDepth(const QByteArray& utf8)
     return true;
 }
 
+// A JSON string's text from its bytes between the quotes.
+QString jsonString(const QByteArray& quoted)
+{
+    if (!quoted.contains('\\'))
+        return QString::fromUtf8(quoted);
+    return QJsonDocument::fromJson("[\"" + quoted + "\"]").array().at(0).toString();
+}
+
 // The refusal for a limit the scan met; empty for none.
 QString limitReason(XmlScan::Result result)
 {
@@ -148,13 +171,15 @@ QString limitReason(XmlScan::Result result)
 }
 
 template <class Input>
-bool checkXmlInput(const Input& input, qint64 maxSize, QString* problem)
+bool checkXmlInput(const Input& input, qint64 maxSize, QString* problem, CheckedReader::Doctype doctype)
 {
     QString reason;
-    if (input.size() > maxSize)
+    if (input.size() > maxSize) {
         reason = CheckedReader::tooLarge(maxSize);
-    else
-        reason = limitReason(scanXml(input).result);
+    } else {
+        const XmlScan scan = scanXml(input, doctype);
+        reason = scan.result == XmlScan::Declarations ? scan.reason : limitReason(scan.result);
+    }
     if (problem)
         *problem = reason;
     return reason.isEmpty();
@@ -208,6 +233,11 @@ QString CheckedReader::tooManyAttributes()
     return QStringLiteral("Ein Element des Inhalts hat mehr als %1 Attribute.").arg(kMaxAttributes);
 }
 
+QString CheckedReader::declarations(qint64 line)
+{
+    return QStringLiteral("Zeile %1: Dokumenttyp und Entitäten werden nicht gelesen.").arg(line);
+}
+
 QJsonDocument CheckedReader::readJson(const QByteArray& utf8, qint64 maxSize, QJsonParseError* error)
 {
     QJsonParseError parsed{0, QJsonParseError::NoError};
@@ -242,6 +272,47 @@ QJsonDocument CheckedReader::readJson(const QByteArray& utf8, qint64 maxSize, QS
     return document;
 }
 
+QString CheckedReader::twiceNamedKey(const QByteArray& utf8)
+{
+    struct Level
+    {
+        bool object = false;
+        bool keyNext = false;  // the next string of an object is a key
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    int stringStart = -1;  // the byte after the open string's quote
+    bool escaped = false;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (stringStart >= 0) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                if (!levels.empty() && levels.back().keyNext) {
+                    const QString key = jsonString(utf8.mid(stringStart, i - stringStart));
+                    if (levels.back().keys.contains(key))
+                        return key;
+                    levels.back().keys.insert(key);
+                    levels.back().keyNext = false;
+                }
+                stringStart = -1;
+            }
+        } else if (c == '"') {
+            stringStart = i + 1;
+        } else if (c == '{' || c == '[') {
+            levels.push_back(Level{c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty()) {
+            levels.back().keyNext = levels.back().object;
+        }
+    }
+    return QString();
+}
+
 bool CheckedReader::readFile(const QString& path, qint64 maxSize, QByteArray* bytes, QString* problem)
 {
     UserFile::Content file = UserFile::readChosen(path, maxSize);
@@ -266,14 +337,14 @@ bool CheckedReader::readXml(const QString& text, qint64 maxSize, QDomDocument* d
     return readXmlInput(text, maxSize, dom, problem);
 }
 
-bool CheckedReader::checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem)
+bool CheckedReader::checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem, Doctype doctype)
 {
-    return checkXmlInput(bytes, maxSize, problem);
+    return checkXmlInput(bytes, maxSize, problem, doctype);
 }
 
-bool CheckedReader::checkXml(const QString& text, qint64 maxSize, QString* problem)
+bool CheckedReader::checkXml(const QString& text, qint64 maxSize, QString* problem, Doctype doctype)
 {
-    return checkXmlInput(text, maxSize, problem);
+    return checkXmlInput(text, maxSize, problem, doctype);
 }
 
 } // namespace KvoPlatformApi

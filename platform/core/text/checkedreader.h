@@ -37,18 +37,30 @@ public:
     // DeepNesting or the parse error with its offset.
     static QJsonDocument readJson(const QByteArray& utf8, qint64 maxSize, QJsonParseError* error);
 
+    // The first key that an object of the JSON text names twice (Qt's
+    // reader keeps the last silently); empty when none does. For a format
+    // whose reader must not guess, after readJson took the text.
+    static QString twiceNamedKey(const QByteArray& utf8);
+
     // The document in dom; false (dom emptied) with the reason when the text
     // is beyond the limits or not well-formed XML.
     static bool readXml(const QByteArray& bytes, qint64 maxSize, QDomDocument* dom, QString* problem = nullptr);
     static bool readXml(const QString& text, qint64 maxSize, QDomDocument* dom, QString* problem = nullptr);
 
+    // Whether a document type may declare anything. An imported file is
+    // read Doctype::Bare: a document type that declares entities or names an
+    // external subset, and any reference to an entity beyond XML's own five,
+    // is refused rather than expanded or skipped (a bare "<!DOCTYPE root>"
+    // passes).
+    enum class Doctype { Any, Bare };
+
     // For a reader that walks the XML with a QXmlStreamReader of its own:
     // false with the reason when the text is larger than maxSize, nested
     // deeper than kMaxDepth or has an element of more than kMaxAttributes
-    // attributes. A text that is not well-formed passes; the
+    // attributes, or breaks doctype. A text that is not well-formed passes; the
     // reader meets the same error at the same place and reports it.
-    static bool checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem = nullptr);
-    static bool checkXml(const QString& text, qint64 maxSize, QString* problem = nullptr);
+    static bool checkXml(const QByteArray& bytes, qint64 maxSize, QString* problem = nullptr, Doctype doctype = Doctype::Any);
+    static bool checkXml(const QString& text, qint64 maxSize, QString* problem = nullptr, Doctype doctype = Doctype::Any);
 
     // A file the user chose or a folder holds, read whole as
     // UserFile::readChosen takes it (a regular file, never a pipe or
@@ -59,6 +71,8 @@ public:
     static QString tooLarge(qint64 maxSize);
     static QString tooDeep();
     static QString tooManyAttributes();
+    // The refusal of a declaring document type or an entity, with its line.
+    static QString declarations(qint64 line);
 };
 
 } // namespace KvoPlatformApi

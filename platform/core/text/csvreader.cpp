@@ -268,8 +268,7 @@ public:
                 return true;
             } else if (c == kByteOrderMark && m_fields == 0 && m_field.isEmpty()) {
                 // Files joined together: the mark only belongs at the start.
-                reason = QStringLiteral("Die Zeile beginnt mit einer Byte-Order-Mark (U+FEFF), die nur am Dateianfang "
-                                        "stehen darf: ist die Datei aus mehreren zusammengesetzt?");
+                reason = CsvReader::markOpensLine();
                 skipLine();
                 return false;
             } else if (c == QLatin1Char('"') && m_field.isEmpty() && !afterQuote) {
@@ -464,6 +463,12 @@ QString CsvReader::decode(const QByteArray& content, QString* encoding)
     if (encoding)
         *encoding = QStringLiteral("Windows-1252");
     return QTextCodec::codecForName("Windows-1252")->toUnicode(content);
+}
+
+QString CsvReader::markOpensLine()
+{
+    return QStringLiteral("Die Zeile beginnt mit einer Byte-Order-Mark (U+FEFF), die nur am Dateianfang stehen darf: ist "
+                          "die Datei aus mehreren zusammengesetzt?");
 }
 
 CsvTable CsvReader::parse(const QByteArray& content)

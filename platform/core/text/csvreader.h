@@ -106,4 +106,8 @@ public:
     // The text of the bytes: UTF-16 or UTF-32 by a byte-order mark, else
     // UTF-8 (its mark dropped) when valid, else Windows-1252.
     static QString decode(const QByteArray& content, QString* encoding = nullptr);
+    // Why a line of a text file that begins with a byte-order mark is
+    // refused: the mark belongs at the start of a file only, and a line
+    // behind it is no line of the format (files joined together).
+    static QString markOpensLine();
 };

@@ -48,12 +48,12 @@ QString storedText(const FieldDef& field, const QJsonValue& value, bool* beyond)
                  && std::abs(number) < 1e15)
             text = QString::number(qint64(number));
     }
+    // Before the stored text is read, which refuses what a store cannot keep.
+    bool number = false;
+    const double amount = field.typ == DatenTyp::Amount ? text.toDouble(&number) : 0;
+    *beyond = number && !(std::abs(amount) <= double(FieldCheck::maxAmountCents()) / 100.0);
     DatenTyp parsed;
-    if (text.isEmpty() || !DatenTyp::parseStorageText(field.typ, text, &parsed) || parsed.isEmptyValue())
-        return QString();
-    *beyond = field.typ == DatenTyp::Amount
-              && std::abs(parsed.toDouble()) > double(FieldCheck::maxAmountCents()) / 100.0;
-    if (*beyond)
+    if (*beyond || text.isEmpty() || !DatenTyp::parseStorageText(field.typ, text, &parsed) || parsed.isEmptyValue())
         return QString();
     if (!field.minimum.isEmpty() && parsed.isArithmetisch()
         && parsed.toDouble() < DatenTyp::fromStorageText(field.typ, field.minimum).toDouble())
@@ -96,6 +96,9 @@ bool TaxOfficeReceipt::read(const QByteArray& content, const FormCatalog& catalo
         return fail(problem, KvoPlatformApi::CheckedReader::tooDeep());
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return fail(problem, QStringLiteral("Die Datei ist kein Beleg (kein gültiges JSON-Objekt)."));
+    const QString twice = KvoPlatformApi::CheckedReader::twiceNamedKey(content);
+    if (!twice.isEmpty())
+        return fail(problem, KvoServices::MessageText(QStringLiteral("Der Beleg nennt \"%1\" zweimal.")).arg(twice));
     return fromJson(document.object(), catalog, receipt, problem);
 }
 

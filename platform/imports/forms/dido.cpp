@@ -21,6 +21,7 @@ QString DidoImportInterface::mapErrorCode(int code)
     case NoAssessmentYear: return QStringLiteral("Im Kopf der Formular-Testdaten fehlt das Veranlagungsjahr (\"VZ\").");
     case NoFields: return QStringLiteral("Den Formular-Testdaten fehlen die Felder (\"Felder\").");
     case FieldNotText: return QStringLiteral("Ein Feld der Formular-Testdaten hat keinen Text als Wert.");
+    case FieldTwice: return QStringLiteral("Ein Schlüssel steht in einem Objekt der Formular-Testdaten zweimal.");
     default: return QStringLiteral("Unbekannter Fehler %1 beim Lesen der Formular-Testdaten.").arg(code);
     }
 }
@@ -33,6 +34,8 @@ int Dido::import(const QString& text, int inputType, DidoImportHeader& header, Q
     const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), kMaxJsonBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return DidoImportInterface::NotJson;
+    if (!KvoPlatformApi::CheckedReader::twiceNamedKey(text.toUtf8()).isEmpty())
+        return DidoImportInterface::FieldTwice;
     const QJsonValue head = document.object().value(QStringLiteral("Kopf"));
     if (!head.isObject())
         return DidoImportInterface::NoHeader;

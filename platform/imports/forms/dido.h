@@ -26,7 +26,7 @@
 // Felder: ELSTER identifier -> value, both texts. The identifiers are those
 // of resources/elster/kennziffern.tsv; a value is the text a user would
 // enter in the field (German dates and amounts, choices by their stored
-// value).
+// value). A key given twice in an object refuses the data (FieldTwice).
 namespace KvoImport {
 
 class DidoImportHeader
@@ -56,6 +56,7 @@ public:
         NoAssessmentYear = 4,
         NoFields = 5,
         FieldNotText = 6,
+        FieldTwice = 7,
     };
     // The German text of an error code of Dido::import.
     static QString mapErrorCode(int code);

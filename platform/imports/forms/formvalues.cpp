@@ -20,6 +20,15 @@ QString lineText(qint64 line, const QString& text)
     return QStringLiteral("Zeile %1: %2").arg(line).arg(text);
 }
 
+// The value read before for the path: a second one is refused, not
+// picked.
+const FormValues::Value* valueAt(const QVector<FormValues::Value>& values, const QString& path)
+{
+    const auto found = std::find_if(values.begin(), values.end(),
+                                    [&path](const FormValues::Value& value) { return value.path == path; });
+    return found == values.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 QStringList FormValues::recordPrefixes(Kind kind)
@@ -44,7 +53,8 @@ FormValues FormValues::read(const QString& path, Kind kind, int taxYear, const F
     FormValues result;
     QByteArray bytes;
     if (!KvoPlatformApi::CheckedReader::readFile(path, kMaxFileBytes, &bytes, &result.error)
-        || !KvoPlatformApi::CheckedReader::checkXml(bytes, kMaxFileBytes, &result.error))
+        || !KvoPlatformApi::CheckedReader::checkXml(bytes, kMaxFileBytes, &result.error,
+                                                    KvoPlatformApi::CheckedReader::Doctype::Bare))
         return result;
     const QStringList prefixes = recordPrefixes(kind);
     QXmlStreamReader xml(bytes);
@@ -88,6 +98,8 @@ FormValues FormValues::read(const QString& path, Kind kind, int taxYear, const F
             result.refusals << lineText(line, QStringLiteral("\"%1\" gehört nicht zu den Formularen dieses Imports").arg(recordPath));
         } else if (!def || def->derived) {
             result.refusals << lineText(line, QStringLiteral("\"%1\" ist kein Eingabefeld von \"%2\"").arg(field, recordPath));
+        } else if (const Value* first = valueAt(result.values, recordPath + QLatin1Char('\\') + field)) {
+            result.refusals << lineText(line, QStringLiteral("%1 steht schon in Zeile %2").arg(def->caption).arg(first->line));
         } else {
             const FieldCheck::Result checked = FieldCheck::check(*def, text);
             if (!checked.ok)

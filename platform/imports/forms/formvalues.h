@@ -25,8 +25,10 @@ struct FieldDef;
 // entered (not computed), the text: the value as the user would enter it in
 // that field (German dates and amounts; choices by their stored value).
 // version is 1; a later version is refused, as is another tax year. A file
-// is taken whole or not at all: one value that does not fit its field
-// refuses the file, each such value named with its line.
+// is taken whole or not at all: one value that does not fit its field, or
+// a field given a second time, refuses the file, each such value named with
+// its line. A document type that declares entities or an external subset is
+// refused (CheckedReader::Doctype::Bare).
 class FormValues
 {
 public:

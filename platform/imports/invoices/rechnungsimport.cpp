@@ -166,6 +166,8 @@ Rechnungen::Rechnung rechnungAus(const Zeile& cell, Bestand& bestand, QStringLis
     invoice.betrag = parseImportAmount(cell(kBetrag));
     if (invoice.betrag.isNull() || invoice.betrag.cents() <= 0)
         reasons << QStringLiteral("Betrag \"%1\" ist kein Betrag über 0,00 €").arg(cell(kBetrag));
+    else if (const QString beyond = importAmountProblem(cell(kBetrag), invoice.betrag); !beyond.isEmpty())
+        reasons << beyond;
     Rechnungsarten::Rechnungsart art;
     art.steuerschluessel = -1;  // the revenue account's
     const QString artName = cell(kArt);

@@ -1,5 +1,7 @@
 #include "imports/readers/csvbookings.h"
 
+#include "taxcalc/money/cents.h"
+
 #include <QRegularExpression>
 
 CsvMapping CsvMapping::guess(const CsvHeader& header)
@@ -88,6 +90,13 @@ EuroType parseImportAmount(const QString& text)
     return EuroType::fromText(t);
 }
 
+QString importAmountProblem(const QString& text, const EuroType& amount)
+{
+    if (amount.isNull())
+        return QStringLiteral("Betrag \"%1\" ungültig").arg(text);
+    return TaxCalc::inputLimitProblem(text, amount.toDouble());
+}
+
 CsvBookingReader::CsvBookingReader(const CsvMapping& mapping, int importType, const QString& account)
     : m_mapping(mapping), m_importType(importType), m_account(account)
 {
@@ -103,8 +112,9 @@ void CsvBookingReader::take(const QStringList& row, int line)
     if (!date.isValid())
         reasons << QStringLiteral("Datum \"%1\" ungültig").arg(cell(m_mapping.date));
     const EuroType amount = parseImportAmount(cell(m_mapping.amount));
-    if (amount.isNull())
-        reasons << QStringLiteral("Betrag \"%1\" ungültig").arg(cell(m_mapping.amount));
+    const QString amountProblem = importAmountProblem(cell(m_mapping.amount), amount);
+    if (!amountProblem.isEmpty())
+        reasons << amountProblem;
     const QString currency = cell(m_mapping.currency);
     if (!currency.isEmpty() && currency != QLatin1String("EUR") && currency != QStringLiteral("€"))
         reasons << QStringLiteral("Währung \"%1\" wird nicht unterstützt").arg(currency);

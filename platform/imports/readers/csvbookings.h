@@ -76,3 +76,6 @@ QDate parseImportDate(const QString& text);
 // An amount as German or plain writes it, with an optional "€" or "EUR"
 // after it; null otherwise.
 EuroType parseImportAmount(const QString& text);
+// Why the amount read from text is not taken: none, or beyond what the tax
+// computation takes (TaxCalc::inputLimitProblem). Empty when it is taken.
+QString importAmountProblem(const QString& text, const EuroType& amount);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -42,17 +43,22 @@ ExchangeRead readQif(const QByteArray& content, int importType, const QString& a
 {
     ExchangeRead result;
     result.format = QStringLiteral("QIF");
-    const QStringList lines = CsvReader::decode(content).split(QLatin1Char('\n'));
+    const QStringList lines = BankStatementReader::lines(CsvReader::decode(content));
     bool typed = false;
     HbsQifBuchungListe read;
     QString name, memo, category, dateText, amountText;
     int number = 0;
     int entryLine = 0;
+    QSet<QChar> seen;  // the codes of the entry's lines
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         const int lineNo = i + 1;
         if (line.isEmpty())
             continue;
+        if (line.startsWith(QChar(QChar::ByteOrderMark))) {
+            result.errors.append({lineNo, CsvReader::markOpensLine()});
+            continue;
+        }
         if (line.startsWith(QLatin1Char('!'))) {
             const QString type = line.mid(1).trimmed();
             typed = type.compare(QLatin1String("Type:Bank"), Qt::CaseInsensitive) == 0
@@ -71,6 +77,14 @@ ExchangeRead readQif(const QByteArray& content, int importType, const QString& a
             entryLine = lineNo;
         const QChar code = line.at(0);
         const QString value = line.mid(1);
+        // Date, payee and number twice in an entry, or two amounts: which one
+        // was meant is a guess. "U" repeats "T" in some programs' files.
+        const bool twice = code == QLatin1Char('T') || code == QLatin1Char('U')
+                               ? !amountText.isNull() && amountText != value
+                               : QStringLiteral("DPN").contains(code) && seen.contains(code);
+        if (twice)
+            result.errors.append({lineNo, QStringLiteral("\"%1\" steht zweimal in der Buchung").arg(code)});
+        seen.insert(code);
         switch (code.toLatin1()) {
         case 'D': dateText = value; break;
         case 'T':
@@ -85,8 +99,9 @@ ExchangeRead readQif(const QByteArray& content, int importType, const QString& a
             if (!date.isValid())
                 reasons << QStringLiteral("Datum \"%1\" ungültig").arg(dateText);
             const EuroType amount = qifAmount(amountText);
-            if (amount.isNull())
-                reasons << QStringLiteral("Betrag \"%1\" ungültig").arg(amountText);
+            const QString amountProblem = importAmountProblem(amountText, amount);
+            if (!amountProblem.isEmpty())
+                reasons << amountProblem;
             if (!reasons.isEmpty()) {
                 result.errors.append({entryLine, reasons.join(QStringLiteral("; "))});
             } else {
@@ -94,8 +109,9 @@ ExchangeRead readQif(const QByteArray& content, int importType, const QString& a
                 booking.setData(name, date, amount, memo, category, account, QString(), number);
                 read.append(booking);
             }
-            name.clear(), memo.clear(), category.clear(), dateText.clear(), amountText.clear();
+            name.clear(), memo.clear(), category.clear(), dateText.clear(), amountText = QString();
             number = 0;
+            seen.clear();
             entryLine = 0;
             break;
         }
@@ -147,7 +163,7 @@ ExchangeRead readStatement(const QByteArray& content, int importType)
 
 ExchangeRead read(const QByteArray& content, int importType, const QString& account)
 {
-    if (content.trimmed().startsWith("!"))
+    if (CsvReader::decode(content.left(512)).trimmed().startsWith(QLatin1Char('!')))
         return readQif(content, importType, account);
     return readStatement(content, importType);
 }

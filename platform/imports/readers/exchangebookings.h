@@ -31,7 +31,8 @@ constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 ExchangeRead readQif(const QByteArray& content, int importType, const QString& account);
 // A CAMT.053 or MT940 statement.
 ExchangeRead readStatement(const QByteArray& content, int importType);
-// By content: QIF when it begins with "!Type", otherwise a statement.
+// By content after any byte-order mark: QIF when it begins with "!Type",
+// otherwise a statement.
 ExchangeRead read(const QByteArray& content, int importType, const QString& account);
 // Reads the file whole (refused above kMaxFileBytes).
 ExchangeRead readFile(const QString& path, int importType);

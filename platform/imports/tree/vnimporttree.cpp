@@ -1,6 +1,7 @@
 #include "imports/tree/vnimporttree.h"
 
 #include "core/global/globalinst.h"
+#include "imports/readers/csvbookings.h"
 
 
 namespace {
@@ -197,14 +198,14 @@ QDomElement vnImportTree::toElement(QDomDocument& document, const HbsQifBuchung&
 bool vnImportTree::fromElement(const QDomElement& e, HbsQifBuchung& booking, QString* reason)
 {
     const QDate date = QDate::fromString(e.attribute(QStringLiteral("datum")), Qt::ISODate);
-    bool amountOk = false;
-    const EuroType amount = EuroType::fromPlainText(e.attribute(QStringLiteral("betrag")), &amountOk);
+    const EuroType amount = EuroType::fromPlainText(e.attribute(QStringLiteral("betrag")));
+    const QString amountProblem = importAmountProblem(e.attribute(QStringLiteral("betrag")), amount);
     const QString currency = e.attribute(QStringLiteral("waehrung"), QStringLiteral("EUR"));
     QString why;
     if (!date.isValid())
         why = QStringLiteral("Datum \"%1\" ungültig").arg(e.attribute(QStringLiteral("datum")));
-    else if (!amountOk)
-        why = QStringLiteral("Betrag \"%1\" ungültig").arg(e.attribute(QStringLiteral("betrag")));
+    else if (!amountProblem.isEmpty())
+        why = amountProblem;
     else if (currency != QLatin1String("EUR"))
         why = QStringLiteral("Währung \"%1\" wird nicht unterstützt").arg(currency);
     if (!why.isEmpty()) {

@@ -26,15 +26,7 @@ bool parse(const QByteArray& bytes, QList<QPair<QString, HbsQifBuchungListe>>& s
     bool rootSeen = false;
     QString source;
     while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        const bool plainDoctype = token == QXmlStreamReader::DTD && xml.dtdName() == kRoot && xml.dtdSystemId().isEmpty()
-                                  && xml.dtdPublicId().isEmpty() && xml.entityDeclarations().isEmpty()
-                                  && !xml.text().contains(QLatin1Char('['));
-        if ((token == QXmlStreamReader::DTD && !plainDoctype) || token == QXmlStreamReader::EntityReference) {
-            errors << lineError(xml, QStringLiteral("Dokumenttyp und Entitäten werden nicht gelesen"));
-            return false;
-        }
-        if (token != QXmlStreamReader::StartElement)
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString tag = xml.name().toString();
         if (!rootSeen) {
@@ -113,7 +105,8 @@ int readImportFileXML(int, int&, const QString& file, int currencyType, int&, vn
     else if (in.size() > ImportXml::kMaxFileBytes)
         reasons << QStringLiteral("Die Datei ist größer als %1 MB").arg(ImportXml::kMaxFileBytes / (1024 * 1024));
     else if (const QByteArray bytes = in.readAll();
-             !KvoPlatformApi::CheckedReader::checkXml(bytes, ImportXml::kMaxFileBytes, &problem))
+             !KvoPlatformApi::CheckedReader::checkXml(bytes, ImportXml::kMaxFileBytes, &problem,
+                                                      KvoPlatformApi::CheckedReader::Doctype::Bare))
         reasons << problem;
     else
         parse(bytes, sources, reasons);

@@ -1,5 +1,6 @@
 #include "taxcalc/money/cents.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -166,6 +167,15 @@ Cents centsFromDouble(double value, bool* ok)
     if (ok)
         *ok = true;
     return Cents(std::llround(value * 100.0));
+}
+
+QString inputLimitProblem(const QString& text, double euros)
+{
+    const double limit = double(kMaxInputCents) / 100.0;
+    if (std::fabs(euros) <= limit)
+        return QString();
+    return QStringLiteral("Betrag \"%1\" ist größer als %2 €; mit größeren Beträgen kann die Steuerberechnung nicht rechnen")
+        .arg(text.trimmed(), QLocale(QLocale::German).toString(limit, 'f', 2));
 }
 
 } // namespace TaxCalc

@@ -51,5 +51,9 @@ QString formatCents(Cents amount);
 // A double from outside (a script value) to cents, rounded to the nearest
 // cent; not finite or out of range gives 0 and *ok false.
 Cents centsFromDouble(double value, bool* ok = nullptr);
+// Why a reader refuses an amount of a file (text as written, euros as
+// read): beyond kMaxInputCents either way, more than the computation
+// takes. Empty when within.
+QString inputLimitProblem(const QString& text, double euros);
 
 } // namespace TaxCalc

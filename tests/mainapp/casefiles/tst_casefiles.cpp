@@ -205,6 +205,9 @@ private slots:
                                     << "previous" << "Vorher";
         QTest::newRow("truncated") << "truncated" << 0 << "Fehler" << CaseFileErrors::message(CaseFileDamaged)
                                    << "previous" << "Vorher";
+        // No amount a double cannot keep to the cent: it would be saved back as another.
+        QTest::newRow("amount of 23 digits") << "huge amount" << 0 << "Fehler" << CaseFileErrors::message(CaseFileDamaged)
+                                             << "previous" << "Vorher";
         QTest::newRow("empty file") << "empty" << 0 << "Fehler" << CaseFileErrors::message(CaseFileNotACaseFile)
                                     << "previous" << "Vorher";
         QTest::newRow("missing") << "missing" << 0 << QString() << QString() << "previous" << "Vorher";
@@ -244,6 +247,9 @@ private slots:
         else if (kind == QLatin1String("other program"))
             CaseFileFixture::runSql(path,
                                     {CaseFileFixture::headerUpdate(QStringLiteral("program_id"), QStringLiteral("1"))});
+        else if (kind == QLatin1String("huge amount"))
+            CaseFileFixture::runSql(path, {QStringLiteral("INSERT INTO case_values VALUES ('G_[M]\\G0001_\\g1_Gewinn', 'W', "
+                                                          "'99999999999999999999999')")});
         else if (kind == QLatin1String("text"))
             writeBytes(path, "Name;Betrag\nMuster;12\n");
         else if (kind == QLatin1String("truncated"))

@@ -143,6 +143,8 @@ private slots:
                                    << KvoImport::DidoImportInterface::mapErrorCode(KvoImport::DidoImportInterface::NotJson);
         QTest::newRow("no header") << QByteArray("{\"Felder\": {}}") << false
                                    << KvoImport::DidoImportInterface::mapErrorCode(KvoImport::DidoImportInterface::NoHeader);
+        QTest::newRow("a field twice") << formTestJson(2017, kWageFields + ", \"0201002\": \"1\"") << false
+                                       << KvoImport::DidoImportInterface::mapErrorCode(KvoImport::DidoImportInterface::FieldTwice);
         QTest::newRow("value not text") << formTestJson(2017, "\"0201002\": 38400") << false
                                         << KvoImport::DidoImportInterface::mapErrorCode(KvoImport::DidoImportInterface::FieldNotText);
         QTest::newRow("another year") << formTestJson(2016, kWageFields) << false

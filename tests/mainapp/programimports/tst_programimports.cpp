@@ -472,6 +472,17 @@ private slots:
         QTest::newRow("truncated") << 8 << formValues(kOfficeValues).left(120) << "unvollständig";
         QTest::newRow("empty file") << 8 << QByteArray() << "keine Formularwerte";
         QTest::newRow("no values") << 8 << formValues("") << "keine Werte";
+        QTest::newRow("a field twice") << 8 << formValues(kOfficeValues + kOfficeValues.left(kOfficeValues.indexOf('\n') + 1))
+                                       << "Zeile 5: Gewinn";
+        QTest::newRow("amount beyond the computation")
+            << 8 << formValues("<Wert pfad=\"G_[M]\\G0001_\" feld=\"g1_Gewinn\">10.000.000.000,01</Wert>\n")
+            << "10.000.000.000,00 €";
+        const QByteArray entityValue = "<FenuFormularwerte version=\"1\" jahr=\"2017\">\n"
+                                       "<Wert pfad=\"G_[M]\\G0001_\" feld=\"g1_Gewinn\">&g;</Wert>\n</FenuFormularwerte>\n";
+        QTest::newRow("internal entity") << 8 << QByteArray("<!DOCTYPE FenuFormularwerte [<!ENTITY g \"99,00\">]>\n" + entityValue)
+                                         << "Entitäten";
+        QTest::newRow("external entity")
+            << 8 << QByteArray("<!DOCTYPE FenuFormularwerte [<!ENTITY g SYSTEM \"gewinn.txt\">]>\n" + entityValue) << "Entitäten";
     }
     void refusedFormValues()
     {
