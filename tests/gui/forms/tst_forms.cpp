@@ -747,6 +747,33 @@ private slots:
             QVERIFY2(log.contains(refusal), qPrintable(log.lines().join('\n')));
     }
 
+    // A form's links lead only to forms its mode offers: the personal data
+    // of the wage-tax reduction application lead to no income kinds and no
+    // bank details, which its navigation leaves out.
+    void formLinksOfTheMode_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QStringList>("links");
+        const QStringList both{"vndlg://AA[M]\\AA0006", "vndlg://AA[M]\\AA0002", "vndlg://AA[M]\\KI0000"};
+        QTest::newRow("income-tax return")
+            << quint32(PROGRAM_MODE::EST) << both + QStringList{"vndlg://AD[M]\\AD0020", "vndlg://AD[M]\\STS0003"};
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG) << both;
+    }
+
+    void formLinksOfTheMode()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QStringList, links);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QStringList shown;
+        const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+        for (const QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("formLink")))
+            shown.append(href.match(label->text()).captured(1));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QCOMPARE(shown, links);
+    }
+
     // A name is shown as written: no macro or script in it runs.
     void namesAreLiterals()
     {

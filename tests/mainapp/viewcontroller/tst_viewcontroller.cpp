@@ -427,6 +427,35 @@ private slots:
         delete probe;
     }
 
+    // With the option "NeueAbgabe" a new filing opens the page of computation
+    // and filing where the mode's navigation has it; the wage-tax reduction
+    // application has none and files its printout as 3065 does.
+    void newFilingWithItsPage_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QList<int>>("dialogs");
+        QTest::newRow("income-tax return") << quint32(PROGRAM_MODE::EST) << QList<int>{};
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG)
+                                               << QList<int>{CommandId::StartFilingBatch};
+    }
+
+    void newFilingWithItsPage()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QList<int>, dialogs);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("NeueAbgabe"), OptionSection::Private);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        QCOMPARE(send(window, CommandId::NewFiling), 1);
+        QCOMPARE(probe->dialogs, dialogs);
+        window.removeViewController();
+        delete probe;
+        vnOptionsGlobal::updateOptionData(DatenTyp(false), QStringLiteral("NeueAbgabe"), OptionSection::Private);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+    }
+
     // Before filing with changes since the last input check, the question
     // whether to check first: the check runs instead of the filing, "go on"
     // files, a closed box does neither; ticked, the question is not asked
