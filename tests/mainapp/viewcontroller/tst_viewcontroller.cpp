@@ -747,6 +747,35 @@ private slots:
         qunsetenv(TaxOfficeFolder::rootVariable());
     }
 
+    // The print dialog offers ELSTER for the returns that have its data
+    // type; the wage-tax reduction application goes on paper, and the
+    // dialog says so.
+    void printDialogOffersElsterWhereItApplies_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::newRow("income-tax return") << quint32(PROGRAM_MODE::EST) << QList<int>{1, 2, 4};
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG) << QList<int>{1};
+    }
+
+    void printDialogOffersElsterWhereItApplies()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QList<int>, kinds);
+        setPrinter(OptionKey::Abgabeart, 4);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        vnPrintDialog dialog(nullptr, nullptr, QString());
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        const auto* offered = dialog.findChild<QComboBox*>(QString(OptionKey::Abgabeart));
+        QList<int> shown;
+        for (int i = 0; i < offered->count(); ++i)
+            shown.append(offered->itemData(i).toInt());
+        QCOMPARE(shown, kinds);
+        QCOMPARE(offered->currentData().toInt(), kinds.last());
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("paperOnly")) != nullptr, kinds.size() == 1);
+        setPrinter(OptionKey::Abgabeart, 1);
+    }
+
     void printDialogPutsTheReturnOnTheBatch_data()
     {
         QTest::addColumn<int>("kind");
