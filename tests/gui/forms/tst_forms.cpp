@@ -409,6 +409,38 @@ private slots:
         QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
     }
 
+    // A topic lists the forms its mode offers and speaks of its return: the
+    // personal data of the wage-tax reduction application without income
+    // kinds and bank details, on the application's first page.
+    void topicOfTheMode_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QStringList>("forms");
+        QTest::addColumn<QString>("shows");
+        const QStringList persons{"AA[M]\\AA0001", "AA[M]\\AA0006", "AA[M]\\AA0002"};
+        QTest::newRow("income-tax return")
+            << quint32(PROGRAM_MODE::EST) << persons + QStringList{"AD[M]\\AD0020", "AD[M]\\AD0031", "AD[M]\\STS0003"}
+            << "Mantelbogens";
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG)
+                                               << persons + QStringList{"AD[M]\\AD0031"}
+                                               << "Antrags auf Lohnsteuer-Ermäßigung";
+    }
+
+    void topicOfTheMode()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QStringList, forms);
+        QFETCH(QString, shows);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        auto* page = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        const QStringList linked = page ? page->linkedPaths() : QStringList();
+        const QString text = page ? page->shownText() : QString();
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QVERIFY(page);
+        QCOMPARE(linked, forms);
+        QVERIFY2(text.contains(shows), qPrintable(text));
+    }
+
     // A topic of the theme filter without a form of its own leads to the
     // form where its entries are made, never to an empty page.
     void themeTopicsLeadToTheirForm_data()
