@@ -160,6 +160,11 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
     filingLayout->addRow(QStringLiteral("Zertifikat"), certificateRow);
     filingLayout->addRow(m_noticeBack);
     if (!electronic) {
+        // Certificate and notice belong to an electronic filing.
+        for (QWidget* widget : {filingLayout->labelForField(certificateRow), static_cast<QWidget*>(m_certificate),
+                                static_cast<QWidget*>(m_addCertificate), static_cast<QWidget*>(m_manageCertificates),
+                                static_cast<QWidget*>(m_noticeBack)})
+            widget->hide();
         auto* paperOnly = new QLabel(QStringLiteral("Diese Abgabe wird ausgedruckt und auf Papier eingereicht: mit "
                                                     "ELSTER lässt sie sich nicht übermitteln."));
         paperOnly->setObjectName(QStringLiteral("paperOnly"));

@@ -773,6 +773,7 @@ private slots:
         QCOMPARE(shown, kinds);
         QCOMPARE(offered->currentData().toInt(), kinds.last());
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("paperOnly")) != nullptr, kinds.size() == 1);
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("ElsterSigArray"))->isHidden(), kinds.size() == 1);
         setPrinter(OptionKey::Abgabeart, 1);
     }
 
