@@ -264,7 +264,7 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
                 && !dlgPath.startsWith(child.getDlgPath(), Qt::CaseInsensitive))
                 topics.append({child.getDlgPath(), stateOfTopic(child)});
         }
-        addLinks(QStringLiteral("Die Themen Ihrer Erklärung"), topics);
+        addLinks(QStringLiteral("Die Themen Ihres Steuerfalls"), topics);
     } else if (node && node->childCount() > 0) {
         QList<QPair<QString, QString>> forms;
         for (int index = 0; index < node->childCount(); ++index) {
