@@ -53,11 +53,17 @@ void fillLetters(QMenu* menu)
         into->addAction(letter.title, window,
                         [window, letter] { window->musterbriefe_activated(letter.id, letter.kind); });
     };
+    // A group without letters in this mode (the notice letters in the
+    // wage-tax reduction application) is left out, not shown empty.
+    const QList<KVO::Musterbrief> letters = KVO::HelpMBriefe::programLetters();
     for (int kind = 1; !KVO::HelpMBriefe::groupTitle(kind).isEmpty(); ++kind) {
-        QMenu* group = menu->addMenu(KVO::HelpMBriefe::groupTitle(kind));
-        for (const KVO::Musterbrief& letter : KVO::HelpMBriefe::programLetters()) {
-            if (letter.kind == kind)
-                add(group, letter);
+        QMenu* group = nullptr;
+        for (const KVO::Musterbrief& letter : letters) {
+            if (letter.kind != kind)
+                continue;
+            if (!group)
+                group = menu->addMenu(KVO::HelpMBriefe::groupTitle(kind));
+            add(group, letter);
         }
     }
     const QString association = vn_replaceMacroText(QStringLiteral("$LHVKUERZEL"));

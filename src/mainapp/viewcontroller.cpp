@@ -24,6 +24,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/message/vnmessagebox.h"
+#include "gui/navigation/vnnavidefinition.h"
 #include "gui/navigation/vnnaviview.h"
 #include "gui/print/epa.h"
 #include "gui/print/formulardruck.h"
@@ -61,6 +62,8 @@ constexpr int kStatusMessageMs = 8000;
 
 // The top dialog refused to store: the command is dropped.
 const int kDropped = 42;
+// The page of computation and filing ("Neue Abgabe" with its option on).
+const QString kFilingPage = QStringLiteral("STEUER[M]");
 
 // The question options: whether to check the input before filing, and the
 // hint when a form joins the direct form entry.
@@ -350,9 +353,12 @@ int ViewController::command(vnCommandEvt* evt)
     case CommandId::PrintPageList:
         return printPageList(evt);
     case CommandId::NewFiling:
-        if (vnOptionsGlobal::getBoolOption(QStringLiteral("NeueAbgabe"), OptionSection::Private)) {
+        // The page of computation and filing where the mode's navigation
+        // has it; the wage-tax reduction application goes to its printout.
+        if (vnOptionsGlobal::getBoolOption(QStringLiteral("NeueAbgabe"), OptionSection::Private)
+            && !vnNaviDefinition::instance().isOutsideMode(KVO::Project::getCurrentModi(), kFilingPage)) {
             leaveStartArea();
-            openDialog(QStringLiteral("STEUER[M]"));
+            openDialog(kFilingPage);
             return 1;
         }
         evt->setId(CommandId::StartFilingBatch);

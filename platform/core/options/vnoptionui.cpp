@@ -28,7 +28,7 @@ const vnOptionUI questionOptions[] = {
     // After the guide was switched off.
     {"", "HintOnInterviewClose", "Hinweis",
      "<p>Sie haben $TR(den nuv-Lotsen) ausgeschaltet. Über die Navigation links erreichen Sie weiterhin alle "
-     "Themen Ihrer Steuererklärung.</p><p>Sie können $TR(den nuv-Lotsen) jederzeit wieder einschalten; er setzt "
+     "Themen Ihres Steuerfalls.</p><p>Sie können $TR(den nuv-Lotsen) jederzeit wieder einschalten; er setzt "
      "dann bei dem Thema fort, bei dem Sie ihn verlassen haben.</p>"},
     // The quiet update check at start: a check of the installed information
     // files without a message unless a newer build is installed.

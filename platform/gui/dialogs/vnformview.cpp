@@ -2,10 +2,12 @@
 
 #include "base/log/vnlog.h"
 #include "core/macro/macrotext.h"
+#include "core/project/project.h"
 #include "core/script/parsestruct.h"
 #include "gui/dialogs/hintlabel.h"
 #include "gui/dialogs/vnformlistview.h"
 #include "gui/links/vnlinkdispatcher.h"
+#include "gui/navigation/vnnavidefinition.h"
 #include "gui/util/steadyunderclick.h"
 #include "interview/fieldcheck.h"
 #include "interview/formeditor.h"
@@ -176,11 +178,16 @@ void vnFormView::addItem(const FormItem& item)
         break;
     }
     case FormItem::Link: {
+        const QString target = QString(item.target).replace(QLatin1String("{n}"), QString::number(m_editor->binding().entry));
+        // A form another mode's navigation lists and this mode's leaves out
+        // (the income kinds in the wage-tax reduction application) is not
+        // offered here.
+        if (vnNaviDefinition::instance().isOutsideMode(KVO::Project::getCurrentModi(), target))
+            break;
         QLabel* label = makeHtmlLabel();
         label->setObjectName(QStringLiteral("formLink"));
         label->setText(QStringLiteral("<a href=\"vndlg://%1\">%2</a>")
-                           .arg(QString(item.target).replace(QLatin1String("{n}"), QString::number(m_editor->binding().entry)).toHtmlEscaped(),
-                                KVO::resolveImageLinks(expand(item.text, parseStruct::DecoHtml))));
+                           .arg(target.toHtmlEscaped(), KVO::resolveImageLinks(expand(item.text, parseStruct::DecoHtml))));
         m_layout->addWidget(label);
         m_grid = nullptr;
         break;

@@ -6,6 +6,7 @@
 #include "core/macro/macrotext.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
+#include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
@@ -54,6 +55,20 @@ QJsonObject topicOf(const QString& dlgPath)
             return it.value().toObject();
     }
     return QJsonObject();
+}
+
+// The topic's paragraphs in the current mode: its own for the mode where it
+// has them, else the common ones.
+QJsonArray paragraphsOf(const QJsonObject& topic)
+{
+    const QJsonObject byMode = topic.value(QStringLiteral("textOfMode")).toObject();
+    for (auto it = byMode.begin(); it != byMode.end(); ++it) {
+        bool ok = false;
+        const unsigned long mode = it.key().toULong(&ok, 0);
+        if (ok && KVO::Project::isModiActive(mode))
+            return it.value().toArray();
+    }
+    return topic.value(QStringLiteral("text")).toArray();
 }
 
 // The node as the case's tree shows it; true without a tree.
@@ -129,6 +144,27 @@ QList<const vnNaviBaseNode*> shownInOrder()
     if (const vnNaviBaseNode* root = vnNaviBaseNode::getTree())
         walk(*root);
     return nodes;
+}
+
+// The node of a dialog path in the current mode's tree, so that a topic lists
+// the forms this mode offers (a topic of several modes lists other forms in
+// each); the definition's node where the mode has no tree.
+const vnNaviBaseNode* nodeInMode(const QString& dlgPath)
+{
+    const vnNaviBaseNode* root = vnNaviBaseNode::getTree();
+    if (!root)
+        return vnNaviDefinition::instance().findNode(dlgPath);
+    const std::function<const vnNaviBaseNode*(const vnNaviBaseNode&)> find = [&](const vnNaviBaseNode& parent) {
+        for (int index = 0; index < parent.childCount(); ++index) {
+            const vnNaviBaseNode* child = parent.childAt(index);
+            if (vn_isSameDlgPath(child->getDlgPath(), dlgPath))
+                return child;
+            if (const vnNaviBaseNode* below = find(*child))
+                return below;
+        }
+        return static_cast<const vnNaviBaseNode*>(nullptr);
+    };
+    return find(*root);
 }
 
 // "Weiter": the next page of the navigation; from an overview the first
@@ -212,13 +248,13 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
     layout->addWidget(heading);
 
     const QJsonObject topic = topicOf(dlgPath);
-    for (const QJsonValue& text : topic.value(QStringLiteral("text")).toArray()) {
+    for (const QJsonValue& text : paragraphsOf(topic)) {
         // The overview greets with the mode's own title.
         m_texts.append(paragraph(vn_replaceMacroText(text.toString()), this));
         layout->addWidget(m_texts.last());
     }
 
-    const vnNaviBaseNode* node = vnNaviDefinition::instance().findNode(dlgPath);
+    const vnNaviBaseNode* node = nodeInMode(dlgPath);
     const bool overview = topic.value(QStringLiteral("overview")).toBool();
     if (overview) {
         QList<const vnNaviBaseNode*> topics;
@@ -229,7 +265,7 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
                 && !dlgPath.startsWith(child->getDlgPath(), Qt::CaseInsensitive))
                 topics.append(child);
         }
-        addLinks(QStringLiteral("Die Themen Ihrer Erklärung"), topics, &stateOfTopic);
+        addLinks(QStringLiteral("Die Themen Ihres Steuerfalls"), topics, &stateOfTopic);
     } else if (node && node->childCount() > 0) {
         QList<const vnNaviBaseNode*> forms;
         for (int index = 0; index < node->childCount(); ++index) {

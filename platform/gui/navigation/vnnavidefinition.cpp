@@ -15,6 +15,7 @@ struct vnNaviDefinition::Tree
     unsigned long modeMask = 0;
     QString defaultDialog;
     std::unique_ptr<vnNaviBaseNode> root;
+    QSet<QString> paths;  // the dialog paths of its nodes, by pathKey
 };
 
 struct vnNaviDefinition::Tool
@@ -140,6 +141,7 @@ private:
         tree.defaultDialog = object.value(QStringLiteral("default")).toString();
         if (!m_pathsInTree.contains(pathKey(tree.defaultDialog)))
             fail(QStringLiteral("%1: Standarddialog \"%2\" fehlt im Baum").arg(m_where, tree.defaultDialog));
+        tree.paths = m_pathsInTree;
         return tree;
     }
 
@@ -328,6 +330,12 @@ QString vnNaviDefinition::defaultDialog(unsigned long mode) const
 {
     const Tree* tree = treeOf(mode);
     return tree ? tree->defaultDialog : QString();
+}
+
+bool vnNaviDefinition::isOutsideMode(unsigned long mode, const QString& dlgPath) const
+{
+    const Tree* tree = treeOf(mode);
+    return tree && findNode(dlgPath) && !tree->paths.contains(pathKey(dlgPath));
 }
 
 const vnNaviBaseNode* vnNaviDefinition::findNode(const QString& dlgPath) const

@@ -86,6 +86,10 @@ public:
     QString defaultDialog(unsigned long mode) const;
     // The node of a dialog path in any tree; null when no tree holds it.
     const vnNaviBaseNode* findNode(const QString& dlgPath) const;
+    // Whether the dialog path is a node of another mode's tree that the
+    // tree of this mode (one mode bit) leaves out: the mode does not offer
+    // it. False for paths of no tree and for modes no tree serves.
+    bool isOutsideMode(unsigned long mode, const QString& dlgPath) const;
     // The masks of modes served, one per tree, in the order of the file.
     QList<unsigned long> modeMasks() const;
     // The root dialog of a tool id for the owner (2 the spouse: the

@@ -7,6 +7,7 @@
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/print/elstersignaturelist.h"
+#include "gui/print/epa.h"
 #include "gui/print/vnfviewtreemodel.h"
 #include "gui/print/vnfviewtreenode.h"
 #include "gui/print/vnprinterlist.h"
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -138,8 +140,13 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
     auto* filingLayout = new QFormLayout(filing);
     m_kind->setObjectName(OptionKey::Abgabeart);
     m_kind->addItem(QStringLiteral("Ausdruck (Abgabe auf Papier)"), kPrintOnly);
-    m_kind->addItem(QStringLiteral("ELSTER ohne Zertifikat"), kElster);
-    m_kind->addItem(QStringLiteral("ELSTER mit Zertifikat"), kElsterWithCertificate);
+    // ELSTER takes the returns of the modes that have its data type; the
+    // others (the wage-tax reduction application) go on paper.
+    const bool electronic = EPA_::mapCurrentModi2ElsterSteuerart() != EPA_::KeineSteuerart;
+    if (electronic) {
+        m_kind->addItem(QStringLiteral("ELSTER ohne Zertifikat"), kElster);
+        m_kind->addItem(QStringLiteral("ELSTER mit Zertifikat"), kElsterWithCertificate);
+    }
     m_kind->setCurrentIndex(
         qMax(0, m_kind->findData(vnOptionsGlobal::getOptionData(OptionKey::Abgabeart, OptionSection::Printer).toInt())));
     m_certificate->setObjectName(QStringLiteral("ElsterSigArray"));
@@ -152,6 +159,18 @@ vnPrintDialog::vnPrintDialog(QWidget* parent, vnFviewTreeNode* tree, const QStri
     filingLayout->addRow(QStringLiteral("Abgabeart"), m_kind);
     filingLayout->addRow(QStringLiteral("Zertifikat"), certificateRow);
     filingLayout->addRow(m_noticeBack);
+    if (!electronic) {
+        // Certificate and notice belong to an electronic filing.
+        for (QWidget* widget : {filingLayout->labelForField(certificateRow), static_cast<QWidget*>(m_certificate),
+                                static_cast<QWidget*>(m_addCertificate), static_cast<QWidget*>(m_manageCertificates),
+                                static_cast<QWidget*>(m_noticeBack)})
+            widget->hide();
+        auto* paperOnly = new QLabel(QStringLiteral("Diese Abgabe wird ausgedruckt und auf Papier eingereicht: mit "
+                                                    "ELSTER lässt sie sich nicht übermitteln."));
+        paperOnly->setObjectName(QStringLiteral("paperOnly"));
+        paperOnly->setWordWrap(true);
+        filingLayout->addRow(paperOnly);
+    }
     fillCertificates();
     connect(m_kind, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &vnPrintDialog::kindChanged);
     connect(m_addCertificate, &QPushButton::clicked, this, [this] { certificateBox(QStringLiteral("ElsterSigPath")); });

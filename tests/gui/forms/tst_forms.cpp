@@ -410,6 +410,38 @@ private slots:
         QVERIFY2(!showsACode(page->shownText()), qPrintable(page->shownText()));
     }
 
+    // A topic lists the forms its mode offers and speaks of its return: the
+    // personal data of the wage-tax reduction application without income
+    // kinds and bank details, on the application's first page.
+    void topicOfTheMode_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QStringList>("forms");
+        QTest::addColumn<QString>("shows");
+        const QStringList persons{"AA[M]\\AA0001", "AA[M]\\AA0006", "AA[M]\\AA0002"};
+        QTest::newRow("income-tax return")
+            << quint32(PROGRAM_MODE::EST) << persons + QStringList{"AD[M]\\AD0020", "AD[M]\\AD0031", "AD[M]\\STS0003"}
+            << "Mantelbogens";
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG)
+                                               << persons + QStringList{"AD[M]\\AD0031"}
+                                               << "Antrags auf Lohnsteuer-Ermäßigung";
+    }
+
+    void topicOfTheMode()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QStringList, forms);
+        QFETCH(QString, shows);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        auto* page = qobject_cast<vnPlainFormPage*>(open(QStringLiteral("AA[B]")));
+        const QStringList linked = page ? page->linkedPaths() : QStringList();
+        const QString text = page ? page->shownText() : QString();
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QVERIFY(page);
+        QCOMPARE(linked, forms);
+        QVERIFY2(text.contains(shows), qPrintable(text));
+    }
+
     // A topic of the theme filter without a form of its own leads to the
     // form where its entries are made, never to an empty page.
     void themeTopicsLeadToTheirForm_data()
@@ -804,6 +836,33 @@ private slots:
             QCOMPARE(top()->getBesitzer(), BesitzerFrau);
         if (!refusal.isEmpty())
             QVERIFY2(log.contains(refusal), qPrintable(log.lines().join('\n')));
+    }
+
+    // A form's links lead only to forms its mode offers: the personal data
+    // of the wage-tax reduction application lead to no income kinds and no
+    // bank details, which its navigation leaves out.
+    void formLinksOfTheMode_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QStringList>("links");
+        const QStringList both{"vndlg://AA[M]\\AA0006", "vndlg://AA[M]\\AA0002", "vndlg://AA[M]\\KI0000"};
+        QTest::newRow("income-tax return")
+            << quint32(PROGRAM_MODE::EST) << both + QStringList{"vndlg://AD[M]\\AD0020", "vndlg://AD[M]\\STS0003"};
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG) << both;
+    }
+
+    void formLinksOfTheMode()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QStringList, links);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        zWinDialog* dialog = open(QStringLiteral("AA[M]\\AA0001"));
+        QStringList shown;
+        const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+        for (const QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("formLink")))
+            shown.append(href.match(label->text()).captured(1));
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        QCOMPARE(shown, links);
     }
 
     // A name is shown as written: no macro or script in it runs.

@@ -597,8 +597,9 @@ private slots:
         QCOMPARE(FormAdjustment::offset(vnPrinterList::pdfPrinterName()), (FormAdjustment::Offset{2, -0.5}));
     }
 
-    // The ELSTER filing and batch of an income-tax return are not offered in
-    // the wage-tax reduction application; printing it is.
+    // The ELSTER filing, batch and check of an income-tax return are not
+    // offered in the wage-tax reduction application; printing it, the
+    // receipt retrieval and the certificate it needs are.
     void reductionApplicationCommands()
     {
         const auto offered = [](unsigned short id) {
@@ -606,11 +607,12 @@ private slots:
             return command && vnCommandDefinition::applies(*command);
         };
         KVO::Project::setCurrentModi(PROGRAM_MODE::FREIBETRAG);
-        for (unsigned short id : {3066, 1415, 1416, 1417, 1418})
+        for (unsigned short id : {3066, 1415, 1416, 1417, 1418, 1333})
             QVERIFY2(!offered(id), qPrintable(QString::number(id)));
-        QVERIFY(offered(3065));
+        for (unsigned short id : {3065, 3069, 1430, 1441, 1595})
+            QVERIFY2(offered(id), qPrintable(QString::number(id)));
         KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
-        for (unsigned short id : {3066, 1415, 1416, 1417, 1418, 3065})
+        for (unsigned short id : {3066, 1415, 1416, 1417, 1418, 1333, 3065})
             QVERIFY2(offered(id), qPrintable(QString::number(id)));
     }
 

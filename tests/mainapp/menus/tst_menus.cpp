@@ -254,6 +254,39 @@ private slots:
         QCOMPARE(ids.contains(CommandId::ImportClientMasterData), clientManagement);
     }
 
+    // The letters' menu lists the groups that have letters in the mode: the
+    // wage-tax reduction application has no notice to object to, and no
+    // empty group of those letters.
+    void letterGroupsOfTheMode_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("income-tax return")
+            << quint32(PROGRAM_MODE::EST) << QStringList{"Einspruch und Änderung", "Anträge", "An das Finanzamt"};
+        QTest::newRow("reduction application")
+            << quint32(PROGRAM_MODE::FREIBETRAG) << QStringList{"Anträge", "An das Finanzamt"};
+    }
+
+    void letterGroupsOfTheMode()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QStringList, groups);
+        ModeFixture::startWith({QStringLiteral("-edition=2"), kMenu + "1"});
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        RecordingWindow window;
+        window.buildMenu();
+        QVERIFY(window.shownMenuBar());
+        auto* letters = window.shownMenuBar()->findChild<QMenu*>(QStringLiteral("letters.list"));
+        QVERIFY(letters);
+        emit letters->aboutToShow();
+        QStringList shown;
+        for (QAction* entry : letters->actions()) {
+            if (entry->menu())
+                shown << entry->text();
+        }
+        QCOMPARE(shown, groups);
+    }
+
     // The toolbar's tab 0 is the start page: showing it shows the start page,
     // showing another tab leaves it; a rebuild moves the user nowhere.
     void toolbarTabsFollowTheStartPage()

@@ -509,6 +509,35 @@ private slots:
         delete probe;
     }
 
+    // With the option "NeueAbgabe" a new filing opens the page of computation
+    // and filing where the mode's navigation has it; the wage-tax reduction
+    // application has none and files its printout as 3065 does.
+    void newFilingWithItsPage_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QList<int>>("dialogs");
+        QTest::newRow("income-tax return") << quint32(PROGRAM_MODE::EST) << QList<int>{};
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG)
+                                               << QList<int>{CommandId::StartFilingBatch};
+    }
+
+    void newFilingWithItsPage()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QList<int>, dialogs);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        vnOptionsGlobal::updateOptionData(DatenTyp(true), QStringLiteral("NeueAbgabe"), OptionSection::Private);
+        RecordingWindow window(RecordingWindow::RunsAsTheProgram);
+        auto* probe = new ProbeController(&window);
+        window.useViewController(probe);
+        QCOMPARE(send(window, CommandId::NewFiling), 1);
+        QCOMPARE(probe->dialogs, dialogs);
+        window.removeViewController();
+        delete probe;
+        vnOptionsGlobal::updateOptionData(DatenTyp(false), QStringLiteral("NeueAbgabe"), OptionSection::Private);
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+    }
+
     // Before filing with changes since the last input check, the question
     // whether to check first: the check runs instead of the filing, "go on"
     // files, a closed box does neither; ticked, the question is not asked
@@ -798,6 +827,36 @@ private slots:
         }
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("erklaerung.pdf"))));
         qunsetenv(TaxOfficeFolder::rootVariable());
+    }
+
+    // The print dialog offers ELSTER for the returns that have its data
+    // type; the wage-tax reduction application goes on paper, and the
+    // dialog says so.
+    void printDialogOffersElsterWhereItApplies_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::newRow("income-tax return") << quint32(PROGRAM_MODE::EST) << QList<int>{1, 2, 4};
+        QTest::newRow("reduction application") << quint32(PROGRAM_MODE::FREIBETRAG) << QList<int>{1};
+    }
+
+    void printDialogOffersElsterWhereItApplies()
+    {
+        QFETCH(quint32, mode);
+        QFETCH(QList<int>, kinds);
+        setPrinter(OptionKey::Abgabeart, 4);
+        KVO::Project::setCurrentModi(PROGRAM_MODE(mode));
+        vnPrintDialog dialog(nullptr, nullptr, QString());
+        KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+        const auto* offered = dialog.findChild<QComboBox*>(QString(OptionKey::Abgabeart));
+        QList<int> shown;
+        for (int i = 0; i < offered->count(); ++i)
+            shown.append(offered->itemData(i).toInt());
+        QCOMPARE(shown, kinds);
+        QCOMPARE(offered->currentData().toInt(), kinds.last());
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("paperOnly")) != nullptr, kinds.size() == 1);
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("ElsterSigArray"))->isHidden(), kinds.size() == 1);
+        setPrinter(OptionKey::Abgabeart, 1);
     }
 
     void printDialogPutsTheReturnOnTheBatch_data()
