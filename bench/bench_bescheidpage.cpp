@@ -8,8 +8,8 @@
 // page built) and the click until the end of the turn that paints the page,
 // wall time and processor time; then the longest turn in the second after.
 // Prints min / median / max of the runs and how many took over 100 ms.
-// Under callgrind each run dumps its counts at the click's turn, at the
-// painted page and after the turns after it. --grab saves the last run's
+// Under callgrind each run dumps its counts before the click, at the end of
+// the click's turn, at the painted page and after the second after it. --grab saves the last run's
 // window, --grab-rows every row of its page as an image, to compare a
 // change's page pixel for pixel.
 //
@@ -238,6 +238,7 @@ private:
         m_forward = wizard()->findChild<QPushButton*>(QStringLiteral("wizardForward"));
         m_phase = Phase::Clicked;
         m_since.restart();
+        CALLGRIND_DUMP_STATS_AT("before the click");
         const QPoint centre = m_forward->mapToGlobal(m_forward->rect().center());
         if (m_xcb) {
             QProcess::startDetached(QStringLiteral("xdotool"),
