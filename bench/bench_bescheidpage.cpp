@@ -269,7 +269,7 @@ private:
         print("until painted, processor", m_paintedCpu);
         print("the longest turn in the second after, wall", m_laterWall);
         const int window = m_arguments.indexOf(QStringLiteral("--grab"));
-        if (window > 0 && !vnCommonApplication::commonMainWidget()->grab().save(m_arguments.value(window + 1)))
+        if (window >= 0 && !vnCommonApplication::commonMainWidget()->grab().save(m_arguments.value(window + 1)))
             return false;
         const int rows = m_arguments.indexOf(QStringLiteral("--grab-rows"));
         return rows < 0 || (page && page->contentWidget()->grab().save(m_arguments.value(rows + 1)));
