@@ -167,6 +167,12 @@ private:
 
     void step()
     {
+        // Bounded on every path: a window or page that never comes ends the bench.
+        if (m_phase != Phase::Done && m_clock.elapsed() > 60000 + 30000 * qint64(m_runs)) {
+            out << "the sample's window or the check page did not come in time\n";
+            finish(1);
+            return;
+        }
         QWidget* window = vnCommonApplication::commonMainWidget();
         switch (m_phase) {
         case Phase::Start:
@@ -206,11 +212,6 @@ private:
         case Phase::Clicked:
         case Phase::Handling:
         case Phase::Painting:
-            if (m_since.elapsed() > 30000) {
-                out << "no check page within 30 s\n";
-                finish(1);
-            }
-            break;
         case Phase::Done:
             break;
         }
