@@ -1,33 +1,46 @@
-// "Weiter" to "2. Steuerbescheid prüfen" of the assessment check, in a window
-// of 1600x1000 as the user meets it: a couple's case with a notice in which
-// every value of the check differs from the program's, so that every line
-// of the check is a deviation. Each run opens the wizard afresh, lets it
-// settle on its first step and times the step to the check page: the turn
-// of the click (the page built) and until the page is laid out and painted
-// (what the click posted, run as the next turn runs it, before any timer),
-// as wall time and as processor time of the window's thread; then the
-// longest of the five turns after it. Prints min / median / max
-// of the runs. Under callgrind each run dumps its counts at the click ("the
-// click's turn"), at the painted page ("until painted") and after the turns
-// after it. --grab saves the last run's window, --grab-rows every row of its
-// page as an image, to compare a change's page pixel for pixel.
+// "Weiter" to "2. Steuerbescheid prüfen" as the user meets it: the program
+// itself with the sample case of the assessment notice named on its command
+// line, the check opened by the command "notice.check" and "Weiter" clicked
+// in the program's window, through the X server when there is one (xdotool,
+// a real press and release), else as a mouse click sent to the button. Each
+// run opens the check afresh, lets its first step settle and times, on the
+// window's thread, the turn of the event loop that handles the click (the
+// page built) and the click until the end of the turn that paints the page,
+// wall time and processor time; then the longest turn in the second after.
+// Prints min / median / max of the runs and how many took over 100 ms.
+// Under callgrind each run dumps its counts before the click, at the end of
+// the click's turn, at the painted page and after the second after it. --grab saves the last run's
+// window, --grab-rows every row of its page as an image, to compare a
+// change's page pixel for pixel.
 //
-//   QT_QPA_PLATFORM=xcb build-release/bench/bench_bescheidpage [runs]   (under a display; default 9)
-//   build/bench/bench_bescheidpage [runs] [--grab FILE.png] [--grab-rows FILE.png]   (offscreen)
+//   DISPLAY=:NN QT_QPA_PLATFORM=xcb build-release/bench/bench_bescheidpage [runs]   (Xvfb with a window manager; default 10)
+//   build-release/bench/bench_bescheidpage [runs] [--grab FILE.png] [--grab-rows FILE.png]   (offscreen)
 //   valgrind --tool=callgrind build-release/bench/bench_bescheidpage 3   (instruction counts)
 
-#include "bescheidfixture.h"
-#include "core/macro/macrotext.h"
-#include "gui/style/vnstyle.h"
+#include "base/dirs/directories.h"
+#include "core/commands/wmcommand.h"
+#include "gui/application/vncommonapplication.h"
+#include "gui/application/vnencoding.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
+#include "gui/menu/vncommanddefinition.h"
 #include "gui/wizard/kvowizard.h"
+#include "inc/repdef/repdefsp.h"
+#include "mainapp/fenuapp.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
 #include "stallmeter.h"
 
-#include <QApplication>
+#include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -42,141 +55,293 @@ namespace {
 
 QTextStream out(stdout);
 
-// A value for every notice variable of the check, each different from the
-// empty case's: amounts, the kind of assessment and the tariff.
-QString differingRecords()
-{
-    QFile file(QStringLiteral(FENU_BESCHEID_VARIABLES));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    // The notice's result: a back payment where the program finds none.
-    QString records = QStringLiteral("0100000004|B|-100,00\n");
-    int number = 0;
-    for (const QString& row : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QStringList fields = row.split(QLatin1Char('\t'));
-        if (row.startsWith(QLatin1Char('#')) || fields.size() < 2)
-            continue;
-        const QString name = fields.at(0);
-        for (const QString& person : {QStringLiteral("0"), QStringLiteral("1")}) {
-            QString record = fields.at(1);
-            record.replace(QStringLiteral("{p}"), person);
-            ++number;
-            if (name.endsWith(QLatin1String("_TXT")))
-                records += record + QStringLiteral("|T|Splittingtabelle\n");
-            else if (name.endsWith(QLatin1String("_INT")))
-                records += record + QStringLiteral("|G|3\n");
-            else
-                records += record + QStringLiteral("|B|%1,00\n").arg(1000 + 137 * number);
-            if (!fields.at(1).contains(QLatin1String("{p}")))
-                break;
-        }
-    }
-    return records;
-}
-
-struct Figures
-{
-    std::vector<double> clickWall, clickCpu, paintedWall, paintedCpu, laterCpu;
-};
-
 // min / median / max, and how many runs took over 100 ms.
 void print(const char* what, std::vector<double> values)
 {
+    if (values.empty())
+        return;
     std::sort(values.begin(), values.end());
     const auto over = std::count_if(values.begin(), values.end(), [](double ms) { return ms > 100; });
-    out << QStringLiteral("  %1: %2 / %3 / %4 ms, %5 over 100 ms\n")
+    out << QStringLiteral("  %1: %2 / %3 / %4 ms, %5 of %6 over 100 ms\n")
                .arg(QLatin1String(what))
                .arg(values.front(), 0, 'f', 1)
                .arg(values[values.size() / 2], 0, 'f', 1)
                .arg(values.back(), 0, 'f', 1)
-               .arg(over);
+               .arg(over)
+               .arg(values.size());
 }
 
-// --grab FILE: the painted window; --grab-rows FILE: every row of the page.
-bool saveGrabs(QWidget& wizard, const QStringList& arguments)
+struct Instant
 {
-    const int window = arguments.indexOf(QStringLiteral("--grab"));
-    if (window > 0 && !wizard.grab().save(arguments.value(window + 1)))
+    qint64 wallNs = 0;
+    double cpuMs = 0;
+};
+
+// Times the window's thread: a turn of the event loop runs from the first
+// event it delivers after a wait to its next wait. Drives the runs from a
+// timer.
+class Driver : public QObject
+{
+public:
+    Driver(int runs, QStringList arguments) : m_runs(runs), m_arguments(std::move(arguments))
+    {
+        m_clock.start();
+        m_xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+        m_turnBegin = now();
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { turnEnded(); });
+        qApp->installEventFilter(this);
+        m_poll.setInterval(20);
+        connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
+        m_poll.start();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A turn begins with the first event the loop delivers after its wait.
+        if (m_waiting) {
+            m_waiting = false;
+            m_turnBegin = now();
+        }
+        if (m_phase == Phase::Clicked && event->type() == QEvent::MouseButtonRelease && watched == m_forward) {
+            m_click = m_turnBegin;
+            m_phase = Phase::Handling;
+        } else if ((m_phase == Phase::Handling || m_phase == Phase::Painting) && event->type() == QEvent::Paint) {
+            for (QObject* part = watched; part && !m_pagePainted; part = part->parent())
+                m_pagePainted = qobject_cast<KVO::BescheidpruefungPruefwidget*>(part) != nullptr;
+        }
         return false;
-    const int rows = arguments.indexOf(QStringLiteral("--grab-rows"));
-    const auto* page = wizard.findChild<KVO::BescheidpruefungPruefwidget*>();
-    return rows < 0 || (page && page->contentWidget()->grab().save(arguments.value(rows + 1)));
-}
+    }
+
+private:
+    enum class Phase { Start, Opening, Settling, Clicked, Handling, Painting, After, Done };
+
+    Instant now() const { return {m_clock.nsecsElapsed(), threadCpuMs()}; }
+    static double wallMs(const Instant& from, const Instant& to) { return double(to.wallNs - from.wallNs) / 1e6; }
+
+    void turnEnded()
+    {
+        const Instant end = now();
+        if (m_waiting)
+            return;
+        m_waiting = true;
+        if (m_phase == Phase::Handling) {
+            // The turn that took the click: the check page is built in it.
+            m_clickWall.push_back(wallMs(m_click, end));
+            m_clickCpu.push_back(end.cpuMs - m_click.cpuMs);
+            CALLGRIND_DUMP_STATS_AT("the click's turn");
+            m_phase = Phase::Painting;
+            m_page = findPage();
+            if (!m_page) {
+                out << "\"Weiter\" did not lead to the check page\n";
+                finish(1);
+            }
+            return;
+        }
+        if (m_phase == Phase::Painting && m_pagePainted) {
+            m_paintedWall.push_back(wallMs(m_click, end));
+            m_paintedCpu.push_back(end.cpuMs - m_click.cpuMs);
+            CALLGRIND_DUMP_STATS_AT("until painted");
+            m_phase = Phase::After;
+            m_after = end;
+            m_longestAfter = 0;
+            return;
+        }
+        if (m_phase == Phase::After)
+            m_longestAfter = std::max(m_longestAfter, wallMs(m_turnBegin, end));
+    }
+
+    KVO::BescheidpruefungWizard* wizard() const
+    {
+        QWidget* window = vnCommonApplication::commonMainWidget();
+        return window ? window->findChild<KVO::BescheidpruefungWizard*>() : nullptr;
+    }
+
+    QWidget* findPage() const
+    {
+        KVO::BescheidpruefungWizard* shown = wizard();
+        if (!shown || shown->currentStep()->id() != KVO::BescheidpruefungWizard::kStepBescheidpruefung)
+            return nullptr;
+        return shown->findChild<KVO::BescheidpruefungPruefwidget*>();
+    }
+
+    void step()
+    {
+        // Bounded on every path: a window or page that never comes ends the bench.
+        if (m_phase != Phase::Done && m_clock.elapsed() > 60000 + 30000 * qint64(m_runs)) {
+            out << "the sample's window or the check page did not come in time\n";
+            finish(1);
+            return;
+        }
+        QWidget* window = vnCommonApplication::commonMainWidget();
+        switch (m_phase) {
+        case Phase::Start:
+            // The sample's main window shown (its title names the case) and settled.
+            if (window && window->isVisible()
+                && window->windowTitle().startsWith(QStringLiteral("Musterfall: Steuerbescheid prüfen")) && wait(2000))
+                openCheck();
+            break;
+        case Phase::Opening:
+            if (KVO::BescheidpruefungWizard* shown = wizard()) {
+                if (shown->isVisible()) {
+                    if (shown->currentStep()->id() == KVO::BescheidpruefungWizard::kStepBescheidpruefung) {
+                        out << "the check started on its page; nothing to time\n";
+                        finish(1);
+                        return;
+                    }
+                    m_phase = Phase::Settling;
+                    m_since.restart();
+                }
+            }
+            break;
+        case Phase::Settling:
+            if (m_since.elapsed() > 700)
+                click();
+            break;
+        case Phase::After:
+            if (wallMs(m_after, now()) > 1000) {
+                m_laterWall.push_back(m_longestAfter);
+                CALLGRIND_DUMP_STATS_AT("the turns after");
+                if (int(m_paintedWall.size()) < m_runs) {
+                    openCheck();
+                } else {
+                    finish(report() ? 0 : 1);
+                }
+            }
+            break;
+        case Phase::Clicked:
+        case Phase::Handling:
+        case Phase::Painting:
+        case Phase::Done:
+            break;
+        }
+    }
+
+    bool wait(int ms)
+    {
+        if (!m_since.isValid())
+            m_since.start();
+        return m_since.elapsed() > ms;
+    }
+
+    // As the menu does: the command posted to the main window.
+    void openCheck()
+    {
+        const vnCommandDef* command = vnCommandDefinition::instance().command(QStringLiteral("notice.check"));
+        PostQtWmCommand(*vnCommonApplication::commonMainWidget(), command->id);
+        m_phase = Phase::Opening;
+        m_page = nullptr;
+        m_pagePainted = false;
+    }
+
+    void click()
+    {
+        m_forward = wizard()->findChild<QPushButton*>(QStringLiteral("wizardForward"));
+        m_phase = Phase::Clicked;
+        m_since.restart();
+        CALLGRIND_DUMP_STATS_AT("before the click");
+        const QPoint centre = m_forward->mapToGlobal(m_forward->rect().center());
+        if (m_xcb) {
+            QProcess::startDetached(QStringLiteral("xdotool"),
+                                    {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+            return;
+        }
+        QMouseEvent press(QEvent::MouseButtonPress, m_forward->rect().center(), centre, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, m_forward->rect().center(), centre, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_forward, &press);
+        m_turnBegin = now();
+        QCoreApplication::sendEvent(m_forward, &release);
+    }
+
+    bool report()
+    {
+        auto* page = qobject_cast<KVO::BescheidpruefungPruefwidget*>(m_page.data());
+        out << QStringLiteral("\"Weiter\" to the check page of the sample notice, %1 deviations, %2 runs, %3 "
+                              "(min / median / max):\n")
+                   .arg(page ? page->accordions().size() : 0)
+                   .arg(m_paintedWall.size())
+                   .arg(m_xcb ? QStringLiteral("clicked through the X server") : QStringLiteral("click sent"));
+        print("the click's turn, wall", m_clickWall);
+        print("the click's turn, processor", m_clickCpu);
+        print("until painted, wall", m_paintedWall);
+        print("until painted, processor", m_paintedCpu);
+        print("the longest turn in the second after, wall", m_laterWall);
+        const int window = m_arguments.indexOf(QStringLiteral("--grab"));
+        if (window >= 0 && !vnCommonApplication::commonMainWidget()->grab().save(m_arguments.value(window + 1)))
+            return false;
+        const int rows = m_arguments.indexOf(QStringLiteral("--grab-rows"));
+        return rows < 0 || (page && page->contentWidget()->grab().save(m_arguments.value(rows + 1)));
+    }
+
+    void finish(int status)
+    {
+        m_phase = Phase::Done;
+        m_poll.stop();
+        out.flush();
+        QCoreApplication::exit(status);
+    }
+
+    const int m_runs;
+    const QStringList m_arguments;
+    bool m_xcb = false;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_since;
+    QTimer m_poll;
+    Phase m_phase = Phase::Start;
+    Instant m_turnBegin;
+    bool m_waiting = false;
+    Instant m_click;
+    Instant m_after;
+    QPointer<QPushButton> m_forward;
+    QPointer<QWidget> m_page;
+    bool m_pagePainted = false;
+    double m_longestAfter = 0;
+    std::vector<double> m_clickWall, m_clickCpu, m_paintedWall, m_paintedCpu, m_laterWall;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    FenuTest::prepareEnvironment();
-    QApplication app(argc, argv);
-    vn_setMacroColorLookup([](const QString& key) {
-        const QColor color = vn_getColor(key);
-        return color.isValid() ? color.name() : QString();
-    });
-    vn_applyUserStyle();
-    const QStringList arguments = QApplication::arguments();
-    const int runs = arguments.value(1).toInt() > 0 ? arguments.value(1).toInt() : 9;
-
-    BescheidFixture fixture;
-    fixture.addSpouse(QStringLiteral("Erika"), QString());
-    fixture.addNotice(BescheidFixture::notice(differingRecords()));
-
-    Figures figures;
-    int accordions = 0;
-    for (int run = 0; run < runs; ++run) {
-        KVO::BescheidpruefungWizard wizard(QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), 1);
-        wizard.resize(1600, 1000);
-        wizard.show();
-        wizard.start();
-        QApplication::processEvents();
-        wizard.repaint();
-        QApplication::processEvents();
-        if (wizard.currentStep()->id() == KVO::BescheidpruefungWizard::kStepBescheidpruefung) {
-            out << "the wizard started on the check page; nothing to time\n";
-            return 1;
-        }
-        CALLGRIND_DUMP_STATS_AT("before the click");
-        QElapsedTimer clock;
-        clock.start();
-        const double cpu = threadCpuMs();
-        wizard.showNextStep();
-        if (wizard.currentStep()->id() != KVO::BescheidpruefungWizard::kStepBescheidpruefung) {
-            out << "\"Weiter\" did not lead to the check page\n";
-            return 1;
-        }
-        figures.clickWall.push_back(double(clock.nsecsElapsed()) / 1e6);
-        figures.clickCpu.push_back(threadCpuMs() - cpu);
-        CALLGRIND_DUMP_STATS_AT("the click's turn");
-        // The next turn runs what the click posted (layout, paint) before
-        // any timer.
-        QApplication::sendPostedEvents();
-        wizard.repaint();
-        figures.paintedWall.push_back(double(clock.nsecsElapsed()) / 1e6);
-        figures.paintedCpu.push_back(threadCpuMs() - cpu);
-        CALLGRIND_DUMP_STATS_AT("until painted");
-        // The turns after it: the rows below the first screen are made there.
-        double longest = 0;
-        for (int turn = 0; turn < 5; ++turn) {
-            const double turnCpu = threadCpuMs();
-            QApplication::processEvents();
-            longest = std::max(longest, threadCpuMs() - turnCpu);
-        }
-        figures.laterCpu.push_back(longest);
-        CALLGRIND_DUMP_STATS_AT("the turns after");
-        if (run == runs - 1 && !saveGrabs(wizard, arguments)) {
-            out << "could not save the grabbed page\n";
-            return 1;
-        }
-        accordions = wizard.findChildren<QWidget*>(QStringLiteral("bescheidpruefwidgetAccordion")).size();
+    // The program as it is built, its resources beside it, the settings of
+    // a first start in a folder of the bench's own.
+    qputenv(KVO_ApplicationDirectories::installVariable(), FENU_PROGRAM_DIR);
+    QTemporaryDir home;
+    qputenv(KvoPlatformApi::Directories::homeVariable(), home.path().toLocal8Bit());
+    // A runtime folder of its own: no running program takes the start over.
+    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    const QString sample = QDir(home.path()).filePath(QStringLiteral("konfigurator_bescheid.conf2017"));
+    if (!QFile::copy(QStringLiteral(FENU_PROGRAM_DIR "/resources/konfigurator_bescheid.conf2017"), sample)) {
+        out << "the sample case of the assessment notice is missing; build fenu first\n";
+        return 1;
     }
-    out << QStringLiteral("\"Weiter\" to the check page, %1 deviations, %2 runs (min / median / max):\n")
-               .arg(accordions)
-               .arg(runs);
-    print("the click's turn, wall", figures.clickWall);
-    print("the click's turn, processor", figures.clickCpu);
-    print("until painted, wall", figures.paintedWall);
-    print("until painted, processor", figures.paintedCpu);
-    print("the longest turn after, processor", figures.laterCpu);
-    out.flush();
-    return 0;
+    int runs = 10;
+    QStringList options;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (i == 1 && argument.toInt() > 0)
+            runs = argument.toInt();
+        else
+            options << argument;
+    }
+    // What main() does, with the sample on the command line.
+    initReplaceDefFunctions();
+    QGuiApplication::setDesktopSettingsAware(false);
+    vn_initDefaultEncoding();
+    QByteArray program = argv[0];
+    QByteArray caseFile = sample.toLocal8Bit();
+    char* programArgv[] = {program.data(), caseFile.data(), nullptr};
+    int programArgc = 2;
+    vnFenuApplication app(programArgc, programArgv);
+    QTimer::singleShot(0, &app, [&] { new Driver(runs, options); });
+    app.main();
+    return app.exitStatus();
 }

@@ -88,14 +88,6 @@ BescheidpruefungStepBescheidpruefung::BescheidpruefungStepBescheidpruefung(QWidg
     m_savedTexts.finish = QStringLiteral("Fertig");
     m_savedTexts.back = QStringLiteral("Zurück");
     m_savedTexts.fourth = QStringLiteral("Weiter - ohne Prüfung");
-    if (vnCommonMainWindow* window = vn_getCommonMainWindow()) {
-        connect(this, &BescheidpruefungStepBescheidpruefung::progressBarStart, window,
-                &vnCommonMainWindow::progressBarStart);
-        connect(this, &BescheidpruefungStepBescheidpruefung::progressBarStep, window,
-                &vnCommonMainWindow::progressBarStep);
-        connect(this, &BescheidpruefungStepBescheidpruefung::progressBarStop, window,
-                &vnCommonMainWindow::progressBarStop);
-    }
 }
 
 int BescheidpruefungStepBescheidpruefung::getSegmentID(int segment)
@@ -202,8 +194,9 @@ void BescheidpruefungStepBescheidpruefung::buildPage()
     BescheidpruefungWizardData* wizardData = data();
     if (!wizardData)
         return;
-    emit progressBarStart(QStringLiteral("Prüfung vorbereiten"), 0, 6, true, true);
-    // Each widget is made in its final place, and the sheet is set before
+    // Built in the turn of the click, without a progress window: a window
+    // of its own, shown and painted for a few milliseconds, cost more than
+    // the page. Each widget is made in its final place, and the sheet is set before
     // the page is made: every widget is styled once.
     auto* splitter = new vnCentralSplitter(this);
     auto* layout = new QVBoxLayout(this);
@@ -227,9 +220,7 @@ void BescheidpruefungStepBescheidpruefung::buildPage()
     m_infocenter->setInfoText(QStringLiteral("Steuerbescheid prüfen"), infoText());
     connect(m_infocenter, &BescheidpruefungInfocenter::einspruchClicked, this,
             &BescheidpruefungStepBescheidpruefung::einspruchClicked);
-    emit progressBarStep();
     splitter->setPanes(main, m_infocenter);
-    emit progressBarStop();
 }
 
 void BescheidpruefungStepBescheidpruefung::buildDeviatingPage(QWidget* main)
@@ -246,7 +237,6 @@ void BescheidpruefungStepBescheidpruefung::buildDeviatingPage(QWidget* main)
     connect(m_segments, &SegmentedControl::currentChanged, this, &BescheidpruefungStepBescheidpruefung::showSegment);
     auto* line = new HairLine(Qt::Horizontal, vn_getColor(QStringLiteral("COLOR_BESCHEIDPRUEFUNG_SEPARATOR")), 1, main);
     line->setObjectName(QStringLiteral("bescheidpruefung-separator"));
-    emit progressBarStep();
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 10, 0, 0);
     layout->setSpacing(10);
@@ -258,7 +248,6 @@ void BescheidpruefungStepBescheidpruefung::buildDeviatingPage(QWidget* main)
     for (int segment = 0; segment < kSegmentCount; ++segment)
         m_stack->insertWidget(getSegmentID(segment), new QWidget(m_stack));
     segmentPage(0);
-    emit progressBarStep();
 }
 
 BescheidpruefungPruefwidget* BescheidpruefungStepBescheidpruefung::segmentPage(int segment)
@@ -306,7 +295,6 @@ void BescheidpruefungStepBescheidpruefung::buildAgreeingPage(QWidget* main)
 
     m_singlePage = new BescheidpruefungPruefwidget(BescheidpruefungPruefwidget::Alles, wizardData, true, main);
     m_singlePage->hide();
-    emit progressBarStep();
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);

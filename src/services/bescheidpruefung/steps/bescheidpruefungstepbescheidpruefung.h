@@ -52,11 +52,6 @@ public:
     IconButton* printButton() const { return m_printButton; }
     Button* detailsButton() const { return m_detailsButton; }
 
-signals:
-    void progressBarStart(const QString& text, int min = 0, int max = 100, bool cancel = true, bool modal = true);
-    void progressBarStep();
-    void progressBarStop();
-
 public slots:
     void afterShow() override;
     void showHideDetails();

@@ -174,11 +174,6 @@ void BescheidpruefungWizard::setupSteps(const QString& name, int owner)
     auto* data = new BescheidpruefungWizardData(name);
     setDataPointer(data);
     data->setBesitzer(owner);
-    if (vnCommonMainWindow* mainWindow = vn_getCommonMainWindow()) {
-        connect(data, &BescheidpruefungWizardData::progressBarStart, mainWindow, &vnCommonMainWindow::progressBarStart);
-        connect(data, &BescheidpruefungWizardData::progressBarStep, mainWindow, &vnCommonMainWindow::progressBarStep);
-        connect(data, &BescheidpruefungWizardData::progressBarStop, mainWindow, &vnCommonMainWindow::progressBarStop);
-    }
     data->updateProgrammwerte();
     data->loadBescheidDaten();
     const bool deviates = data->isBescheidAbweichend();

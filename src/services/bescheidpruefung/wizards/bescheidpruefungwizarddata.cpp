@@ -326,26 +326,19 @@ void BescheidpruefungWizardData::processBescheidDaten()
     auto* record = dynamic_cast<Bds003_*>(steuer->GetDB(Bds003_::path(m_besitzer), true, true, false, false));
     if (!record)
         return;
-    emit progressBarStart(QStringLiteral("Verarbeite Bescheiddaten"), 0, 9, false, true);
     record->setModus(2);
     record->readDaten(0, record, record->namen(), true, fresh);
-    emit progressBarStep();
     for (const QString& part : Bds003_::teile()) {
         if (auto* child = dynamic_cast<BdsTeil_*>(record->GetDB(part, true)))
             record->readDaten(0, child, child->namen(), true, fresh);
-        emit progressBarStep();
     }
     record->readSteuerbescheid(currentNotice(), programmWerte(m_besitzer));
-    emit progressBarStep();
     if (!objections.isEmpty())
         record->setEinsprueche(objections);
     if (!initial.isEmpty())
         record->setOrgWerte(initial);
     record->CreateViews(1);
-    emit progressBarStep();
     record->calcDeltaSteuer();
-    emit progressBarStep();
-    emit progressBarStop();
 }
 
 void BescheidpruefungWizardData::loadDialogEinsprung()

@@ -166,12 +166,6 @@ public:
     static const ElsterBDS* currentNotice(int owner);
     static Bds003_::ProgrammWerte programmWerte(int owner);
 
-signals:
-    void progressBarStart(const QString& text, int minimum = 0, int maximum = 100, bool cancel = false,
-                          bool modal = true);
-    void progressBarStep();
-    void progressBarStop();
-
 private:
     const ElsterBDS* currentNotice() const;
     // The program's result (the owner's partial computation when the
