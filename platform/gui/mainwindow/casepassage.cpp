@@ -3,10 +3,10 @@
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 
-std::optional<CasePassage> UnchangedCaseGate::pass() const
+std::optional<CasePassage> UnchangedCaseGate::pass(bool caseOpen) const
 {
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    if (steuer && steuer->SichernNoetig() != 0)
+    if (caseOpen && steuer && steuer->SichernNoetig() != 0)
         return std::nullopt;
     return passage(CasePassage::Answer::NothingToSave);
 }

@@ -38,9 +38,9 @@ protected:
 };
 
 // The gate of a window without a save question: a case is let go only when
-// nothing of it is unsaved.
+// no case is open or nothing of it is unsaved.
 class UnchangedCaseGate : public CaseGate
 {
 public:
-    std::optional<CasePassage> pass() const;
+    std::optional<CasePassage> pass(bool caseOpen) const;
 };

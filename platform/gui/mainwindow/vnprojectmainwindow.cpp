@@ -217,7 +217,7 @@ int vnProjectMainWindow::saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRece
 
 std::optional<CasePassage> vnProjectMainWindow::passCaseGate()
 {
-    return UnchangedCaseGate().pass();
+    return UnchangedCaseGate().pass(isCaseOpen());
 }
 
 int vnProjectMainWindow::updateLastProject(const QString& path)
@@ -382,6 +382,7 @@ void vnProjectMainWindow::restartModeSelection(const CasePassage&, bool, bool)
 void vnProjectMainWindow::doAfterShowMainWindow()
 {
     setCaseOpen(false);
-    if (const std::optional<CasePassage> passage = passCaseGate())
+    // No case is open at the first show: nothing is there to ask about.
+    if (const std::optional<CasePassage> passage = UnchangedCaseGate().pass(false))
         restartModeSelection(*passage, true, true);
 }
