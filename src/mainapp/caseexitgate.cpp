@@ -7,47 +7,41 @@
 
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
+#include "core/options/privateoptions.h"
 #include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "kvoservices/message/message.h"
 #include "widgets/dialog/dialogbutton.h"
 
-namespace {
-
-// The case whose changes the user gave up last, as it stood then.
-struct GivenUp
+std::optional<CasePassage> CaseExitGate::pass(Kind kind, const KvoServices::MessageText& lead)
 {
-    quint64 tree = 0;
-    quint64 stamp = 0;
-};
-GivenUp lastGivenUp;
-
-} // namespace
-
-EnteredDataAnswer CaseExitGate::pass(Kind kind, const KvoServices::MessageText& lead) const
-{
+    using Answer = CasePassage::Answer;
+    m_saveFailed = false;
     // Nothing is asked that a running work would refuse afterwards.
     if (WorkInProgress::refused())
-        return EnteredDataAnswer::Cancelled;
+        return std::nullopt;
+    // Before the first case nothing of a case can be lost.
+    if (noCaseYet())
+        return passage(Answer::NothingToSave);
     if (!GetFensterStack(1)->keepEntriesForLeaving())
-        return EnteredDataAnswer::Cancelled;
+        return std::nullopt;
     const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     if (!steuer || steuer->SichernNoetig() == 0)
-        return EnteredDataAnswer::NothingToSave;
-    if (givenUp(*steuer))
-        return EnteredDataAnswer::NotSaved;
+        return passage(Answer::NothingToSave);
     if (kind == Kind::ConfirmDiscard) {
         if (!confirmDiscard())
-            return EnteredDataAnswer::Cancelled;
-        noteGivenUp(*steuer);
-        return EnteredDataAnswer::NotSaved;
+            return std::nullopt;
+        return passage(Answer::NotSaved);
     }
     switch (SaveQuestion(m_window).ask(lead)) {
-    case SaveQuestion::Cancel: return EnteredDataAnswer::Cancelled;
-    case SaveQuestion::DontSave: noteGivenUp(*steuer); return EnteredDataAnswer::NotSaved;
+    case SaveQuestion::Cancel: return std::nullopt;
+    case SaveQuestion::DontSave: return passage(Answer::NotSaved);
     case SaveQuestion::Save: break;
     }
-    return saveAfterSaveQuestion(m_window) ? EnteredDataAnswer::Saved : EnteredDataAnswer::SaveFailed;
+    if (saveAfterSaveQuestion(m_window))
+        return passage(Answer::Saved);
+    m_saveFailed = true;
+    return std::nullopt;
 }
 
 bool CaseExitGate::confirmDiscard() const
@@ -65,12 +59,30 @@ bool CaseExitGate::confirmDiscard() const
            == DialogButton::Discard;
 }
 
-bool CaseExitGate::givenUp(const Steuer& steuer)
+HeldPassage::Hold::Hold(HeldPassage& owner, std::optional<CasePassage> passage)
+    : m_owner(owner), m_previous(owner.m_held)
 {
-    return lastGivenUp.tree == steuer.treeId() && lastGivenUp.stamp == steuer.changeStamp();
+    if (passage)
+        m_owner.m_held = passage;
 }
 
-void CaseExitGate::noteGivenUp(const Steuer& steuer)
+HeldPassage::Hold::~Hold()
 {
-    lastGivenUp = {steuer.treeId(), steuer.changeStamp()};
+    m_owner.m_held = m_previous;
+}
+
+void HeldPassage::handTo(unsigned commandId, const CasePassage& passage)
+{
+    m_handed = passage;
+    m_handedTo = commandId;
+}
+
+std::optional<CasePassage> HeldPassage::takeFor(unsigned commandId)
+{
+    std::optional<CasePassage> taken;
+    if (m_handedTo == commandId)
+        taken = m_handed;
+    m_handed.reset();
+    m_handedTo = 0;
+    return taken;
 }

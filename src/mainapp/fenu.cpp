@@ -642,11 +642,9 @@ void vnFhoMainWindow::cleanUpStage(int stage, bool keep)
     WindowLifeCycle(*this).cleanUpStage(stage, keep);
 }
 
-void vnFhoMainWindow::restartModeSelection(bool value, bool keep)
+void vnFhoMainWindow::restartModeSelection(const CasePassage& passage, bool value, bool keep)
 {
-    if (isCaseOpen() && !CaseExitGate::opens(CaseExitGate(*this).pass()))
-        return;
-    WindowLifeCycle(*this).restartModeSelection(value, keep);
+    WindowLifeCycle(*this).restartModeSelection(passage, value, keep);
 }
 
 int vnFhoMainWindow::prepareQuitWithoutInteraction()
@@ -667,9 +665,9 @@ void vnFhoMainWindow::doAfterShowMainWindow()
     WindowLifeCycle(*this).doAfterShowMainWindow();
 }
 
-void vnFhoMainWindow::resetCaseState(bool first, bool second)
+void vnFhoMainWindow::resetCaseState(const CasePassage& passage, bool first, bool second)
 {
-    WindowLifeCycle(*this).restartModeSelection(first, second);
+    WindowLifeCycle(*this).restartModeSelection(passage, first, second);
     resetFlags();
     setProjectDueFilename(QString());
 }
@@ -689,6 +687,11 @@ int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, in
 void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
 {
     d->modeSelection.slotHandleModiSelection(modi, command);
+}
+
+void vnFhoMainWindow::handleModeSelection(const CasePassage& passage, PROGRAM_MODE modi, ulong command)
+{
+    d->modeSelection.handleModeSelection(passage, modi, command);
 }
 
 bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
@@ -715,6 +718,8 @@ void vnFhoMainWindow::reopenHandedOverCase()
 
 int vnFhoMainWindow::command(vnCommandEvt* evt)
 {
+    // A passage handed to this command holds while it runs, and only then.
+    const HeldPassage::Hold hold(d->passage, d->passage.takeFor(evt->id()));
     return CommandRouting(*this).command(evt);
 }
 
@@ -726,9 +731,9 @@ int vnFhoMainWindow::commandFirst(vnCommandEvt* evt)
 // Case files: load (fenuio.cpp), password (fenuiopassword.cpp), save
 // (fenuiosave.cpp) and the recent-project list (fenuiorecent.cpp).
 
-int vnFhoMainWindow::LoadProject(const QString& path, int, bool batch)
+int vnFhoMainWindow::LoadProject(const CasePassage& passage, const QString& path, int, bool batch)
 {
-    return CaseLoad(*this).loadProject(path, batch);
+    return CaseLoad(*this).loadProject(passage, path, batch);
 }
 
 int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
@@ -802,11 +807,13 @@ int vnFhoMainWindow::UpdateMyself(int flags, bool)
     return FirstChanceCommands(*this).updateMyself(flags);
 }
 
-void vnFhoMainWindow::showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage)
+void vnFhoMainWindow::showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage,
+                                     const std::optional<CasePassage>& passage)
 {
     if (d->openDialog)
         d->openDialog->deleteLater();
     d->openDialog = new OpenDialog(mode, kind, this);
+    d->openDialogPassage = passage;
     d->openDialog->setWindowModality(Qt::WindowModal);
     if (atComputerPage)
         d->openDialog->selectStartPage();
@@ -881,9 +888,36 @@ QString vnFhoMainWindow::defaultSaveAsName(ProjektIndex slot)
     return d->caseSave.defaultSaveAsName(slot);
 }
 
-bool vnFhoMainWindow::askForSave()
+std::optional<CasePassage> vnFhoMainWindow::passCaseGate()
 {
-    return d->caseSave.askForSave();
+    return passCaseGate(CaseExitGate::Kind::AskToSave, KvoServices::MessageText());
+}
+
+std::optional<CasePassage> vnFhoMainWindow::passCaseGate(CaseExitGate::Kind kind, const KvoServices::MessageText& lead)
+{
+    if (const std::optional<CasePassage>& held = d->passage.held())
+        return held;
+    // The window-modal open dialog belongs to the command that showed it.
+    if (d->openDialog && d->openDialog->isVisible() && d->openDialogPassage)
+        return d->openDialogPassage;
+    return CaseExitGate(*this).pass(kind, lead);
+}
+
+std::optional<CasePassage> vnFhoMainWindow::passCaseGate(CaseExitGate& gate)
+{
+    if (const std::optional<CasePassage>& held = d->passage.held())
+        return held;
+    return gate.pass();
+}
+
+HeldPassage::Hold vnFhoMainWindow::holdCasePassage(const std::optional<CasePassage>& passage)
+{
+    return HeldPassage::Hold(d->passage, passage);
+}
+
+void vnFhoMainWindow::handCasePassageTo(unsigned commandId, const CasePassage& passage)
+{
+    d->passage.handTo(commandId, passage);
 }
 
 int vnFhoMainWindow::updateLastProject(const QString& path)
@@ -953,7 +987,9 @@ int vnFhoMainWindow::runRegressionTests(QStringList& cases, vnCommonMainWindow*,
 {
     if (!parameters)
         return vnSteuerMainWindow::runRegressionTests(cases, this, nullptr, parameters);
-    return RegressionRunner(*this, *parameters).run(cases);
+    // The run replaces case after case as one command: one passage for all.
+    const std::optional<CasePassage> passage = passCaseGate();
+    return passage ? RegressionRunner(*this, *passage, *parameters).run(cases) : 0;
 }
 
 int vnFhoMainWindow::runAutoTest(HortelParameter* parameters)

@@ -9,6 +9,7 @@
 #include "gui/mainwindow/vnsteuermainwindow.h"
 #include "gui/navigation/nvopentyp.h"
 #include "kvoservices/commands/stringcommandarg.h"
+#include "mainapp/caseexitgate.h"
 
 #include <QRect>
 #include <QStringList>
@@ -88,9 +89,8 @@ public:
     void destroyViewController();
     // Starts the mode selection anew (kind 0 of handelModiSelection with
     // value and keep as its start flag); without keep auto-save and lock
-    // file are cleaned up first. An open case is left through the one gate
-    // (CaseExitGate), which a caller that asked already passes silently.
-    void restartModeSelection(bool value, bool keep) override;
+    // file are cleaned up first.
+    void restartModeSelection(const CasePassage& passage, bool value, bool keep) override;
     // 1 keeps the program running.
     int prepareQuitWithoutInteraction() override;
     virtual void refreshAfterRebuild();
@@ -193,7 +193,7 @@ public:
 
     // Case files: load (CaseLoad), password (CasePasswordCheck), save
     // (CaseSave) and the recent-project list (RecentCases).
-    int LoadProject(const QString& path, int unused, bool batch) override;
+    int LoadProject(const CasePassage& passage, const QString& path, int unused, bool batch) override;
     int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
                       int flags) override;
     virtual void refreshAfterProjectChange(int full);
@@ -215,7 +215,18 @@ public:
     CaseFileResult saveProjectDB(const QString& path, int slot) override;
     int saveProjectToFile(const QString& path) override;
     QString defaultSaveAsName(ProjektIndex slot);
-    bool askForSave() override;
+    // The passage the command in progress holds, else the one gate
+    // (CaseExitGate). While a Hold lives, or for the one command a passage
+    // was handed to, the gate answers with that passage without asking.
+    std::optional<CasePassage> passCaseGate() override;
+    std::optional<CasePassage> passCaseGate(CaseExitGate::Kind kind, const KvoServices::MessageText& lead);
+    // Through the caller's gate, which tells afterwards why it gave none.
+    std::optional<CasePassage> passCaseGate(CaseExitGate& gate);
+    HeldPassage::Hold holdCasePassage(const std::optional<CasePassage>& passage);
+    void handCasePassageTo(unsigned commandId, const CasePassage& passage);
+    // The mode selection's command (slotHandleModiSelection) for a command
+    // that passed the gate already.
+    virtual void handleModeSelection(const CasePassage& passage, PROGRAM_MODE modi, ulong command);
     int updateLastProject(const QString& path) override;
     int MenuLastProject(vnCommandEvt* evt) override;
     void MenuLastProject_AfterLadenDB(int value) override;
@@ -225,9 +236,9 @@ public:
     // In the form entry with no form open: opens its first form.
     virtual void openFormEntryDefaultDialog();
     virtual bool checkPlanspielModus(bool silent);
-    // After a failed or cancelled load or takeover: what it left is the
-    // program's own, so the mode selection starts anew without the gate.
-    virtual void resetCaseState(bool first, bool second);
+    // After a failed or cancelled load or takeover of the command that has
+    // the passage: the mode selection starts anew.
+    virtual void resetCaseState(const CasePassage& passage, bool first, bool second);
     virtual int resetDefaultViewer(bool select);
     virtual void queueRegularBookingsAfterLoad();
     // The menu bar (fenumenu.cpp): none when the ribbon is on and the menu
@@ -348,7 +359,10 @@ public:
     // The open dialog (kind 0 open, 1 takeover, 2 sample cases) for the mode,
     // window-modal, in place of one shown before; at the "Computer" page
     // when asked.
-    void showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage);
+    // passage: the command that shows it passed the gate already; the page
+    // chosen goes on with it.
+    void showOpenDialog(PROGRAM_MODE mode, int kind, bool atComputerPage,
+                        const std::optional<CasePassage>& passage = std::nullopt);
 
     // Split and merge of spouses' cases (SplitMerge): the command (1312)
     // and the run with the marriage and current-year flags; 1 in every case.
@@ -493,6 +507,8 @@ public slots:
     void doRegelmaessigBuchenAfterLoad();
 
     // Program modes, menus and toolbars.
+    // A command of the start centre, the menus, a link or a file for a mode:
+    // the case gate is passed before anything of the open case goes.
     virtual void slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString startcode = QString());
     void musterbriefe_activated(int id);
     void musterbriefe_activated(int id, int kind);

@@ -6,6 +6,7 @@
 // without state (case load, password, recent cases, command routing, life
 // cycle, GUI update events, window messages) are made per call.
 
+#include "mainapp/caseexitgate.h"
 #include "mainapp/fenuiosave.h"
 #include "mainapp/fenumodi.h"
 #include "mainapp/fenuplanning.h"
@@ -32,6 +33,8 @@ public:
 
     ModeSelection modeSelection;
     CaseSave caseSave;
+    // The passage of the command in progress (passCaseGate).
+    HeldPassage passage;
     PlanningMode planningMode;
     // The import tree and its dialog, while they are open, and the case
     // the tree's bookings were imported into (its tree id, DatenBase::treeId).
@@ -40,8 +43,10 @@ public:
     quint64 importTreeCase = 0;
     // The import state word the import library keeps between calls.
     int importState = 0;
-    // The newest open dialog while it lives.
+    // The newest open dialog while it lives, and the passage of the command
+    // that showed it after passing the gate.
     QPointer<OpenDialog> openDialog;
+    std::optional<CasePassage> openDialogPassage;
     // Set by the cloud command "abmelden" while a cloud case is open: the
     // log-out follows when closeCloudFile has closed it.
     bool cloudLogoutPending = false;

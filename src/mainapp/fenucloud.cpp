@@ -570,7 +570,7 @@ void CloudCommands::runThreePart(const QString& name)
 
 bool CloudCommands::closeOpenCloudCase()
 {
-    if (!m_window.askForSave())
+    if (!m_window.passCaseGate())
         return false;
     m_window.closeCloudFile();
     return true;

@@ -131,8 +131,8 @@ const CommandRouteTable& CommandRouting::ownCommandRoutes()
         {{CommandId::RestartModeSelection},
          "restartModeSelection",
          [](Window& window, vnCommandEvt*) {
-             if (window.askForSave())
-                 window.restartModeSelection(true, true);
+             if (const std::optional<CasePassage> passage = window.passCaseGate())
+                 window.restartModeSelection(*passage, true, true);
              return 1;
          }},
         // The most recent case, or the file the mode selection handed over.

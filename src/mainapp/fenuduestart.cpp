@@ -67,11 +67,14 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
     if (vn_getConstHortelParameterPtr()->getEditionKind() == kEditionKindWithoutTakeover)
         return;
     ShowBackStageGuard guard;
-    bool discard = false;
-    if (!saveQuestion(discard)) {
+    // The gate first, with the forms open on what was typed; its answer
+    // holds for every step of the takeover and for nothing after it.
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage) {
         vn_removeCloudDueFiles();
         return;
     }
+    const HeldPassage::Hold hold = m_window.holdCasePassage(passage);
     if (path.isEmpty() && mode != PROGRAM_MODE::FAHRTENBUCH
         && qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget())) {
         const PROGRAM_MODE remembered = KVO::Project::getCurrentModi();
@@ -91,7 +94,6 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
                 // without one does the start come back.
                 if (m_window.isCaseOpen())
                     return;
-                dropDiscardedChanges(discard);
                 const int separateStartCentre
                     = vnOptionsGlobal::getOptionData(OptionKey::UseStartcenter, OptionSection::Private).toInt();
                 vnCommandEvt evt(&m_window, CommandId::CloseCase);
@@ -110,8 +112,6 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
         }
     }
     CaseHandOver::clear();
-    if (!path.isEmpty() || mode == PROGRAM_MODE::FAHRTENBUCH)
-        dropDiscardedChanges(discard);
     if (!path.isEmpty()) {
         // The income-tax family goes straight to the takeover wizard; any
         // other takeover starts without the choice an earlier one left.
@@ -119,34 +119,12 @@ void TakeoverStart::startDueAuswahl(PROGRAM_MODE mode, QString path)
                             || mode == PROGRAM_MODE::FREIBETRAG || mode == PROGRAM_MODE::EST_VORSCHAU;
         setPrivateOption(OptionKey::DatenuebernahmeAusProgrammAuswahl, DatenTyp(wizard ? kTakeoverWizard : 0));
         CaseHandOver::handOver(path);
-        m_window.slotHandleModiSelection(mode, CommandId::NewCaseOrTakeover, QString());
+        m_window.handleModeSelection(*passage, mode, CommandId::NewCaseOrTakeover);
         if (!vnTolmCloudUtils::isTolmCloudDueFall(path))
             recordTakeoverFolder(mode, path);
     } else if (mode == PROGRAM_MODE::FAHRTENBUCH) {
-        m_window.slotHandleModiSelection(PROGRAM_MODE::FAHRTENBUCH, CommandId::NewCaseOrTakeover, QString());
+        m_window.handleModeSelection(*passage, PROGRAM_MODE::FAHRTENBUCH, CommandId::NewCaseOrTakeover);
     }
-}
-
-bool TakeoverStart::saveQuestion(bool& discard)
-{
-    if (noCaseYet())
-        return true;
-    switch (CaseExitGate(m_window).pass()) {
-    case EnteredDataAnswer::NothingToSave: return true;
-    case EnteredDataAnswer::NotSaved: discard = true; return true;
-    case EnteredDataAnswer::Cancelled:
-    case EnteredDataAnswer::SaveFailed: return false;
-    case EnteredDataAnswer::Saved: break;
-    }
-    if (Steuer* saved = GetSteuerPtr(ProjektIndex::activeIndex()))
-        saved->ClearSichernNoetig();
-    return true;
-}
-
-void TakeoverStart::dropDiscardedChanges(bool discard)
-{
-    if (Steuer* steuer = discard ? GetSteuerPtr(ProjektIndex::activeIndex()) : nullptr)
-        steuer->ClearSichernNoetig();
 }
 
 QString TakeoverStart::chooseSourceFile(PROGRAM_MODE mode, ShowBackStageGuard& guard, bool& currentYear)

@@ -28,12 +28,6 @@ public:
     static void recordTakeoverFolder(PROGRAM_MODE mode, const QString& path);
 
 private:
-    // False when the user cancelled (or the save failed). discard: the user
-    // chose not to save; the changes count as gone only once the takeover
-    // goes on (dropDiscardedChanges), so that a takeover that stops keeps
-    // them asked for.
-    bool saveQuestion(bool& discard);
-    static void dropDiscardedChanges(bool discard);
     // The file chosen in the file dialog and accepted; empty when none (the
     // guard then shows the start page). currentYear: a file of the current
     // year outside the pairs, for the question to open it normally.

@@ -37,6 +37,7 @@
 #include "gui/update/vnupdateprocess.h"
 #include "imports/tree/vnimporttreedialog.h"
 #include "kvoservices/files/temporarilyfilestrash.h"
+#include "mandverw/mvmsg.h"
 #include "plausi/kvolesezeichenflyout.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 #include "steuer/mainfilter.h"
@@ -175,39 +176,45 @@ int WindowLifeCycle::prepareQuitWithoutInteraction()
     // the case is touched.
     if (vn_checkDependentPrograms() != 0)
         return 1;
+    m_window.checkPlanspielModus(true);
+    // The close of the window, "Beenden", Ctrl+Q and the end of the session
+    // come here alike: the gate first, with every window still open on what
+    // the user entered; a sample case offers "Speichern unter" as any case
+    // offers its save.
+    if (!m_window.passCaseGate())
+        return 1;
+    tearDown();
+    // The help's search index is made in one pass when first asked for:
+    // no indexer runs that the end would have to stop.
+    return m_window.vnSteuerMainWindow::prepareQuitWithoutInteraction();
+}
+
+void WindowLifeCycle::tearDown()
+{
     Verwaltung* stack = GetFensterStack(1);
     if (stack->GetTop())
         stack->KillAll();
-    m_window.checkPlanspielModus(true);
     if (m_window.m_viewController)
         m_window.m_viewController->deleteViewer(printViewer);
-
-    bool stop = false;
-    Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    const bool changed = steuer && steuer->SichernNoetig() != 0;
-    // A sample case is never saved (its entries go when it closes): its save
-    // answers "not saved", which would refuse the quit.
-    const bool sample = vnOptionsGlobal::getBoolOption(OptionKey::Musterfall, OptionSection::FileProperties);
-    // The save question is asked whether auto-save is on or not: auto-save
-    // writes a copy against a crash, never the case itself, and a case the
-    // user chose not to save is not written at the end either.
-    if (changed && !sample) {
-        const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-        stop = !CaseExitGate::opens(answer);
-        if (!stop)
-            steuer->ClearSichernNoetig();
-    }
-    if (!stop && AutoSave::autoSaveTime() != QTime(0, 0))
+    // The gate was passed: what the user gave up is not written at the end,
+    // and auto-save writes a copy against a crash, never the case itself.
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->ClearSichernNoetig();
+    if (AutoSave::autoSaveTime() != QTime(0, 0))
         m_window.cleanUpStage(0, false);
-
     m_window.closeCloudFile();
     if (vnCloudAccessManager* cloud = vnCloudAccessManager::getInstance()) {
         if (cloud->isLoggedIn())
             cloud->logout();
     }
-    // The help's search index is made in one pass when first asked for:
-    // no indexer runs that the end would have to stop.
-    return stop ? 1 : m_window.vnSteuerMainWindow::prepareQuitWithoutInteraction();
+    if (m_window.isMVMode())
+        vn_mvSendProgramEnd();
+    if (DatenBase::switchCacheMap())
+        DatenBase::clearEmptyCachedDBs();
+    vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
+    AutoSave::cleanUpAutoSave();
+    vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
+    LockFile::cleanUpLockFile();
 }
 
 void WindowLifeCycle::refreshAfterRebuild()
@@ -271,7 +278,7 @@ void WindowLifeCycle::restartAutoSaveAndReleaseLock()
     LockFile::cleanUpLockFile();
 }
 
-void WindowLifeCycle::restartModeSelection(bool value, bool keep)
+void WindowLifeCycle::restartModeSelection(const CasePassage&, bool value, bool keep)
 {
     if (!keep)
         restartAutoSaveAndReleaseLock();

@@ -1,5 +1,6 @@
 #pragma once
 
+class CasePassage;
 class vnFhoMainWindow;
 
 // The life cycle of the main window for a program mode: initialisation, the
@@ -16,13 +17,17 @@ public:
     void init();
     void createMainNaviView();
     void cleanUpStage(int stage, bool keep);
-    void restartModeSelection(bool value, bool keep);
+    void restartModeSelection(const CasePassage& passage, bool value, bool keep);
     // Auto-save starts anew and the case file's lock is let go (logged).
     void restartAutoSaveAndReleaseLock();
+    // The case gate, then the teardown; 1 keeps the program running.
     int prepareQuitWithoutInteraction();
     void refreshAfterRebuild();
     void doAfterShowMainWindow();
 
 private:
+    // Everything of the case and the window that goes when the window closes.
+    void tearDown();
+
     vnFhoMainWindow& m_window;
 };

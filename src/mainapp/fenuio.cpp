@@ -1,5 +1,4 @@
 #include "mainapp/fenuio.h"
-#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
@@ -126,10 +125,13 @@ bool readAhead(QWidget* window, const QString& path)
 
 } // namespace
 
-int CaseLoad::loadProject(const QString& path, bool batch)
+int CaseLoad::loadProject(const CasePassage& passage, const QString& path, bool batch)
 {
     if (WorkInProgress::refused())
         return 0;
+    // A route of the file (a takeover, an assistant) goes on with the
+    // passage of the command that loads it.
+    const HeldPassage::Hold hold = m_window.holdCasePassage(passage);
     const PasswordQueryScope passwordQuery;
     m_window.toggleFormViewer();
     const QString previousName = m_window.getFName();
@@ -162,7 +164,7 @@ int CaseLoad::loadProject(const QString& path, bool batch)
     if (info.getModiToLoadWith() == PROGRAM_MODE::EUE && info.getProgID() == CaseFileVersion::kProfitProgramId)
         GetGlobal()->setSteuerjahr(profitFileTaxYear(info, forced));
     if (import) {
-        const int routed = routeEarlierYearFile(info, file);
+        const int routed = routeEarlierYearFile(passage, info, file);
         if (routed >= 0) {
             // The file never becomes the case file: the case keeps its name.
             if (m_window.getFName() == file)
@@ -189,13 +191,13 @@ int CaseLoad::loadProject(const QString& path, bool batch)
             m_window.setFName(QString());
             return 1;
         }
-        return takeOverLoadedEarlierCase(file, infos);
+        return takeOverLoadedEarlierCase(passage, file, infos);
     }
     finishLoad(result, batch);
     return result >= 0 ? 1 : 0;
 }
 
-int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString& path)
+int CaseLoad::routeEarlierYearFile(const CasePassage& passage, const HortelProjectInfo& info, const QString& path)
 {
     const PROGRAM_MODE fileMode = PROGRAM_MODE(info.getModiToLoadWith());
     if (isTakeoverSelectionMode(fileMode) && KVO::Project::isModiAvailible(fileMode)) {
@@ -218,13 +220,14 @@ int CaseLoad::routeEarlierYearFile(const HortelProjectInfo& info, const QString&
         if (result == 0)
             return 0;
         CaseHandOver::handOver(path);
-        m_window.slotHandleModiSelection(fileMode, CommandId::LoadCaseFile, QString());
+        m_window.handleModeSelection(passage, fileMode, CommandId::LoadCaseFile);
         return result;
     }
     return -1;
 }
 
-int CaseLoad::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos)
+int CaseLoad::takeOverLoadedEarlierCase(const CasePassage& passage, const QString& path,
+                                        HortelProjectInfoInfoCollection& infos)
 {
     m_window.fOpenClosePopups(0, 0);
     // The earlier case never becomes the case file.
@@ -245,7 +248,7 @@ int CaseLoad::takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoIn
             m_window.updateGui(14);
             return 1;
         }
-        m_window.resetCaseState(true, false);
+        m_window.resetCaseState(passage, true, false);
         QCoreApplication::postEvent(vnCommonApplication::commonMainWidget(), new vnUpdateGuiEvent(0));
         m_window.showBackStage();
         return 0;
@@ -446,7 +449,7 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
     const bool caseWasOpen = value == 0 && m_window.isCaseOpen() && KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH);
     const QString openName = m_window.getFName();
     const QString shownPage = GetFensterStack(1)->topDlgPath();
-    if (value == 0 && !CaseExitGate::opens(CaseExitGate(m_window).pass()))
+    if (value == 0 && !m_window.passCaseGate())
         return kWizardFinished;
     // The takeover fills the logbook of a case of the logbook mode: an
     // earlier logbook opened in another mode enters it first.

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CasePassage;
 class HortelProjectInfo;
 class HortelProjectInfoInfoCollection;
 class QWidget;
@@ -16,7 +17,7 @@ class CaseLoad
 public:
     explicit CaseLoad(vnFhoMainWindow& window) : m_window(window) {}
 
-    int loadProject(const QString& path, bool batch);
+    int loadProject(const CasePassage& passage, const QString& path, bool batch);
     // Reads the file on a worker behind a modal progress window, the window
     // answering, before the case store's load takes the read over.
     int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos, int flags);
@@ -30,13 +31,13 @@ public:
 private:
     // The load's earlier-year routes by the file's mode: 1 or 0 when the route
     // ended the load, -1 when the load goes on.
-    int routeEarlierYearFile(const HortelProjectInfo& info, const QString& path);
+    int routeEarlierYearFile(const CasePassage& passage, const HortelProjectInfo& info, const QString& path);
     // The developer I/O test's reduced load.
     int loadProjectForIoTest(const QString& path, bool batch);
     // The final steps of a load (view, ribbon, start centre, bookings).
     void finishLoad(int result, bool batch);
     // Takes the earlier case just loaded over into a new case.
-    int takeOverLoadedEarlierCase(const QString& path, HortelProjectInfoInfoCollection& infos);
+    int takeOverLoadedEarlierCase(const CasePassage& passage, const QString& path, HortelProjectInfoInfoCollection& infos);
     // Reads the file into the slot, with the lock, the auto-save and the
     // stamp of a case opened (importMode 0).
     int readCaseFile(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos, int flags);

@@ -149,7 +149,7 @@ QString OwnFileTakeover::chooseFile()
 void OwnFileTakeover::openAsCase(const QString& path)
 {
     std::unique_ptr<KvoServices::WaitCursor> wait(new KvoServices::WaitCursor);
-    if (!m_window.askForSave())
+    if (!m_window.passCaseGate())
         return;
     const OwnTaxFile own = ownTaxFileOf(path);
     KVO::Project::setCurrentModi(own.mode);

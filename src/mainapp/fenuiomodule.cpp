@@ -102,7 +102,7 @@ QString ModuleTakeover::sourceFile(vnCommandEvt* evt)
         return handedOver;
     const vnProjectMainWindow::Popups popups = m_window.fOpenClosePopups(0, 0);
     QString path;
-    if (!m_window.fOpenForm(path, 2) || !m_window.askForSave()) {
+    if (!m_window.fOpenForm(path, 2) || !m_window.passCaseGate()) {
         m_window.finishDueCommand(evt);
         m_window.showPopups(popups);
         return QString();

@@ -38,10 +38,11 @@ void SampleCaseFiles::loadMusterfall()
     const PROGRAM_MODE mode = KVO::Project::getCurrentModi();
     const QString path = vnFhoMainWindow::musterFallDateiname(mode, true);
     if (path.isEmpty()) {
-        // The income tax's sample cases are the open dialog's own page.
+        // The income tax's sample cases are the open dialog's own page: the
+        // sample chosen there goes on with this command's passage.
         if (KVO::Project::isModiActive(PROGRAM_MODE::EST_MODUL)) {
-            if (m_window.askForSave())
-                m_window.showOpenDialog(mode, OpenDialogRules::SampleCaseKind, false);
+            if (const std::optional<CasePassage> passage = m_window.passCaseGate())
+                m_window.showOpenDialog(mode, OpenDialogRules::SampleCaseKind, false, passage);
         } else {
             kvoMessageHinweis(&m_window,
                               QStringLiteral("Für diesen Programmteil gibt es keinen Musterfall; Musterfälle gibt es "
@@ -57,9 +58,10 @@ void SampleCaseFiles::loadMusterfall()
                         QStringLiteral("Musterfall"));
         return;
     }
-    // The working copy is made only once the user chose to open it.
-    if (!m_window.askForSave())
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return;
+    // The working copy is made only once the user chose to open it.
     if (!QFileInfo::exists(path)) {
         if (!vn_copyFile(vnFhoMainWindow::musterFallDateiname(mode, false), path, false)) {
             kvoMessageError(&m_window,
@@ -71,6 +73,7 @@ void SampleCaseFiles::loadMusterfall()
         }
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteUser);
     }
+    m_window.handCasePassageTo(CommandId::LoadCaseFile, *passage);
     PostQtWmCommand(m_window, CommandId::LoadCaseFile, path);
 }
 

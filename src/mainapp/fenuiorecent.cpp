@@ -13,20 +13,24 @@ int RecentCases::menuLastProject(vnCommandEvt* evt)
     if (!evt->hasStringValue()) {
         m_window.toggleFormViewer();
         const int index = m_window.MenuLastProject_Index(evt);
-        if (index == 0 || !m_window.MenuLastProject_FileCheck(index) || !m_window.askForSave())
+        if (index == 0 || !m_window.MenuLastProject_FileCheck(index))
+            return 1;
+        const std::optional<CasePassage> passage = m_window.passCaseGate();
+        if (!passage)
             return 1;
         GetFensterStack(1)->KillAll();
-        if (!m_window.MenuLastProject_LadenDB(index))
+        if (!m_window.MenuLastProject_LadenDB(*passage, index))
             m_window.updateGui(1024);
         return 1;
     }
-    if (!m_window.askForSave())
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return 1;
     GetFensterStack(1)->KillAll();
     if (!m_window.MenuLastProject_PrepareLadenDB(0))
         return 0;
     m_window.MenuLastProject_BeforeLadenDB(0);
-    m_window.loadCaseFileByPath(evt->stringValue());
+    m_window.loadCaseFileByPath(*passage, evt->stringValue());
     m_window.MenuLastProject_AfterLadenDB(0);
     return 1;
 }

@@ -1,5 +1,4 @@
 #include "mainapp/fenuiosave.h"
-#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
@@ -418,17 +417,6 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
     if (!parts.profitTakeoverFile.isEmpty())
         m_window.setProjectDueFilename(QString());
     return ::defaultSaveAsName(parts);
-}
-
-bool CaseSave::askForSave()
-{
-    if (!caseIsOpen())
-        return true;
-    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (answer == EnteredDataAnswer::NothingToSave)
-        return true;
-    QCoreApplication::processEvents();
-    return CaseExitGate::opens(answer);
 }
 
 int CaseSave::updateLastProject(const QString& path)

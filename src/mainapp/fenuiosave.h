@@ -43,7 +43,6 @@ public:
     // The proposal of defaultSaveAsName for the case of the slot; a profit
     // file taken over names one proposal only.
     QString defaultSaveAsName(ProjektIndex slot);
-    bool askForSave();
     int updateLastProject(const QString& path);
 
 private:

@@ -334,7 +334,8 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
         emit m_window.dueFileDlgCancled();
         return 1;
     }
-    if (!m_window.askForSave()) {
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage) {
         m_window.showPopups(popups);
         return 1;
     }
@@ -383,7 +384,7 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
         if (done == 0) {
             // A cancelled selection leaves no half-taken case behind: an
             // empty case and the start page, as a cancelled load does.
-            m_window.resetCaseState(true, false);
+            m_window.resetCaseState(*passage, true, false);
             m_window.showBackStage();
         } else if (vnPlhImport::instance()->isConnected()) {
             m_window.updateGui(0x800);

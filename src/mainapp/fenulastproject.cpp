@@ -1,7 +1,6 @@
 // Reopening a case, normally the last one: in its own program mode, after
 // its password, or handed to the next year's program instead.
 #include "core/data/datentyp.h"
-#include "mainapp/caseexitgate.h"
 #include "mainapp/fenumodi.h"
 
 #include "mainapp/fenu.h"
@@ -51,9 +50,9 @@ private:
 
 } // namespace
 
-void ModeSelection::backToModeSelection()
+void ModeSelection::backToModeSelection(const CasePassage& passage)
 {
-    m_window.restartModeSelection(true, false);
+    m_window.restartModeSelection(passage, true, false);
     if (vnCommonMainWindow* common = vnCommonApplication::commonMainWidget())
         QCoreApplication::postEvent(common, new vnUpdateGuiEvent(0));
     m_window.showBackStage();
@@ -77,13 +76,13 @@ int ModeSelection::reloadLastProject(const QString& path)
     }
     // A save that did not happen (file dialog cancelled, write error) must
     // not let the reload discard the changes.
-    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (!CaseExitGate::opens(answer))
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return -1;
     if (vn_getTestFlags() & kFreshStartTestFlag) {
         GetFensterStack(1)->KillAll();
         vn_neuesProjekt(ProjektIndex::activeIndex());
-        m_window.restartModeSelection(true, false);
+        m_window.restartModeSelection(*passage, true, false);
     }
     if (m_window.m_viewController)
         m_window.m_viewController->setDefaultViewer(ViewerType(-1));
@@ -96,7 +95,7 @@ int ModeSelection::reloadLastProject(const QString& path)
         m_window.setFName(QString());
         if (Steuer* open = GetSteuerPtr(ProjektIndex::activeIndex()))
             open->ClearSichernNoetig();
-        m_window.slotHandleModiSelection(PROGRAM_MODE::KEIN_MODUS, CommandId::CloseCase);
+        m_window.handleModeSelection(*passage, PROGRAM_MODE::KEIN_MODUS, CommandId::CloseCase);
         if (vnCommonMainWindow* common = vnCommonApplication::commonMainWidget())
             common->setProperty("fromBackstage", QStringLiteral("1"));
         return 0;
@@ -104,7 +103,7 @@ int ModeSelection::reloadLastProject(const QString& path)
 
     const bool previousYearData = NextYearProgram::hasPreviousYearData(file);
     if (!askPasswordBeforeLoad(file, path)) {
-        backToModeSelection();
+        backToModeSelection(*passage);
         return 0;
     }
     if (vnOptionsGlobal::getOptionData(OptionKey::PasswortAbgefragt, OptionSection::Private).isEmptyValue())
@@ -123,11 +122,11 @@ int ModeSelection::reloadLastProject(const QString& path)
     int loaded = 0;
     {
         const ForcedTakeoverDuringLoad forced(loadMode != PROGRAM_MODE::EUE && previousYearData);
-        loaded = m_window.LoadProject(file, 0, false);
+        loaded = m_window.LoadProject(*passage, file, 0, false);
     }
     if (loaded == 0) {
         if (previous.isEmpty()) {
-            backToModeSelection();
+            backToModeSelection(*passage);
         } else if (!m_window.d->m_caseFromTakeover) {
             CaseHandOver::setLastCase(previous);
             remembered = previous;

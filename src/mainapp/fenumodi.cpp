@@ -541,35 +541,61 @@ int ModeSelection::continueConnectorStart()
 
 void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
 {
+    if (refusesStart(command))
+        return;
+    // The gate before anything of the open case goes, with its windows still
+    // open on what was typed.
+    CaseExitGate gate(m_window);
+    const std::optional<CasePassage> passage = m_window.passCaseGate(gate);
+    if (!passage) {
+        dropHandedOverCase(command);
+        // The case whose save failed is shown again.
+        if (gate.saveFailed()) {
+            setFromBackstage("1");
+            QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
+        }
+        return;
+    }
+    // The save named the saved file the last case: the file about to be
+    // opened is the last case again.
+    const QString handedOver = CaseHandOver::file();
+    if (passage->answer() == CasePassage::Answer::Saved && !handedOver.isEmpty())
+        CaseHandOver::setLastCase(handedOver);
+    handleModeSelection(*passage, modi, command);
+}
+
+bool ModeSelection::refusesStart(ulong command)
+{
     // Every new case, takeover and mode switch of the start centre and the
     // menus comes here: none under a running work.
     if (WorkInProgress::refused())
-        return;
+        return true;
     // The step closes the dialogs and lets queued events run; a selection
     // that arrives meanwhile would switch under the running one.
     if (m_inProgress) {
-        vn_logWarning(QStringLiteral("Programmmodus-Auswahl (0x%1, %2) verworfen: eine Auswahl läuft noch")
-                          .arg(ulong(modi), 0, 16)
-                          .arg(command));
-        return;
+        vn_logWarning(QStringLiteral("Programmmodus-Auswahl (%1) verworfen: eine Auswahl läuft noch").arg(command));
+        return true;
     }
+    if (m_window.checkPlanspielModus(false))
+        return true;
+    // The case on screen is the file to reopen: nothing is left.
+    if (command == CommandId::ReopenLastCase && !m_window.checkIfDifferentFile(CaseHandOver::file())) {
+        refreshForOpenCase();
+        return true;
+    }
+    return false;
+}
+
+void ModeSelection::handleModeSelection(const CasePassage& passage, PROGRAM_MODE modi, ulong command)
+{
+    if (refusesStart(command))
+        return;
     const QScopedValueRollback<bool> inProgress(m_inProgress, true);
+    // Every step of the selection, and the command it posts, goes on with
+    // this passage.
+    const HeldPassage::Hold hold = m_window.holdCasePassage(passage);
     setSessionOption(OptionKey::PasswortAbgefragt, DatenTyp(0));
     setFromBackstage("0");
-    if (m_window.checkPlanspielModus(false))
-        return;
-    if (command == CommandId::ReopenLastCase
-        && !m_window.checkIfDifferentFile(
-            CaseHandOver::file())) {
-        refreshForOpenCase();
-        return;
-    }
-    if (isOneOf(command, {CommandId::NewCase, CommandId::CloseCase, CommandId::ReopenLastCase,
-                          CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct})
-        && !saveBeforeModeStart()) {
-        dropHandedOverCase(command);
-        return;
-    }
     if (isOneOf(command, {CommandId::NewCase, CommandId::ReopenLastCase, CommandId::NewCaseOrTakeover,
                           CommandId::TakeoverFromSelection, CommandId::BatchTakeover, CommandId::SampleCase,
                           CommandId::ImportFromOtherProgram, CommandId::ImportFromOnlineProduct}))
@@ -603,7 +629,7 @@ void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
 
     const bool connectorDecides = GetGlobal()->isNUVVersion() && vnPlhImport::instance()->isConnected();
     if (!connectorDecides && (modi == 0 || modi == KVO::Project::getCurrentModi()))
-        startActionInSameMode(command);
+        startActionInSameMode(passage, command);
     else if (command != 0)
         startActionInMode(modi, command);
 }
@@ -620,30 +646,6 @@ void ModeSelection::refreshForOpenCase()
     } else {
         kvo_logAssert("mainapp/fenu", __LINE__, QStringLiteral("Keine Option Toolbar/Ribbon/Backstage"));
     }
-}
-
-bool ModeSelection::saveBeforeModeStart()
-{
-    if (noCaseYet())
-        return true;
-    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (answer == EnteredDataAnswer::Cancelled)
-        return false;
-    if (answer == EnteredDataAnswer::Saved || answer == EnteredDataAnswer::SaveFailed) {
-        // The file about to be opened becomes the last case; an empty option
-        // keeps the last case as it is.
-        const QString handedOver = CaseHandOver::file();
-        if (!handedOver.isEmpty())
-            CaseHandOver::setLastCase(handedOver);
-        if (answer == EnteredDataAnswer::SaveFailed) {
-            setFromBackstage("1");
-            QMetaObject::invokeMethod(&m_window, "closeBackStage", Qt::QueuedConnection);
-            return false;
-        }
-    }
-    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-        steuer->ClearSichernNoetig();
-    return true;
 }
 
 void ModeSelection::dropHandedOverCase(ulong command)
@@ -728,12 +730,15 @@ void ModeSelection::leaveOtherModesPage()
         factory->openDialogByDlgPath(QStringLiteral("DEFAULTDLG"));
 }
 
-void ModeSelection::startActionInSameMode(ulong command)
+void ModeSelection::startActionInSameMode(const CasePassage& passage, ulong command)
 {
     if (command == 0)
         return;
     const UpdateBlocker blocker(&m_window);
     GetFensterStack(1)->KillAll();
+    // The command runs after this one: the passage goes with it, and with
+    // it alone.
+    m_window.handCasePassageTo(unsigned(command), passage);
     postToMainWidget(command);
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
         && (command == CommandId::NewCaseOrTakeover || command == CommandId::TakeoverFromSelection))

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CasePassage;
 class ProjektIndex;
 class vnFhoMainWindow;
 
@@ -21,7 +22,9 @@ public:
     ModeSelection& operator=(const ModeSelection&) = delete;
 
     int handelModiSelection(ulong level, ulong cmd, int startUp, int mandantenModus);
+    // The case gate, then handleModeSelection.
     void slotHandleModiSelection(PROGRAM_MODE modi, ulong command);
+    void handleModeSelection(const CasePassage& passage, PROGRAM_MODE modi, ulong command);
     bool switchModeTo(PROGRAM_MODE mode, int flag);
     int reloadLastProject(const QString& path);
     void reopenHandedOverCase();
@@ -48,8 +51,10 @@ private:
     bool applyPlhStartAction();
     void exchangePlhPersData(int direction);
     void refreshForOpenCase();
-    // False when the user cancelled or the save failed.
-    bool saveBeforeModeStart();
+    // A selection that cannot start now (a work runs, a selection runs,
+    // planning stays on, the file to reopen is open), before anything is
+    // asked.
+    bool refusesStart(ulong command);
     // False when the handed-over file's password was refused.
     bool askHandedOverCasePassword();
     // A command that does not go on lets go of the case handed over to be
@@ -61,12 +66,12 @@ private:
     bool askPasswordBeforeLoad(const QString& file, const QString& prompt);
     // After a failed or refused reopening: the mode selection and the start
     // page again.
-    void backToModeSelection();
+    void backToModeSelection(const CasePassage& passage);
     // False (with a log line, a message and the hand-over emptied) for a mode
     // that is not one mode bit the edition offers.
     bool acceptsRequestedMode(PROGRAM_MODE mode);
     void startActionInMode(PROGRAM_MODE modi, ulong command);
-    void startActionInSameMode(ulong command);
+    void startActionInSameMode(const CasePassage& passage, ulong command);
     // After a switch with a new case: the new mode's first page in place of
     // a page of the mode left.
     void leaveOtherModesPage();

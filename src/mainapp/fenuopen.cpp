@@ -81,11 +81,6 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
             m_window.showPopups(popups);
             return 1;
         }
-        if (!m_window.askForSave()) {
-            vn_makeHomeDirCurrentDir();
-            m_window.finishOpenCommand(evt);
-            return 1;
-        }
     } else {
         if (!handedOverFile(path))
             return 0;
@@ -94,13 +89,23 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
             return 1;
         }
     }
-
-    // Checked before anything of the open case changes.
-    if (HortelProjectInfo(path).getErrorValue(0) == CaseFileNewerVersion) {
-        refuseNewerVersion(m_window, path);
+    // The file is checked before anything is asked: one that cannot take the
+    // open case's place (another mode's, damaged, of a newer version) leaves
+    // the case and what was typed into it as they are.
+    const int error = HortelProjectInfo(path).getErrorValue(0);
+    if (error == CaseFileNewerVersion || !isLoadableFile(error)) {
+        if (error == CaseFileNewerVersion)
+            refuseNewerVersion(m_window, path);
+        else
+            m_window.showIoError(error, path);
         m_window.finishOpenCommand(evt);
         m_window.showPopups(popups);
         return 0;
+    }
+    if (!m_window.passCaseGate()) {
+        vn_makeHomeDirCurrentDir();
+        m_window.finishOpenCommand(evt);
+        return 1;
     }
     Verwaltung* stack = GetFensterStack(1);
     stack->KillAll();

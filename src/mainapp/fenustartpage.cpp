@@ -1,5 +1,4 @@
 #include "mainapp/fenustartpage.h"
-#include "mainapp/caseexitgate.h"
 
 #include "core/data/datentyp.h"
 #include "mainapp/backstage/kvo_startcenter.h"
@@ -197,8 +196,8 @@ void StartPageDisplay::jumpToOpenNew()
 
 bool StartPageDisplay::saveBeforeLeaving()
 {
-    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (!CaseExitGate::opens(answer))
+    // The start centre takes the window's place: the case is left for it.
+    if (!m_window.passCaseGate())
         return false;
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();

@@ -4,7 +4,6 @@
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
 #include "core/case/fallinfo.h"
-#include "core/case/lockfile.h"
 #include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 #include "core/cloud/vncloudaccessmanager.h"
@@ -28,7 +27,6 @@
 #include "gui/guide/vnhelppage.h"
 #include "gui/help/fenuhelp.h"
 #include "gui/help/helppages.h"
-#include "gui/mainwindow/autosave.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/message/vnmessagebox.h"
 #include "gui/style/vnicons.h"
@@ -244,10 +242,11 @@ int MainWindowCommands::newEmptyCase(vnCommandEvt* evt)
     // changes are confirmed rather than offered for saving.
     const CaseExitGate::Kind kind = evt->id() == CommandId::NewEmptyCaseChecked ? CaseExitGate::Kind::AskToSave
                                                                               : CaseExitGate::Kind::ConfirmDiscard;
-    if (!CaseExitGate::opens(CaseExitGate(m_window).pass(kind)))
+    const std::optional<CasePassage> passage = m_window.passCaseGate(kind, KvoServices::MessageText());
+    if (!passage)
         return base(evt);
     QApplication::beep();
-    m_window.restartModeSelection(false, false);
+    m_window.restartModeSelection(*passage, false, false);
     return 1;
 }
 
@@ -258,10 +257,10 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
     const QString title = QStringLiteral("Neuer Mandant?");
     if (m_window.checkPlanspielModus(false))
         return 1;
-    const EnteredDataAnswer answer = CaseExitGate(m_window).pass();
-    if (!CaseExitGate::opens(answer))
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return base(evt);
-    if (answer == EnteredDataAnswer::NothingToSave && !m_window.isPLHConnectedOrMVMode()) {
+    if (!passage->answered() && !m_window.isPLHConnectedOrMVMode()) {
         const vnError question(&m_window, QStringLiteral("Wollen Sie einen neuen Mandanten auswählen?"), false, title, 4);
         if (!question.isYes())
             return base(evt);
@@ -408,16 +407,18 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     if (m_window.isPlanspielModus())
         return 1;
     const bool quit = evt->id() == CommandId::Quit;
-    // The save question is asked for an open case only, while its forms are
-    // still open with what the user entered.
-    bool asked = false;
+    // The save question is asked while the forms are still open with what
+    // the user entered; its answer holds for every step of this command,
+    // the window's close included.
+    std::optional<CasePassage> passage;
     if (!m_window.isFlag(EndChosen)) {
-        if (!m_window.askForSave()) {
+        passage = m_window.passCaseGate();
+        if (!passage) {
             guideOffWhenOn();
             return 1;
         }
-        asked = m_window.isCaseOpen();
     }
+    const HeldPassage::Hold hold = m_window.holdCasePassage(passage);
     if (!dialogsGaveWay(evt))
         return 1;
     const bool hadFile = !m_window.getFName(0).isEmpty();
@@ -434,11 +435,11 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
         if (hadFile)
             vnInet::callActionsOnProjectEnd();
         if (answer == QuitBoxAnswer::BackToStart) {
-            if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-                steuer->ClearSichernNoetig();
+            // The case's end was announced above.
             m_window.setFName(QString());
             // The user chose to leave the case: the close asks no more.
             setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
+            m_window.handCasePassageTo(CommandId::CloseCase, *passage);
             PostQtWmCommand(m_window, CommandId::CloseCase);
             return 1;
         }
@@ -450,44 +451,14 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     }
     if (m_window.m_viewController)
         m_window.m_viewController->deleteViewer(AllPageViewers);
-    // The user has answered the save question: the window closes, or the
-    // case is left, without it.
-    if (asked) {
-        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
-            steuer->ClearSichernNoetig();
-    }
     if (!quit) {
         switchModeByCommand(evt);
         return 1;
     }
-    endProgram();
-    return 1;
-}
-
-// The window closes through its quit preparation; auto-save and the case
-// file's lock go only when it did close, so that a program kept running
-// keeps its case locked and saved.
-void MainWindowCommands::endProgram()
-{
-    bool closed = false;
-    const QMetaObject::Connection closing
-        = QObject::connect(&m_window, &vnCommonMainWindow::mainWindowClosed, [&closed] { closed = true; });
+    // The window's close passes the gate with this command's passage, then
+    // tears down.
     vn_quitApplication();
-    QObject::disconnect(closing);
-    if (!closed)
-        return;
-    // Only a window that did close tells the client-management program: a
-    // dependent program may still keep it open. The quit box, which alone
-    // marks the end as chosen, never shows in client-management mode, so the
-    // mark is not asked for.
-    if (m_window.isMVMode())
-        vn_mvSendProgramEnd();
-    if (DatenBase::switchCacheMap())
-        DatenBase::clearEmptyCachedDBs();
-    vn_logInfo(QStringLiteral("AutoSave::cleanUpAutoSave()"));
-    AutoSave::cleanUpAutoSave();
-    vn_logInfo(QStringLiteral("LockFile::cleanUpLockFile()"));
-    LockFile::cleanUpLockFile();
+    return 1;
 }
 
 PROGRAM_MODE MainWindowCommands::modeOfSwitchCommand(unsigned short id)
@@ -532,21 +503,10 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
         return 1;
     // With the ribbon the program selection is the start page.
     if (id == LeaveCase && vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon)) {
-        if (CaseExitGate::opens(CaseExitGate(m_window).pass()))
+        if (m_window.passCaseGate())
             m_window.showBackStage();
         return 1;
     }
-    const bool noCase = noCaseYet();
-    if (noCase)
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
-    m_window.setCaseOpen(true);
-    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
-    if (vnCommonApplication* app = vn_getCommonApplication())
-        app->saveSettings(false);
-
-    const bool closing = id == CloseCase;
-    const QString title = closing ? QStringLiteral("Datei schließen?") : QStringLiteral("Neue Datei anlegen?");
-    const bool nuv = GetGlobal()->isNUVVersion();
     if (m_window.checkPlanspielModus(false)) {
         kvoPlausilistenFlyout::kill();
         return 1;
@@ -554,54 +514,74 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     // An import never replaces the open case unasked: the user chooses a new
     // case or the open one.
     const bool import = id == ImportFromOnlineProduct || id == ImportFromOtherProgram;
-    if (import && !noCase) {
+    if (import && !noCaseYet()) {
         switch (askImportTarget(id)) {
         case ImportTarget::Cancelled: return 1;
         case ImportTarget::OpenCase: importIntoOpenCase(id); return 1;
         case ImportTarget::NewCase: break;
         }
     }
+    const std::optional<CasePassage> passage = passLeavingQuestions(id, import);
+    if (!passage)
+        return 1;
+    killAllDialogs(evt);
+    m_window.setCaseOpen(true);
+    vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::TechhelpGlobalplausiNeedupdate);
+    if (vnCommonApplication* app = vn_getCommonApplication())
+        app->saveSettings(false);
+    if (!m_window.getFName(0).isEmpty())
+        vnInet::callActionsOnProjectEnd();
+    if (id == CloseCase)
+        m_window.closeCloudFile();
+    if ((id == NewCase || id == CloseCase) && KVO::Project::isModiActive(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA))
+        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
+    // The input-check list is the left case's.
+    kvoPlausilistenFlyout::kill();
+    if (id == LeaveCase)
+        m_window.restartModeSelection(*passage, true, false);
+    else
+        replaceCase(*passage, id, import);
+    return 1;
+}
 
+// The gate, and without unsaved data the question whether to leave at all.
+std::optional<CasePassage> MainWindowCommands::passLeavingQuestions(unsigned short id, bool import)
+{
+    using namespace CommandId;
+    if (noCaseYet())
+        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(1));
     const KvoServices::MessageText lead
         = m_window.d->cloudLogoutPending
               ? KvoServices::MessageText(QStringLiteral("Mit der Abmeldung wird die Datei auf diesem Gerät geschlossen."))
               : KvoServices::MessageText();
-    const EnteredDataAnswer answer
-        = noCase ? EnteredDataAnswer::NothingToSave : CaseExitGate(m_window).pass(CaseExitGate::Kind::AskToSave, lead);
-    if (answer == EnteredDataAnswer::Cancelled)
+    const std::optional<CasePassage> passage = m_window.passCaseGate(CaseExitGate::Kind::AskToSave, lead);
+    if (!passage) {
         m_window.d->cloudLogoutPending = false;
-    if (!CaseExitGate::opens(answer))
-        return 1;
-    if (answer != EnteredDataAnswer::NothingToSave) {
-        killAllDialogs(evt);
-    } else {
-        if (!(id == LeaveCase && nuv) && !import) {
-            const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
-            const bool fromStartPage
-                = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
-            if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt).toInt() == 0) {
-                const vnError question(&m_window, leaveQuestion(id), false, title, 4);
-                if (!question.isYes())
-                    return 1;
-            }
+        return std::nullopt;
+    }
+    if (passage->answered())
+        return passage;
+    if (!(id == LeaveCase && GetGlobal()->isNUVVersion()) && !import) {
+        const QWidget* mainWidget = vnCommonApplication::commonMainWidget();
+        const bool fromStartPage = mainWidget && mainWidget->property("fromBackstage").toString() == QLatin1String("1");
+        if (!fromStartPage && privateOption(OptionKey::UeberspringeFrageNachNeuemProjekt).toInt() == 0) {
+            const QString title = id == CloseCase ? QStringLiteral("Datei schließen?") : QStringLiteral("Neue Datei anlegen?");
+            const vnError question(&m_window, leaveQuestion(id), false, title, 4);
+            if (!question.isYes())
+                return std::nullopt;
         }
-        setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
-        killAllDialogs(evt);
     }
+    setPrivateOption(OptionKey::UeberspringeFrageNachNeuemProjekt, DatenTyp(0));
+    return passage;
+}
 
-    if (!m_window.getFName(0).isEmpty())
-        vnInet::callActionsOnProjectEnd();
-    if (closing)
-        m_window.closeCloudFile();
-    if ((id == NewCase || closing) && KVO::Project::isModiActive(PROGRAM_MODE::EST | PROGRAM_MODE::EST_KORVENNA))
-        vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::Lotse);
-    // The input-check list is the left case's.
-    kvoPlausilistenFlyout::kill();
-    if (id == LeaveCase) {
-        m_window.restartModeSelection(true, false);
-        return 1;
-    }
-
+// The open case, left, makes way for a new case (NewCase, an import) or for
+// none (CloseCase).
+void MainWindowCommands::replaceCase(const CasePassage&, unsigned short id, bool import)
+{
+    using namespace CommandId;
+    const bool closing = id == CloseCase;
+    const bool nuv = GetGlobal()->isNUVVersion();
     if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
         steuer->ClearSichernNoetig();
     WindowLifeCycle(m_window).restartAutoSaveAndReleaseLock();
@@ -637,7 +617,7 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
                 QMetaObject::invokeMethod(mainWidget, "showBackStageQueued");
             emit m_window.dateiClosed();
         }
-        return 1;
+        return;
     }
 
     m_window.updateGui(14);
@@ -654,7 +634,6 @@ int MainWindowCommands::leaveCase(vnCommandEvt* evt)
     } else if (import) {
         importIntoOpenCase(id);
     }
-    return 1;
 }
 
 MainWindowCommands::ImportTarget MainWindowCommands::askImportTarget(unsigned short id)

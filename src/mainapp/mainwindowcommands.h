@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project/programmode.h"
+#include "gui/mainwindow/casepassage.h"
 
 #include <QString>
 
@@ -70,9 +71,10 @@ private:
     // The guide off, as the switch does when it stops at the save question.
     void guideOffWhenOn();
     void closeCloudCase();
-    void endProgram();
     // The question before the case is left without unsaved data.
     static QString leaveQuestion(unsigned short id);
+    std::optional<CasePassage> passLeavingQuestions(unsigned short id, bool import);
+    void replaceCase(const CasePassage& passage, unsigned short id, bool import);
     // Where an import of another program's data goes while a case is open.
     enum class ImportTarget { NewCase, OpenCase, Cancelled };
     ImportTarget askImportTarget(unsigned short id);

@@ -1,9 +1,12 @@
 #include "mandverw/mvmsg.h"
 
 #include "base/log/vnlog.h"
+#include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/mainwindow/vncommonmainwindow.h"
 #include "peerlink/peerlinkserver.h"
 #include "peerlink/peerpath.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -93,10 +96,17 @@ bool isOwnSender(const PeerInfo& sender)
 int process(const MvMessage& message)
 {
     if (message.value == 0) {
-        if (isOwnSender(message.sender))
-            unbind(QStringLiteral("Code 100 mit 0"), false);
-        else
+        if (!isOwnSender(message.sender)) {
             vn_logWarning(QStringLiteral("Abmeldung von fremdem Absender abgewiesen: %1").arg(message.sender.describe()));
+            return 1;
+        }
+        const bool sessionEnds = !message.sender.isLocal() && isBound();
+        unbind(QStringLiteral("Code 100 mit 0"), false);
+        // The client management ends its session: the program ends as
+        // "Beenden" ends, after this answer and through the case gate.
+        vnCommonMainWindow* window = sessionEnds ? vnCommonApplication::commonMainWidget() : nullptr;
+        if (window)
+            PostQtWmCommand(*window, CommandId::Quit);
         return 1;
     }
     if (isBound())

@@ -224,11 +224,9 @@ int vnProjectMainWindow::saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRece
     return result;
 }
 
-bool vnProjectMainWindow::askForSave()
+std::optional<CasePassage> vnProjectMainWindow::passCaseGate()
 {
-    // The base cannot ask: it lets a case go only when nothing is unsaved.
-    const Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
-    return !steuer || steuer->SichernNoetig() == 0;
+    return UnchangedCaseGate().pass(isCaseOpen());
 }
 
 int vnProjectMainWindow::updateLastProject(const QString& path)
@@ -291,12 +289,15 @@ void vnProjectMainWindow::fillLastProjectMenu()
 int vnProjectMainWindow::MenuLastProject(vnCommandEvt* evt)
 {
     if (evt->hasStringValue()) {
-        loadCaseFileByPath(evt->stringValue());
+        if (const std::optional<CasePassage> passage = passCaseGate())
+            loadCaseFileByPath(*passage, evt->stringValue());
         return 1;
     }
     const int index = MenuLastProject_Index(evt);
-    if (index > 0 && MenuLastProject_FileCheck(index) && askForSave())
-        MenuLastProject_LadenDB(index);
+    if (index == 0 || !MenuLastProject_FileCheck(index))
+        return 1;
+    if (const std::optional<CasePassage> passage = passCaseGate())
+        MenuLastProject_LadenDB(*passage, index);
     return 1;
 }
 
@@ -336,13 +337,13 @@ void vnProjectMainWindow::MenuLastProject_BeforeLadenDB(int)
     fOpenClosePopups(0, 0);
 }
 
-bool vnProjectMainWindow::MenuLastProject_LadenDB(int index)
+bool vnProjectMainWindow::MenuLastProject_LadenDB(const CasePassage& passage, int index)
 {
     const QString path = RecentProjectList::path(index);
     if (!MenuLastProject_PrepareLadenDB(index) || path.isEmpty())
         return false;
     MenuLastProject_BeforeLadenDB(index);
-    const bool opened = loadCaseFileByPath(path);
+    const bool opened = loadCaseFileByPath(passage, path);
     MenuLastProject_AfterLadenDB(0);
     return opened;
 }
@@ -358,7 +359,7 @@ void vnProjectMainWindow::MenuLastProject_AfterLadenDB(int)
     setMainCaption();
 }
 
-bool vnProjectMainWindow::loadCaseFileByPath(const QString& path)
+bool vnProjectMainWindow::loadCaseFileByPath(const CasePassage&, const QString& path)
 {
     const QString previous = getFName();
     setFName(path);
@@ -383,12 +384,14 @@ int vnProjectMainWindow::command(vnCommandEvt* evt)
     return vnCommonMainWindow::command(evt);
 }
 
-void vnProjectMainWindow::restartModeSelection(bool, bool)
+void vnProjectMainWindow::restartModeSelection(const CasePassage&, bool, bool)
 {
 }
 
 void vnProjectMainWindow::doAfterShowMainWindow()
 {
     setCaseOpen(false);
-    restartModeSelection(true, true);
+    // No case is open at the first show: nothing is there to ask about.
+    if (const std::optional<CasePassage> passage = UnchangedCaseGate().pass(false))
+        restartModeSelection(*passage, true, true);
 }

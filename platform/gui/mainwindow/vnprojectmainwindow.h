@@ -3,6 +3,7 @@
 #include "core/case/casefilestamp.h"
 #include "core/case/projektindex.h"
 #include "gui/mainwindow/projectmainwindowinterface.h"
+#include "gui/mainwindow/casepassage.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 
 #include <QList>
@@ -76,12 +77,13 @@ public:
     void showPopups(const Popups& popups);
 
     // Hooks of the case file. Password: 1 accepted or not needed, 0 refused
-    // (the case was discarded). Save and save as: 1 saved, 0 not. Save
-    // question: false = stay with the case.
+    // (the case was discarded). Save and save as: 1 saved, 0 not.
     virtual int checkCasePassword(int);
     virtual int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name);
     virtual int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset);
-    virtual bool askForSave();
+    // The case gate: the passage to end or replace the open case, or none
+    // when the user stays with it. The base lets only an unchanged case go.
+    virtual std::optional<CasePassage> passCaseGate();
     // Records the file first in the recent-project list and answers 1; an
     // empty path only refreshes the menu and answers 0.
     virtual int updateLastProject(const QString& path);
@@ -105,7 +107,7 @@ public:
     void MenuLastProject_BeforeLadenDB(int index);
     // Loads the entry's file, with the password step and the list update;
     // false when it was not opened.
-    bool MenuLastProject_LadenDB(int index);
+    bool MenuLastProject_LadenDB(const CasePassage& passage, int index);
     bool MenuLastProject_PasswordCheck();
     virtual void MenuLastProject_AfterLadenDB(int value);
 
@@ -115,7 +117,7 @@ public:
 
     // Starts the program's mode selection anew; the program's window
     // overrides it (the base has no mode selection).
-    virtual void restartModeSelection(bool value, bool keep);
+    virtual void restartModeSelection(const CasePassage& passage, bool value, bool keep);
 
 public slots:
     // Runs once after the window is first shown: no case exists yet
@@ -129,7 +131,7 @@ protected:
     // that a case is open (setCaseOpen). A failed load leaves case and name
     // as they were; a refused password leaves an empty unnamed case. True
     // when it was opened.
-    bool loadCaseFileByPath(const QString& path);
+    bool loadCaseFileByPath(const CasePassage& passage, const QString& path);
     // Replaces the open case by an empty, unnamed one and lets its file go.
     void discardOpenCase();
 

@@ -23,11 +23,11 @@ vnSteuerMainWindow::vnSteuerMainWindow(QWidget* parent, Qt::WindowFlags flags)
 {
 }
 
-int vnSteuerMainWindow::LoadProject(const QString& path, int, bool)
+int vnSteuerMainWindow::LoadProject(const CasePassage& passage, const QString& path, int, bool)
 {
     if (path.isEmpty() || !checkLoadAllowed(path) || !checkIfDifferentFile(path))
         return 0;
-    return loadCaseFileByPath(path) ? 1 : 0;
+    return loadCaseFileByPath(passage, path) ? 1 : 0;
 }
 
 int vnSteuerMainWindow::runRegressionTests(QStringList& cases, vnCommonMainWindow*, FenuIni*,
@@ -48,7 +48,7 @@ int vnSteuerMainWindow::runAutoTest(HortelParameter*)
 
 bool vnSteuerMainWindow::openProjectByPath(const QString& path)
 {
-    return LoadProject(path, 0, false) == 1;
+    return loadCheckedFile(path);
 }
 
 int vnSteuerMainWindow::fOpenNormal(vnCommandEvt*, int, ProjektIndex, int, const QString&)
@@ -56,7 +56,15 @@ int vnSteuerMainWindow::fOpenNormal(vnCommandEvt*, int, ProjektIndex, int, const
     QString path = getFName();
     if (!fOpenForm(path, 1))
         return 1;
-    return LoadProject(path, 0, false);
+    return loadCheckedFile(path) ? 1 : 0;
+}
+
+bool vnSteuerMainWindow::loadCheckedFile(const QString& path)
+{
+    if (path.isEmpty() || !checkLoadAllowed(path) || !checkIfDifferentFile(path))
+        return false;
+    const std::optional<CasePassage> passage = passCaseGate();
+    return passage && LoadProject(*passage, path, 0, false) == 1;
 }
 
 void vnSteuerMainWindow::resetProject()
@@ -120,7 +128,7 @@ int vnSteuerMainWindow::command(vnCommandEvt* evt)
         return 1;
     }
     if (evt->id() == CommandId::LoadCaseFile && evt->hasStringValue()) {
-        LoadProject(evt->stringValue(), 0, false);
+        loadCheckedFile(evt->stringValue());
         return 1;
     }
     return vnProjectMainWindow::command(evt);

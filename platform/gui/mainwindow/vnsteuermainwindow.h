@@ -28,11 +28,12 @@ public:
     // to "auto"; the base has none (0).
     virtual int runAutoTest(HortelParameter* parameters);
 
-    // Loads the case file into the active case slot: 1 loaded, 0 not.
-    virtual int LoadProject(const QString& path, int unused, bool batch);
-    // Opens the file by LoadProject; true when it was loaded.
+    // Loads the case file into the active case slot in place of the open
+    // case: 1 loaded, 0 not.
+    virtual int LoadProject(const CasePassage& passage, const QString& path, int unused, bool batch);
+    // Opens the file by loadCheckedFile; true when it was loaded.
     bool openProjectByPath(const QString& path) override;
-    // The plain open command: the file dialog, then LoadProject. 1 when done
+    // The plain open command: the file dialog, then loadCheckedFile. 1 when done
     // or cancelled, 0 when the load failed.
     virtual int fOpenNormal(vnCommandEvt* evt, int, ProjektIndex slot, int, const QString&);
     // Replaces the open case by an empty, unnamed one.
@@ -58,7 +59,7 @@ public:
     // The commands of the tax framework: CommandId::AccountsForms, the forms
     // of the accounts module (kontenFormulare), and
     // CommandId::LoadCaseFile with a text, which opens the case file it names
-    // (LoadProject). The rest goes on to the case-file base.
+    // (loadCheckedFile). The rest goes on to the case-file base.
     int command(vnCommandEvt* evt) override;
     static bool handlesCommand(unsigned short id);
 
@@ -73,4 +74,10 @@ public:
     // factory's default window mode applies); false when it may not open
     // or nothing was opened.
     virtual bool openRootDialogByFactory(const vnNaviBaseNode* node);
+
+protected:
+    // Checks the file, then passes the case gate and loads it by
+    // LoadProject: a file that cannot replace the case is refused before
+    // anything is asked. True when it was loaded.
+    bool loadCheckedFile(const QString& path);
 };

@@ -95,8 +95,8 @@ QStringList sortedCaseDump()
     return lines;
 }
 
-CaseFileCycle::CaseFileCycle(vnFhoMainWindow& window, const HortelParameter& parameters)
-    : m_window(window), m_parameters(parameters)
+CaseFileCycle::CaseFileCycle(vnFhoMainWindow& window, const CasePassage& passage, const HortelParameter& parameters)
+    : m_window(window), m_passage(passage), m_parameters(parameters)
 {
 }
 
@@ -182,7 +182,7 @@ bool CaseFileCycle::saveAndReload(const QString& casePath, const QStringList& du
     else
         vn_logError(QStringLiteral("Fehler beim Speichern von %1").arg(target));
     vn_logInfo(tryLine(QStringLiteral("Laden(2)")));
-    const bool loaded = m_window.LoadProject(target, 1, m_parameters.isIOConvert()) == 1;
+    const bool loaded = m_window.LoadProject(m_passage, target, 1, m_parameters.isIOConvert()) == 1;
     vn_logInfo(tryLine(QStringLiteral("DB-Baum Konsistent(2)")));
     const QStringList dumpAfter = dumpAfterReload();
     if (!vn_isAnyError() && !run64 && !run32) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class HortelParameter;
+class CasePassage;
 class vnFhoMainWindow;
 
 // The name rules of the save and reload cycle and of the conversion, free of
@@ -36,7 +37,7 @@ QString testFolder(const QString& writableHome, const QString& testMode);
 class CaseFileCycle
 {
 public:
-    CaseFileCycle(vnFhoMainWindow& window, const HortelParameter& parameters);
+    CaseFileCycle(vnFhoMainWindow& window, const CasePassage& passage, const HortelParameter& parameters);
 
     // Saves the open case under the current extension; a different file of
     // that name stays untouched (an error line).
@@ -55,6 +56,7 @@ private:
     void compareSizes(const QString& casePath, const QString& target) const;
 
     vnFhoMainWindow& m_window;
+    const CasePassage& m_passage;
     const HortelParameter& m_parameters;
 };
 

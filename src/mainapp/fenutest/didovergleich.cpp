@@ -65,7 +65,7 @@ QString DidoVergleich::referencePath(const QString& jsonPath)
     return QDir::toNativeSeparators(folder + json.completeBaseName() + QStringLiteral(".tolm2017"));
 }
 
-DidoVergleich::Row DidoVergleich::compare(const QString& jsonPath)
+DidoVergleich::Row DidoVergleich::compare(const CasePassage& passage, const QString& jsonPath)
 {
     Row row;
     row.json = QDir::toNativeSeparators(jsonPath);
@@ -87,7 +87,7 @@ DidoVergleich::Row DidoVergleich::compare(const QString& jsonPath)
     m_window.switchModeTo(PROGRAM_MODE(info.getModiToLoadWithAbs()), 0);
     vn_setTestModeProgId(info.getProgID());
     logTry(QStringLiteral("Laden(1)"));
-    if (m_window.LoadProject(row.reference, 1, false) != 1) {
+    if (m_window.LoadProject(passage, row.reference, 1, false) != 1) {
         vn_logError(QStringLiteral("Hortel-Referenzdatei %1 konnte nicht geladen werden.").arg(row.reference));
         return row;
     }
@@ -100,7 +100,9 @@ DidoVergleich::Row DidoVergleich::compare(const QString& jsonPath)
 
 void DidoVergleich::run()
 {
-    if (!m_window.askForSave())
+    // The run replaces case after case: the one question comes first.
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return;
     const QString folder = vnFileDialog::getExistingDirectory(&m_window, QStringLiteral("Verzeichnis mit tolm:Formular-Testdaten"),
                                                               QString(), QFileDialog::ShowDirsOnly);
@@ -111,7 +113,7 @@ void DidoVergleich::run()
     vnMainProgressBar::start(QStringLiteral("Vergleich"), 0, names.size(), true, true);
     QStringList rows;
     for (const QString& name : names) {
-        rows << compare(dir.absoluteFilePath(name)).line();
+        rows << compare(*passage, dir.absoluteFilePath(name)).line();
         vnMainProgressBar::setValue(rows.size());
     }
     vnMainProgressBar::close();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CasePassage;
 class vnFhoMainWindow;
 
 // The developer's compare of form test data with reference cases: every
@@ -38,7 +39,7 @@ public:
     static QString headerLine();
 
 private:
-    Row compare(const QString& jsonPath);
+    Row compare(const CasePassage& passage, const QString& jsonPath);
 
     vnFhoMainWindow& m_window;
 };

@@ -59,7 +59,8 @@ bool compareValues(const QMap<QString, QString>& reference, const QMap<QString, 
 
 } // namespace
 
-void compareReferenceVariableFiles(vnFhoMainWindow& window, const QStringList& cases, const HortelParameter& parameters)
+void compareReferenceVariableFiles(vnFhoMainWindow& window, const CasePassage& passage, const QStringList& cases,
+                                   const HortelParameter& parameters)
 {
     window.switchModeTo(PROGRAM_MODE(1), 0);
     vn_setTestFlags(0);
@@ -72,7 +73,7 @@ void compareReferenceVariableFiles(vnFhoMainWindow& window, const QStringList& c
         if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
             steuer->ClearAll();
         logTry(QStringLiteral("Laden(1)"));
-        const Steuer* root = window.LoadProject(path, 1, parameters.isIOConvert()) == 1
+        const Steuer* root = window.LoadProject(passage, path, 1, parameters.isIOConvert()) == 1
                                  ? GetSteuerPtr(ProjektIndex::activeIndex())
                                  : nullptr;
         if (!root) {

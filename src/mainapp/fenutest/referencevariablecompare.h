@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class HortelParameter;
+class CasePassage;
 class vnFhoMainWindow;
 
 // The regression family "DueIntelligence" over the whole case list: the
@@ -17,4 +18,5 @@ class vnFhoMainWindow;
 // line. A case that does not load is a fatal line and the next case
 // follows; a case file ending in "$$$" or a file that cannot be written
 // ends the family.
-void compareReferenceVariableFiles(vnFhoMainWindow& window, const QStringList& cases, const HortelParameter& parameters);
+void compareReferenceVariableFiles(vnFhoMainWindow& window, const CasePassage& passage, const QStringList& cases,
+                                   const HortelParameter& parameters);

@@ -44,8 +44,9 @@ void checkTree()
 
 } // namespace
 
-RegressionRunner::RegressionRunner(vnFhoMainWindow& window, HortelParameter& parameters)
+RegressionRunner::RegressionRunner(vnFhoMainWindow& window, const CasePassage& passage, HortelParameter& parameters)
     : m_window(window),
+      m_passage(passage),
       m_parameters(parameters),
       m_subMode(parameters.getTestSubMode()),
       m_testRun(parameters.isTestRun()),
@@ -78,7 +79,7 @@ int RegressionRunner::run(QStringList& cases)
         return 1;
     }
     if (m_testRun && subModeStarts("DueIntelligence")) {
-        compareReferenceVariableFiles(m_window, cases, m_parameters);
+        compareReferenceVariableFiles(m_window, m_passage, cases, m_parameters);
         vnTestRun::end(1);
         return 1;
     }
@@ -127,7 +128,7 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
         vn_setTestFlags(0);
         vn_logSetKontext(mapDevPath(path), QString(), QString());
         logTry(QStringLiteral("Laden(1)"));
-        *loaded = m_window.LoadProject(path, 1, m_parameters.isIOConvert()) == 1;
+        *loaded = m_window.LoadProject(m_passage, path, 1, m_parameters.isIOConvert()) == 1;
         logTry(QStringLiteral("DB-Baum Konsistent"));
         checkTree();
         if (subModeStarts("CalcEue")) {
@@ -153,7 +154,7 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
         if (*loaded)
             dumpBefore = sortedCaseDump();
     } else {
-        *loaded = m_window.LoadProject(path, 1, m_parameters.isIOConvert()) == 1;
+        *loaded = m_window.LoadProject(m_passage, path, 1, m_parameters.isIOConvert()) == 1;
         // A conversion reaches the cycle too, which must not report a
         // difference it never compared.
         if (*loaded && m_conversion)
@@ -215,7 +216,7 @@ RegressionRunner::CaseEnd RegressionRunner::testChain(const QString& path, const
     }
     compares.runInChain();
 
-    CaseFileCycle cycle(m_window, m_parameters);
+    CaseFileCycle cycle(m_window, m_passage, m_parameters);
     if (m_parameters.convertAllProjects())
         cycle.convert(path);
     else if (subModeStarts("ELSTERKennziffern"))

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class HortelParameter;
+class CasePassage;
 class vnFhoMainWindow;
 
 // The cases of the start parameters (vnFhoMainWindow::runRegressionTests;
@@ -14,7 +15,8 @@ class vnFhoMainWindow;
 class RegressionRunner
 {
 public:
-    RegressionRunner(vnFhoMainWindow& window, HortelParameter& parameters);
+    // passage: the run replaces case after case as one command.
+    RegressionRunner(vnFhoMainWindow& window, const CasePassage& passage, HortelParameter& parameters);
 
     // Whether the last case processed loaded (1 when none was, and when a
     // family that ends the run returned early).
@@ -39,6 +41,7 @@ private:
     bool subModeStarts(const char* prefix) const;
 
     vnFhoMainWindow& m_window;
+    const CasePassage& m_passage;
     HortelParameter& m_parameters;
     QString m_subMode;
     bool m_testRun;

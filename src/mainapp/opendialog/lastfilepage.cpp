@@ -85,27 +85,41 @@ void LastFilePage::buttonClickedFromXMLFiles(QAbstractButton* button)
                                                 PROGRAM_MODE(entry.getProgrammMode()));
         return;
     }
-    if (!QFileInfo::exists(entry.getFilePath()) || !OpenDialogPage::leaveOpenCase())
+    if (!QFileInfo::exists(entry.getFilePath()))
         return;
-    openFile(entry.getFilePath());
+    if (m_takeover) {
+        // The takeover passes the case gate as its first step.
+        takeOver(entry.getFilePath());
+    } else {
+        const std::optional<CasePassage> passage = OpenDialogPage::leaveOpenCase();
+        if (!passage)
+            return;
+        openFile(*passage, entry.getFilePath());
+    }
     emit canClose();
 }
 
-void LastFilePage::openFile(QString path)
+void LastFilePage::takeOver(const QString& path)
 {
     CaseHandOver::handOver(path);
     vnFhoMainWindow* window = OpenDialogPage::mainWindow();
     if (!window)
         return;
-    if (m_takeover) {
-        if (m_mode == PROGRAM_MODE::EUE || m_mode == PROGRAM_MODE::FAHRTENBUCH)
-            vnOptionsGlobal::updateOptionData(DatenTyp(path), QStringLiteral("DUEASSI_FALLNAME"), OptionSection::Private);
-        QMetaObject::invokeMethod(window, "startDueAuswahl", Qt::QueuedConnection, Q_ARG(PROGRAM_MODE, m_mode),
-                                  Q_ARG(QString, path));
+    if (m_mode == PROGRAM_MODE::EUE || m_mode == PROGRAM_MODE::FAHRTENBUCH)
+        vnOptionsGlobal::updateOptionData(DatenTyp(path), QStringLiteral("DUEASSI_FALLNAME"), OptionSection::Private);
+    QMetaObject::invokeMethod(window, "startDueAuswahl", Qt::QueuedConnection, Q_ARG(PROGRAM_MODE, m_mode),
+                              Q_ARG(QString, path));
+}
+
+void LastFilePage::openFile(const CasePassage& passage, const QString& path)
+{
+    CaseHandOver::handOver(path);
+    vnFhoMainWindow* window = OpenDialogPage::mainWindow();
+    if (!window)
         return;
-    }
     CaseHandOver::setLastCase(path);
-    QMetaObject::invokeMethod(window, "slotHandleModiSelection", Qt::QueuedConnection, Q_ARG(PROGRAM_MODE, m_mode),
-                              Q_ARG(unsigned long, CommandId::ReopenLastCase),
-                              Q_ARG(QString, QStringLiteral("NOTAVAILABLE")));
+    const PROGRAM_MODE mode = m_mode;
+    QMetaObject::invokeMethod(
+        window, [window, passage, mode] { window->handleModeSelection(passage, mode, CommandId::ReopenLastCase); },
+        Qt::QueuedConnection);
 }

@@ -2,8 +2,10 @@
 
 #include "core/project/programmode.h"
 #include "core/recent/kvodateixml.h"
+#include "gui/mainwindow/casepassage.h"
 
 #include <QList>
+
 #include <QWidget>
 
 class QAbstractButton;
@@ -27,12 +29,14 @@ signals:
     void canClose();
 
 public slots:
-    // Hands a local file over: the option the mode selection opens, then
-    // the open (1316) or the takeover, queued on the main window.
-    void openFile(QString path);
     void buttonClickedFromXMLFiles(QAbstractButton* button);
 
 private:
+    // Hands a local file over: the option the mode selection opens, then
+    // the open (1316), queued on the main window with the passage the page's
+    // gate gave; or the takeover, queued, which passes the gate itself.
+    void openFile(const CasePassage& passage, const QString& path);
+    void takeOver(const QString& path);
     vnCloudFileGridWidget* m_grid;
     bool m_takeover;
     PROGRAM_MODE m_mode;

@@ -44,7 +44,8 @@ void MusterFallPage::buttonClicked(QAbstractButton* button)
     // Nothing of the sample is noted before the open case may be left: the
     // case stays as it was, also its name, when the user stays.
     vnFhoMainWindow* window = OpenDialogPage::mainWindow();
-    if (!window || !OpenDialogPage::leaveOpenCase())
+    const std::optional<CasePassage> passage = OpenDialogPage::leaveOpenCase();
+    if (!window || !passage)
         return;
     const QString path = sample.configuratorPath();
     vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("MusterfallGeneratorAktiv"),
@@ -53,6 +54,6 @@ void MusterFallPage::buttonClicked(QAbstractButton* button)
     window->setProperty("MusterfallType", sample.kind);
     CaseHandOver::setLastCase(path);
     OpenDialogPage::closeCaseWindows();
-    window->slotHandleModiSelection(m_mode, CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
+    window->handleModeSelection(*passage, m_mode, CommandId::ReopenLastCase);
     emit canClose();
 }

@@ -300,9 +300,10 @@ void OpenDialog::openHelp()
         window->backstageAction(QStringLiteral("Backstage.Modi(%1).WorkshopDateiFinden").arg(ulong(m_mode)));
 }
 
+// The command the start page runs passes the case gate itself, with the
+// case's windows still open on what was typed.
 void OpenDialog::closeAndSend(const QString& command)
 {
-    OpenDialogPage::closeCaseWindows();
     accept();
     OpenDialogPage::sendBackstageAction(command, m_mode);
 }

@@ -43,13 +43,13 @@ void closeCaseWindows()
     GetFensterStack(1)->KillAll();
 }
 
-bool leaveOpenCase()
+std::optional<CasePassage> leaveOpenCase()
 {
     vnFhoMainWindow* window = mainWindow();
-    if (!window || !CaseExitGate::opens(CaseExitGate(*window).pass()))
-        return false;
-    closeCaseWindows();
-    return true;
+    std::optional<CasePassage> passage = window ? window->passCaseGate() : std::nullopt;
+    if (passage)
+        closeCaseWindows();
+    return passage;
 }
 
 void sendBackstageAction(const QString& command, PROGRAM_MODE mode)

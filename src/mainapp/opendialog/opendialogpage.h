@@ -4,6 +4,7 @@
 // choice to the main window.
 
 #include "core/project/programmode.h"
+#include "gui/mainwindow/casepassage.h"
 
 #include <QString>
 
@@ -31,8 +32,8 @@ void closeCaseWindows();
 
 // Before a page replaces the open case: the case-exit gate (the save
 // question); when it lets the page go on, the case's windows are closed.
-// False (nothing changed) when there is no main window or the user stays.
-bool leaveOpenCase();
+// None (nothing changed) when there is no main window or the user stays.
+std::optional<CasePassage> leaveOpenCase();
 
 // Sends the start-page command, queued, to the common main widget, with %1
 // replaced by the mode as unsigned decimal number. Nothing without one.

@@ -45,10 +45,11 @@ template<typename Page>
 void startTakeover(Page* page, PROGRAM_MODE mode, const char* property, unsigned short command)
 {
     vnFhoMainWindow* window = OpenDialogPage::mainWindow();
-    if (!window || !OpenDialogPage::leaveOpenCase())
+    const std::optional<CasePassage> passage = OpenDialogPage::leaveOpenCase();
+    if (!window || !passage)
         return;
     window->setProperty(property, true);
-    window->slotHandleModiSelection(mode, command, QStringLiteral("NOTAVAILABLE"));
+    window->handleModeSelection(*passage, mode, command);
     emit page->canClose();
 }
 

@@ -32,10 +32,15 @@
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
+#include "gui/application/vncommonapplication.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+
+#include <functional>
+#include <map>
 
 using KVO::DialogButton;
 using KvoServices::AskKind;
@@ -319,6 +324,83 @@ private slots:
         QVERIFY2(run.window->getFName().isEmpty(), qPrintable(user.titles.join('|')));
     }
 
+    // The ways out that are not catalogue commands pass the gate as well,
+    // before anything of the case goes: the window's close, the start
+    // centre's tiles into another mode, the start page's links, a second
+    // start's case. With an entry typed, an entry that fails its check, a
+    // stored change, and a change given up once for a command that then did
+    // not leave the case: that answer held for its command alone.
+    void everyOtherWayOutAsks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("state");
+        const QStringList ways{"window close",        "tile, new case in another mode",
+                               "tile, sample case in another mode", "tile, open in another mode",
+                               "tile, batch takeover", "link, sample case",
+                               "link, batch takeover", "second start"};
+        for (const QString& way : ways) {
+            for (const char* state : {"typed", "failing", "stored", "given up before"})
+                QTest::addRow("%s, %s", qPrintable(way), state) << way << QString::fromLatin1(state);
+        }
+    }
+
+    void everyOtherWayOutAsks()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, state);
+        ModeRun run{PROGRAM_MODE::EST};
+        TestWindow& window = *run.window;
+        const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
+        const QString other = caseFileIn(QStringLiteral("anderer"), PROGRAM_MODE::EST);
+        ModeFixture::writeCase(other, quint32(PROGRAM_MODE::EST));
+        window.setFName(own);
+        QPointer<QLineEdit> field;
+        QString entry = QStringLiteral("Gespeichert");
+        if (state == QLatin1String("typed") || state == QLatin1String("failing")) {
+            const bool failing = state == QLatin1String("failing");
+            QVERIFY(window.mainWidgetFactory()->openDialogByDlgPath(kPersonalForm));
+            ModeFixture::activeCase()->ClearSichernNoetig();
+            field = qobject_cast<QLineEdit*>(entryOf(failing ? QStringLiteral("aa1_Geburtsdatum") : QStringLiteral("aa1_Name")));
+            QVERIFY(field);
+            entry = failing ? QStringLiteral("31.02.2017") : QStringLiteral("Getippt");
+            field->clear();
+            QTest::keyClicks(field, entry);
+        } else {
+            ModeFixture::activeCase()->setValue(CaseFileFixture::kLastName, DatenTyp(entry));
+        }
+        if (state == QLatin1String("given up before")) {
+            LeavingUser user{QString()};
+            user.saveAnswer = DialogButton::Discard;
+            QVERIFY(window.passCaseGate());
+            QCOMPARE(user.titles, QStringList{kSaveQuestion});
+        }
+        const QString otherMode = QString::number(quint32(PROGRAM_MODE::EUE));
+        const std::map<QString, std::function<void()>> ways{
+            {"window close", [&] { QVERIFY(!window.close()); }},
+            {"tile, new case in another mode", [&] { window.slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::NewCase); }},
+            {"tile, sample case in another mode",
+             [&] { window.slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::SampleCase); }},
+            {"tile, open in another mode",
+             [&] { window.slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::OpenCaseFile); }},
+            {"tile, batch takeover",
+             [&] { window.slotHandleModiSelection(PROGRAM_MODE::KEIN_MODUS, CommandId::BatchTakeover); }},
+            {"link, sample case",
+             [&] { window.backstageAction(QStringLiteral("Backstage.Modi(%1).Musterfall").arg(otherMode)); }},
+            {"link, batch takeover", [&] { window.backstageAction(QStringLiteral("Backstage.Modi(1).Stapel")); }},
+            {"second start", [&] { vnCommonApplication::openCaseFileArgument(&window, other); }},
+        };
+
+        LeavingUser user(other);
+        ways.at(way)();
+        deliverPosted();
+        const QString first = state == QLatin1String("failing") ? QStringLiteral("Eingabe prüfen") : kSaveQuestion;
+        QVERIFY2(user.titles.value(0) == first, qPrintable(user.titles.join('|')));
+        QCOMPARE(window.getFName(), own);
+        QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
+        QVERIFY(window.isVisible());
+        QVERIFY2(field ? field->text() == entry : lastName() == entry, qPrintable(lastName()));
+    }
+
     // A vehicle typed into the logbook's table and not stored yet is kept
     // when the case is to be left, so the save question asks about it.
     void typedVehicleIsKept()
@@ -364,7 +446,8 @@ private slots:
             const WorkInProgress::Scope work(QStringLiteral("Eine Arbeit läuft noch."));
             SendQtWmCommand(*run.window, CommandId::CloseCase, 0);
         } else {
-            run.window->restartModeSelection(true, false);
+            if (const std::optional<CasePassage> passage = run.window->passCaseGate())
+                run.window->restartModeSelection(*passage, true, false);
         }
         deliverPosted();
         QVERIFY2(user.titles.contains(kSaveQuestion) != working, qPrintable(user.titles.join('|')));
@@ -463,7 +546,7 @@ private slots:
             QVERIFY2(!user.titles.contains(kSaveQuestion), qPrintable(user.titles.join('|')));
             QVERIFY(run.window->getFName().isEmpty());
         }
-        QCOMPARE(run.window->LoadProject(own, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*run.window, own, 0, false), 1);
         deliverPosted();
         calculator = qobject_cast<CalculatorPage*>(GetFensterStack(1)->GetTop());
         QVERIFY(calculator);

@@ -61,7 +61,8 @@ int main(int argc, char** argv)
         const QString command = line.section(QLatin1Char(' '), 0, 0);
         const QString argument = line.section(QLatin1Char(' '), 1);
         if (command == QLatin1String("open")) {
-            const int result = window.LoadProject(argument, 0, false);
+            const std::optional<CasePassage> passage = window.passCaseGate();
+            const int result = passage ? window.LoadProject(*passage, argument, 0, false) : -1;
             answer(QStringLiteral("open %1 %2").arg(result).arg(window.isFlag(vnProjectMainWindow::WriteProtected)));
         } else if (command == QLatin1String("name")) {
             vn_neuesProjekt(ProjektIndex::activeIndex());

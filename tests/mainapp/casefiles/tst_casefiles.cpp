@@ -271,7 +271,7 @@ private slots:
 
         ScriptedUserInteraction script;
         script.answerText(QString()); // a password question would be answered with nothing
-        QCOMPARE(m_window->LoadProject(path, 0, false), answer);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), answer);
 
         QList<KvoServices::TranscriptEntry> shown = script.transcript();
         QCOMPARE(shown.size(), title.isEmpty() ? 0 : 1);
@@ -305,13 +305,13 @@ private slots:
         const QString previous = m_window->getFName();
         ScriptedUserInteraction script;
         script.answerNothing();
-        QCOMPARE(m_window->LoadProject(QString(), 0, false), 0);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, QString(), 0, false), 0);
         QCOMPARE(script.last().kind, AskKind::OpenFile);
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
 
         script.answerFiles({path});
-        QCOMPARE(m_window->LoadProject(QString(), 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, QString(), 0, false), 1);
         QCOMPARE(m_window->getFName(), path);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Muster"));
     }
@@ -331,7 +331,7 @@ private slots:
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
         vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(true), OptionKey::DueErzwingen, OptionSection::Private);
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 0);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 0);
         QCOMPARE(GetGlobal()->getSteuerjahr(), 2018);
         QVERIFY(m_window->loads.isEmpty());
         QCOMPARE(script.transcript().size(), 1);
@@ -415,7 +415,6 @@ private slots:
         }
         openPreviousCase();
         ScriptedUserInteraction script;
-        script.answerChoice(DialogButton::Discard);
         QString proposed;
         script.answerDialog([&proposed](QDialog& dialog) {
             auto& wizard = static_cast<FabuDueassiDialog&>(dialog);
@@ -425,7 +424,7 @@ private slots:
             return wizard.result();
         });
         script.answerNothing();
-        QCOMPARE(m_window->LoadProject(path, 0, false), 16);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 16);
         QCOMPARE(proposed, path);
         QCOMPARE(script.last().title, QStringLiteral("Hinweis"));
         // What the earlier logbook lacks is not offered.
@@ -559,7 +558,7 @@ private slots:
 
         DarkeningRecorder script;
         CaseFileFixture::answerInOrder(script, answers);
-        QCOMPARE(m_window->LoadProject(path, 0, false), opened ? 1 : 0);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), opened ? 1 : 0);
         vn_setTestFlags(0);
         QCOMPARE(script.transcript().size(), questions);
         QCOMPARE(script.pendingAnswers(), 0);
@@ -658,7 +657,7 @@ private slots:
         const QString path = filePath(QStringLiteral("offen.tolm2017"));
         writeCase(path, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Neu"));
         m_window->slotTitlebarSave();
         QCoreApplication::sendPostedEvents(m_window.get(), vnEvent::EventType);
@@ -767,7 +766,7 @@ private slots:
         const QString path = filePath(QStringLiteral("alt.tolm2017"));
         writeCase(path, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         const QByteArray before = contentsOf(path);
         activeCase()->setValue(kLastName, DatenTyp("Halb"));
         CaseStore::setSaveInterruptionForTests([](CaseStore::SaveStep step) {
@@ -831,7 +830,7 @@ private slots:
         script.answerChoice(answer);
         if (answer == DialogButton::Save)
             chosen.isEmpty() ? script.answerNothing() : script.answerFiles({chosen});
-        QCOMPARE(m_window->askForSave(), left);
+        QCOMPARE(m_window->passCaseGate().has_value(), left);
         const KvoServices::TranscriptEntry question = script.transcript().first();
         const QString name = configurator ? vnMusterfaelle::byKind(1).shownName() : QStringLiteral("muster");
         QCOMPARE(question.text, QStringLiteral("Möchten Sie die Änderungen an „%1“ unter einem neuen Namen "
@@ -1016,12 +1015,12 @@ private slots:
         const QString path = filePath(QStringLiteral("frage.tolm2017"));
         m_window->setFName(path);
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
-        if (caseCreated)
-            vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
+        vnOptionsGlobal::updateOptionData(DatenTyp(caseCreated ? 0 : 1), OptionKey::KeinFallAngelegt,
+                                          OptionSection::Private);
         ScriptedUserInteraction script;
         if (answer >= 0)
             script.answerChoice(answer);
-        QCOMPARE(m_window->askForSave(), goOn);
+        QCOMPARE(m_window->passCaseGate().has_value(), goOn);
         QCOMPARE(script.transcript().size(), answer >= 0 ? 1 : 0);
         if (answer >= 0) {
             QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
@@ -1045,16 +1044,16 @@ private slots:
         activeCase()->Prt()->saveAbgabe(print);
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Cancel).answerChoice(DialogButton::Save).answerChoice(DialogButton::Cancel);
-        QVERIFY(!m_window->askForSave());
+        QVERIFY(!m_window->passCaseGate().has_value());
         QCOMPARE(script.last().text,
                  QStringLiteral("Möchten Sie die Änderungen an „Müller &amp; &lt;b&gt;Söhne $TR(x)“ speichern?"
                                 "<br><br>Seit dem letzten Speichern ist eine Abgabe vermerkt: Ausdruck &lt;i&gt;vom&lt;/i&gt; "
                                 "01.06.2018. Ohne Speichern geht dieser Vermerk mit den anderen Änderungen verloren."));
 
-        QVERIFY(m_window->askForSave());
+        QVERIFY(m_window->passCaseGate().has_value());
         QVERIFY(QFile::exists(path));
         activeCase()->setValue(kLastName, DatenTyp("Wieder geändert"));
-        QVERIFY(!m_window->askForSave());
+        QVERIFY(!m_window->passCaseGate().has_value());
         QVERIFY(!script.last().text.contains(QStringLiteral("Abgabe")));
     }
 
@@ -1064,7 +1063,7 @@ private slots:
         activeCase()->setValue(kLastName, DatenTyp("Ungesichert"));
         ScriptedUserInteraction script;
         script.answerChoice(DialogButton::Save).answerNothing();
-        QVERIFY(!m_window->askForSave());
+        QVERIFY(!m_window->passCaseGate().has_value());
         QCOMPARE(script.transcript().size(), 2);
         QVERIFY(activeCase()->SichernNoetig() != 0);
     }
@@ -1186,7 +1185,7 @@ private slots:
         const QString path = filePath(QStringLiteral("x$VAL(set(Aa_[M]\\Aa0001_\\aa1_Name,Mallory))k.tolm2017"));
         writeCase(path, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Unsere"));
         CaseContents theirs;
         theirs.last = QStringLiteral("Ihre");
@@ -1224,7 +1223,7 @@ private slots:
         const QString path = filePath(QStringLiteral("beruehrt.tolm2017"));
         writeCase(path, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
@@ -1248,7 +1247,7 @@ private slots:
         writeCase(open, CaseContents());
         writeCase(next, nextContents);
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(open, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, open, 0, false), 1);
 
         bool onWindowThread = false;
         QString caseWhileRead;
@@ -1265,7 +1264,7 @@ private slots:
                 m_window.get(),
                 [&] {
                     caseWhileRead = lastNameOfActiveCase();
-                    secondOpen = m_window->LoadProject(open, 0, false);
+                    secondOpen = FenuTest::loadThroughGate(*m_window, open, 0, false);
                     line = m_window->statusBar()->currentMessage();
                     closed = m_window->close();
                     pageWhileRead = new PageWhileRead;
@@ -1275,7 +1274,7 @@ private slots:
                 Qt::QueuedConnection);
             answered.acquire();
         };
-        QCOMPARE(m_window->LoadProject(next, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, next, 0, false), 1);
         QVERIFY(!onWindowThread);
         QCOMPARE(caseWhileRead, QStringLiteral("Muster"));
         QCOMPARE(secondOpen, 0);
@@ -1395,13 +1394,13 @@ private slots:
         writeCase(first, CaseContents());
         writeCase(second, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(first, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, first, 0, false), 1);
         QCOMPARE(LockFile::lockedPath(), first);
         QVERIFY(FenuTest::isPrivateFile(first + QStringLiteral(".lck")));
         QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
 
         // Opening another case lets the first go.
-        QCOMPARE(m_window->LoadProject(second, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, second, 0, false), 1);
         QCOMPARE(LockFile::lockedPath(), second);
         QVERIFY(!QFile::exists(first + QStringLiteral(".lck")));
         QCOMPARE(script.transcript().size(), 0);
@@ -1411,7 +1410,7 @@ private slots:
         locked.digest = m_digest;
         writeCase(first, locked);
         script.answerText(QString());
-        QCOMPARE(m_window->LoadProject(first, 0, false), 0);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, first, 0, false), 0);
         QVERIFY(LockFile::lockedPath().isEmpty());
         QVERIFY(!QFile::exists(first + QStringLiteral(".lck")));
     }
@@ -1425,7 +1424,7 @@ private slots:
         const QByteArray before = contentsOf(path);
 
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         QCOMPARE(m_window->getFName(), path);
         QVERIFY(m_window->isFlag(vnProjectMainWindow::WriteProtected));
         QCOMPARE(script.transcript().size(), 1);
@@ -1455,7 +1454,7 @@ private slots:
         const QString copy = filePath(QStringLiteral("kopie.tolm2017"));
         writeCase(path, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Kopiert"));
         script.answerFiles({copy});
         QCOMPARE(m_window->saveAs(nullptr, ProjektIndex::activeIndex(), 1, QString()), 1);

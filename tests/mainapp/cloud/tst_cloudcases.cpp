@@ -51,6 +51,11 @@ public:
     {
         selections << QStringLiteral("%1 %2").arg(ulong(mode)).arg(command);
     }
+
+    void handleModeSelection(const CasePassage&, PROGRAM_MODE mode, ulong command) override
+    {
+        slotHandleModiSelection(mode, command, QString());
+    }
 };
 
 QByteArray readFile(const QString& path)

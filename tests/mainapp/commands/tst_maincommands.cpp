@@ -79,7 +79,7 @@ public:
         calls << QStringLiteral("reloadLastProject(%1)").arg(path);
         return 0;
     }
-    void restartModeSelection(bool value, bool keep) override
+    void restartModeSelection(const CasePassage&, bool value, bool keep) override
     {
         calls << QStringLiteral("restartModeSelection(%1,%2)").arg(value).arg(keep);
     }

@@ -291,7 +291,7 @@ private slots:
         // Saved and opened again: a case of this year with the mark.
         const QString saved = QDir(FenuTest::homeDir()).filePath(QStringLiteral("ust.umsatz2017"));
         QCOMPARE(CaseStore::save(saved, ProjektIndex::activeIndex()), int(CaseFileOk));
-        QVERIFY(m_window->LoadProject(saved, 0, false));
+        QVERIFY(FenuTest::loadThroughGate(*m_window, saved, 0, false));
         QCOMPARE(m_window->getFName(), saved);
         QCOMPARE(activeCase()->taxYear(), 2017);
         QCOMPARE(activeCase()->GetDB(QStringLiteral("Kont_[M]\\Stamm001_"))->storedEditingStatus(),

@@ -59,9 +59,9 @@ class DroppingWindow : public FenuTest::RecordingWindow
 public:
     explicit DroppingWindow(const QString& original) : RecordingWindow(RunsAsTheProgram), m_original(original) {}
 
-    int LoadProject(const QString& path, int mode, bool batch) override
+    int LoadProject(const CasePassage& passage, const QString& path, int mode, bool batch) override
     {
-        const int loaded = RecordingWindow::LoadProject(path, mode, batch);
+        const int loaded = RecordingWindow::LoadProject(passage, path, mode, batch);
         if (path != m_original)
             ModeFixture::activeCase()->GetDB(QStringLiteral("Aa_[M]\\Aa0001_"))->ClearAll();
         return loaded;
@@ -776,12 +776,12 @@ private slots:
         const QString path = file(QStringLiteral("a.tolm2017"));
         ModeFixture::startWith({QStringLiteral("-TEST=REGRESSION.eins"), QStringLiteral("-iotest")});
         DroppingWindow window(path);
-        QCOMPARE(window.LoadProject(path, 1, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(window, path, 1, false), 1);
         const QStringList before = sortedCaseDump();
         const QString lastName = before.filter(CaseFileFixture::kLastName).value(0);
         QVERIFY(!lastName.isEmpty());
         LogCapture log;
-        CaseFileCycle(window, *HortelParameter::getInstanz()).saveAndReload(path, before);
+        CaseFileCycle(window, *window.passCaseGate(), *HortelParameter::getInstanz()).saveAndReload(path, before);
         const QString folder = GetGlobal()->GetWriteableHomeDir() + QStringLiteral("REGRESSION/");
         const QString treeA = folder + QStringLiteral("_TREE_A/a");
         const QString treeB = folder + QStringLiteral("_TREE_B/a");
@@ -799,9 +799,9 @@ private slots:
         auto window = start({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"), QStringLiteral("-subtest=32Bit")});
         const QString path = file(QStringLiteral("a.tolm2017"));
         CaseFileFixture::writeBytes(path + QStringLiteral("-64"), QByteArray(100000, 'x'));
-        QCOMPARE(window->LoadProject(path, 1, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*window, path, 1, false), 1);
         LogCapture log;
-        CaseFileCycle(*window, *HortelParameter::getInstanz()).saveAndReload(path, sortedCaseDump());
+        CaseFileCycle(*window, *window->passCaseGate(), *HortelParameter::getInstanz()).saveAndReload(path, sortedCaseDump());
         const qint64 size32 = QFileInfo(path + QStringLiteral("-32")).size();
         QVERIFY(size32 > 0);
         QVERIFY2(log.contains(QStringLiteral("unterscheidet sich um %1 Byte(s) !").arg(100000 - size32)),
@@ -821,7 +821,7 @@ private slots:
         QVERIFY(!xml.contains(QStringLiteral("<Timestamp>")));
         // An entry of this session, with a text that needs escaping.
         ModeFixture::activeCase()->Protokoll()->Add(100, 7, QStringLiteral("<b>&"), 3);
-        CaseFileCycle(*window, *HortelParameter::getInstanz()).exportProtocol(file(QStringLiteral("a.tolm2017")));
+        CaseFileCycle(*window, *window->passCaseGate(), *HortelParameter::getInstanz()).exportProtocol(file(QStringLiteral("a.tolm2017")));
         const QString second = QString::fromUtf8(CaseFileFixture::contentsOf(file(QStringLiteral("a.tolm2017.proto"))));
         QVERIFY(second.contains(QStringLiteral("<Action>DatenGeaendert</Action>")));
         QVERIFY(second.contains(QStringLiteral("<Session>1</Session>")));

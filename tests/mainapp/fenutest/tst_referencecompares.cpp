@@ -222,7 +222,7 @@ private slots:
             ModeFixture::startWith({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest"),
                                     QStringLiteral("-testsubmode=") + subMode});
             FenuTest::RecordingWindow window(FenuTest::RecordingWindow::RunsAsTheProgram);
-            compareReferenceVariableFiles(window, cases, *HortelParameter::getInstanz());
+            compareReferenceVariableFiles(window, *window.passCaseGate(), cases, *HortelParameter::getInstanz());
         };
         const QString generated = file(QStringLiteral("Generiert/a.tolm2017.txt"));
         LogCapture log;
@@ -236,7 +236,7 @@ private slots:
         const auto changeCase = [&](const std::function<void(Steuer*)>& change) {
             ModeFixture::startWith();
             FenuTest::RecordingWindow window(FenuTest::RecordingWindow::RunsAsTheProgram);
-            QCOMPARE(window.LoadProject(caseFile, 1, false), 1);
+            QCOMPARE(FenuTest::loadThroughGate(window, caseFile, 1, false), 1);
             change(ModeFixture::activeCase());
             QCOMPARE(CaseStore::save(caseFile, ProjektIndex::activeIndex()), 0);
         };

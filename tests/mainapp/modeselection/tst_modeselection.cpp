@@ -239,8 +239,8 @@ private slots:
             << ribbon << est << true << none << s << gef << newCase << -1 << false << yes << 0 << est << L{} << 1 << false;
         QTest::newRow("unsaved in the same mode, yes")
             << ribbon << est << true << none << s << none << newCase << -1 << false << yes << 1 << est << L{newCase} << 1 << false;
-        QTest::newRow("unsaved, not asked for opening a file")
-            << ribbon << est << true << none << s << gef << openFile << -1 << false << cancel << 1 << gef << L{openFile} << 0 << true;
+        QTest::newRow("unsaved, asked before another mode opens a file")
+            << ribbon << est << true << none << s << gef << openFile << -1 << false << cancel << 1 << est << L{} << 1 << false;
         // clang-format on
     }
 

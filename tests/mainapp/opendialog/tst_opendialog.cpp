@@ -189,10 +189,11 @@ public:
     QStringList states;
     bool runSelections = false;
 
-    void slotHandleModiSelection(PROGRAM_MODE mode, ulong command, QString text) override
+    // Every selection comes here once the case gate let it go on.
+    void handleModeSelection(const CasePassage& passage, PROGRAM_MODE mode, ulong command) override
     {
         const OpenDialog* dialog = findChild<OpenDialog*>();
-        events << QStringLiteral("select 0x%1 %2 %3").arg(ulong(mode), 0, 16).arg(command).arg(text);
+        events << QStringLiteral("select 0x%1 %2").arg(ulong(mode), 0, 16).arg(command);
         states << QStringLiteral("dialog shown %1, sample %2, generator %3, dido %4, quindor %5")
                       .arg(dialog && dialog->isVisible())
                       .arg(property("MusterfallType").toInt())
@@ -202,7 +203,7 @@ public:
                       .arg(property("DidoStart").toBool())
                       .arg(property("QuindorStart").toBool());
         if (runSelections)
-            FenuTest::RecordingWindow::slotHandleModiSelection(mode, command, text);
+            FenuTest::RecordingWindow::handleModeSelection(passage, mode, command);
     }
 
 
@@ -520,7 +521,7 @@ private slots:
         QTest::addColumn<QString>("value");
         const QString file = homePath(QStringLiteral("fall.tolm2017"));
         const QString folder = QDir::toNativeSeparators(homePath(QStringLiteral("ordner")));
-        QTest::newRow("recent file") << 0 << 1u << "recent" << QStringList{"select 0x1 1316 NOTAVAILABLE"} << "" << "";
+        QTest::newRow("recent file") << 0 << 1u << "recent" << QStringList{"select 0x1 1316"} << "" << "";
         QTest::newRow("recent file, takeover") << 1 << 0x200u << "recent" << QStringList{"takeover 0x200 " + file} << "" << "";
         QTest::newRow("recent cloud case") << 0 << 0x80u << "cloud entry"
                                            << QStringList{"backstage Backstage.Tolmcloud.Modi(128).OpenFile"}
@@ -534,9 +535,9 @@ private slots:
                                 << "PathFromOpenDialog" << " ";
         QTest::newRow("browse, takeover") << 1 << 1u << "browse" << QStringList{"backstage Backstage.Modi(1).DueWeitere"}
                                           << "PathFromOpenDialog" << " ";
-        QTest::newRow("Quindor") << 1 << 1u << "Quindor" << QStringList{"select 0x1 1334 NOTAVAILABLE"} << "QuindorStart"
+        QTest::newRow("Quindor") << 1 << 1u << "Quindor" << QStringList{"select 0x1 1334"} << "QuindorStart"
                                  << "true";
-        QTest::newRow("ElsterFormular") << 1 << 1u << "ElsterFormular" << QStringList{"select 0x1 1335 NOTAVAILABLE"}
+        QTest::newRow("ElsterFormular") << 1 << 1u << "ElsterFormular" << QStringList{"select 0x1 1335"}
                                         << "DidoStart" << "true";
         QTest::newRow("batch") << 1 << 1u << "batch" << QStringList{"backstage Backstage.Modi(1).Stapel"} << "" << "";
         QTest::newRow("Abbrechen") << 0 << 1u << "cancel" << QStringList{} << "" << "";
@@ -880,7 +881,7 @@ private slots:
         const QPointer<OpenDialog> alive(dialog);
         button->click();
         const QString configurator = QDir(QStringLiteral(FENU_SAMPLE_INSTALL_DIR)).filePath(QStringLiteral("resources/") + file);
-        QCOMPARE(m_window->events, QStringList{"select 0x1 1316 NOTAVAILABLE"});
+        QCOMPARE(m_window->events, QStringList{"select 0x1 1316"});
         QCOMPARE(m_window->states,
                  QStringList{QStringLiteral("dialog shown 1, sample %1, generator 1, dido 0, quindor 0").arg(sample)});
         QCOMPARE(dialog->result(), int(QDialog::Accepted));

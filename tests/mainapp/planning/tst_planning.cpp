@@ -272,7 +272,7 @@ private slots:
         m_case = m_dir.filePath(QStringLiteral("offen.tolm2017"));
         ModeFixture::writeCase(m_case, PROGRAM_MODE::EST);
         FenuTest::RecordingWindow window;
-        QCOMPARE(window.LoadProject(m_case, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(window, m_case, 0, false), 1);
         QVERIFY(LockFile::holds(m_case));
         const CaseFileStamp opened = window.fileStamp();
         QCOMPARE(opened.path, QFileInfo(m_case).absoluteFilePath());

@@ -296,8 +296,8 @@ private slots:
         }
     }
 
-    // A sample case is never saved: the quit goes on without a save or a
-    // question, with auto-save on or off.
+    // A sample case is never saved in place: the quit asks as any way out
+    // asks, and a sample given up ends unsaved, with auto-save on or off.
     void quitLeavesASampleCaseUnsaved_data()
     {
         QTest::addColumn<bool>("autoSave");
@@ -317,10 +317,12 @@ private slots:
         vnOptionsGlobal::updateOptionData(DatenTyp(1), OptionKey::Musterfall, OptionSection::FileProperties);
         ModeFixture::activeCase()->SetSichernNoetig();
         ScriptedUserInteraction script;
+        script.answerChoice(DialogButton::Discard);
 
         QCOMPARE(window.prepareQuitWithoutInteraction(), 0);
         QCOMPARE(window.saves, 0);
-        QVERIFY(script.transcript().isEmpty());
+        QCOMPARE(script.transcript().size(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Änderungen speichern"));
     }
 
     void closingTheWindowAsksFirst()

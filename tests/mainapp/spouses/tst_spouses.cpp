@@ -400,7 +400,7 @@ private slots:
     {
         const QString own = filePath(QStringLiteral("paar.tolm2017"));
         writeCase(own, kMax, kErika);
-        QVERIFY(m_window->LoadProject(own, 0, false) == 1);
+        QVERIFY(FenuTest::loadThroughGate(*m_window, own, 0, false) == 1);
         const QStringList recent = RecentProjectList::paths();
         const QString copyPath = filePath(QStringLiteral("erika.tolm2017"));
         ScriptedUserInteraction script;
@@ -440,7 +440,7 @@ private slots:
         QFETCH(QString, taxpayer);
         const QString sample = filePath(QStringLiteral("muster.tolm2017"));
         writeCase(sample, kMax, kErika);
-        QVERIFY(m_window->LoadProject(sample, 0, false) == 1);
+        QVERIFY(FenuTest::loadThroughGate(*m_window, sample, 0, false) == 1);
         active()->setProperty(OptionKey::Musterfall, DatenTyp(1));
         active()->ClearSichernNoetig();
         const QByteArray before = CaseFileFixture::contentsOf(sample);
@@ -477,7 +477,7 @@ private slots:
         QFETCH(QString, target);
         const QString own = filePath(QStringLiteral("paar <b>.tolm2017"));
         writeCase(own, kMax, kErika);
-        QVERIFY(m_window->LoadProject(own, 0, false) == 1);
+        QVERIFY(FenuTest::loadThroughGate(*m_window, own, 0, false) == 1);
         QString aimed = own;
         const ProjektIndex otherSlot(ProjektIndex::kFirstFreeSlot);
         if (target == QLatin1String("link")) {
@@ -525,7 +525,7 @@ private slots:
         QFETCH(QString, target);
         const QString own = filePath(QStringLiteral("paar.tolm2017"));
         writeCase(own, kMax, kErika);
-        QVERIFY(m_window->LoadProject(own, 0, false) == 1);
+        QVERIFY(FenuTest::loadThroughGate(*m_window, own, 0, false) == 1);
         active()->setValue(QStringLiteral("N_[M]\\N0001_\\n1_Bruttoarbeitslohn"), DatenTyp::amount(39550));
         ElsterAPI::Error error;
         const ElsterAPI::SteuerbescheidData notice = ElsterAPI::SteuerbescheidData::fromString(

@@ -565,11 +565,17 @@ private slots:
         const QString locked = writeCase(QStringLiteral("geschuetzt.tolm2017"), QStringLiteral("Geheim"),
                                          QStringLiteral("passwort"));
         KvoServices::ScriptedUserInteraction script;
-        QCOMPARE(window->LoadProject(open, 0, false), 1);
+        // The test gives the open case up for each load.
+        const auto load = [window](const QString& path) {
+            GetSteuerPtr(ProjektIndex::activeIndex())->ClearSichernNoetig();
+            const std::optional<CasePassage> passage = window->passCaseGate();
+            return passage ? window->LoadProject(*passage, path, 0, false) : -1;
+        };
+        QCOMPARE(load(open), 1);
         QVERIFY(save->isEnabled());
         // A refused password leaves no case open.
         script.answerNothing();
-        QCOMPARE(window->LoadProject(locked, 0, false), 0);
+        QCOMPARE(load(locked), 0);
         QVERIFY(!save->isEnabled());
     }
 

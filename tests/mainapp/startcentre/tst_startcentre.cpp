@@ -718,8 +718,10 @@ private slots:
         QFETCH(bool, ended);
         start();
         m_window->runCommands = true;
-        if (answer != 0)
+        if (answer != 0) {
+            setPrivate(OptionKey::KeinFallAngelegt, 0);
             ModeFixture::activeCase()->setValue(QStringLiteral("Aa_[M]\\Aa0001_\\aa1_Name"), DatenTyp(QStringLiteral("X")));
+        }
         ScriptedUserInteraction script;
         if (answer != 0)
             script.answerChoice(answer);

@@ -103,8 +103,21 @@ public:
     // The current mode and the held-back recurring bookings at each selection.
     QList<quint32> modesAtSelection;
     QList<int> heldBackAtSelection;
+    // The answer the passage of a selection holds.
+    QList<CasePassage::Answer> answersAtSelection;
 
     void slotHandleModiSelection(PROGRAM_MODE mode, ulong command, QString startCode) override
+    {
+        select(mode, command, startCode);
+    }
+
+    void handleModeSelection(const CasePassage& passage, PROGRAM_MODE mode, ulong command) override
+    {
+        answersAtSelection.append(passage.answer());
+        select(mode, command, QString());
+    }
+
+    void select(PROGRAM_MODE mode, ulong command, const QString& startCode)
     {
         selections.append(QStringLiteral("0x%1 %2 %3").arg(ulong(mode), 0, 16).arg(command).arg(startCode));
         modesAtSelection.append(KVO::Project::getCurrentModi());
@@ -515,8 +528,8 @@ private slots:
         QCOMPARE(activeCase()->SichernNoetig() == 0, asked && answer == int(DialogButton::Save) && goesOn);
     }
 
-    // Changes the user declined to save go once the takeover goes on to the
-    // mode selection.
+    // Changes the user declined to save go with the takeover: its mode
+    // selection has the answer, which replaces the case without asking.
     void declinedChangesGoWithTheTakeover()
     {
         changeOpenCase();
@@ -526,7 +539,8 @@ private slots:
         script.answerChoice(DialogButton::Discard).answerFiles({path});
         m_window->startDueAuswahl(PROGRAM_MODE::EST, QString());
         QCOMPARE(m_window->selections, QStringList{QStringLiteral("0x1 1311 ")});
-        QCOMPARE(activeCase()->SichernNoetig(), 0);
+        QCOMPARE(m_window->answersAtSelection, QList<CasePassage::Answer>{CasePassage::Answer::NotSaved});
+        QCOMPARE(script.transcript().size(), 2);
     }
 
     // The profit determination's assistant from the takeover start: when

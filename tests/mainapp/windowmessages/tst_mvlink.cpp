@@ -8,6 +8,7 @@
 
 #include "base/log/vnlog.h"
 #include "peerlink/peerlinkserver.h"
+#include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,6 +150,23 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Verbindung geschlossen")));
         QCOMPARE(MvPeer::send(*second, 100, ownPid())->result, 1u);
         QVERIFY(vn_mvIsBound());
+    }
+
+    // The bound client management's 0 ends its session: the link unbinds and
+    // the program ends as "Beenden" ends, through the case gate; the
+    // program's own 0 only unbinds.
+    void clientManagementEndsTheSession()
+    {
+        MessageWindow window;
+        MvPeer link;
+        link.bound();
+        QCOMPARE(vn_mvOnMessage(100, 0), 1);
+        QVERIFY(window.postedCommands().isEmpty());
+        QCOMPARE(MvPeer::send(link.bound(), 100, ownPid())->result, 1u);
+        QVERIFY(vn_mvIsBound());
+        QCOMPARE(MvPeer::send(link.bound(), 100, 0)->result, 1u);
+        QVERIFY(!vn_mvIsBound());
+        QCOMPARE(window.postedCommands(), QList<int>{CommandId::Quit});
     }
 
     // A flood of peers with a role never closes the bound connection, and

@@ -1,5 +1,6 @@
 #include "recordingwindow.h"
 
+#include "core/case/projektindex.h"
 #include "core/case/steuer.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,14 @@ int RecordingWindow::handleSettingChange(vnEvent* evt)
 {
     settingChanges.append(evt->hasStringValue() ? evt->stringValue() : QString());
     return vnFhoMainWindow::handleSettingChange(evt);
+}
+
+int loadThroughGate(vnSteuerMainWindow& window, const QString& path, int mode, bool batch)
+{
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->ClearSichernNoetig();
+    const std::optional<CasePassage> passage = window.passCaseGate();
+    return passage ? window.LoadProject(*passage, path, mode, batch) : -1;
 }
 
 } // namespace FenuTest

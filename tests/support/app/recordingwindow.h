@@ -79,4 +79,10 @@ private:
     bool m_foreignController = false;
 };
 
+// Loads the file in place of the open case, whose unsaved changes the test
+// gives up: through the case gate, as a command does after "Nicht
+// speichern". -1 when the gate keeps the open case (a failing entry, a
+// running work).
+int loadThroughGate(vnSteuerMainWindow& window, const QString& path, int mode = 0, bool batch = false);
+
 } // namespace FenuTest
