@@ -1300,7 +1300,7 @@ private slots:
         writeCase(open, CaseContents());
         writeCase(next, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(open, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, open, 0, false), 1);
         auto fileAnswers = std::make_shared<QSemaphore>();
         duringNextRead() = [fileAnswers] {
             if (QThread::currentThread() != qApp->thread())
@@ -1322,7 +1322,7 @@ private slots:
             }
         });
         user.start(0);
-        QCOMPARE(m_window->LoadProject(next, 0, false), 0);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, next, 0, false), 0);
         fileAnswers->release();
         QVERIFY(cancelled);
         QCOMPARE(m_window->getFName(), open);
@@ -1340,7 +1340,7 @@ private slots:
         const QString path = filePath(QStringLiteral("hinten.tolm2017"));
         writeCase(path, CaseContents());
         ScriptedUserInteraction script;
-        QCOMPARE(m_window->LoadProject(path, 0, false), 1);
+        QCOMPARE(FenuTest::loadThroughGate(*m_window, path, 0, false), 1);
         activeCase()->setValue(kLastName, DatenTyp("Gespeichert"));
 
         bool onWindowThread = true;
