@@ -128,6 +128,8 @@ bool endsTheRun(const vnCommandDef& command)
 class CancelledDialogsTest : public QObject
 {
     Q_OBJECT
+    // Each part walks its share of the commands in a window of its own.
+    Q_CLASSINFO("FenuTestRowsInParts", "fontAndColourAfterEachCancelledDialog")
 
 private slots:
     void cleanup() { ModeFixture::cleanUp(); }
@@ -160,8 +162,9 @@ private slots:
         int withDialog = 0;
         QSet<QString> shownKinds;
         QStringList changed;
-        for (const vnCommandDef* command : commands) {
-            if (endsTheRun(*command) || appearance.contains(command))
+        for (int index = 0; index < commands.size(); ++index) {
+            const vnCommandDef* command = commands.at(index);
+            if (!FenuTest::rowOfPart(index) || endsTheRun(*command) || appearance.contains(command))
                 continue;
             CancellingInteraction cancel;
             // Each command starts on an untouched case.

@@ -239,6 +239,8 @@ const QStringList kChanges{"stored entry", "import", "undo", "redo", "filing rec
 class CaseRevisionTest : public QObject
 {
     Q_OBJECT
+    // A window for each row: the parts share the rows.
+    Q_CLASSINFO("FenuTestRowsInParts", "viewsFollowTheCase")
 
 private slots:
     void init()
@@ -264,10 +266,13 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("view");
         QTest::addColumn<bool>("onScreen");
+        int row = 0;
         for (const QString& change : kChanges) {
             for (const QString& view : views().keys()) {
-                QTest::addRow("%s, %s, on screen", qPrintable(change), qPrintable(view)) << change << view << true;
-                QTest::addRow("%s, %s, shown again", qPrintable(change), qPrintable(view)) << change << view << false;
+                if (FenuTest::rowOfPart(row++))
+                    QTest::addRow("%s, %s, on screen", qPrintable(change), qPrintable(view)) << change << view << true;
+                if (FenuTest::rowOfPart(row++))
+                    QTest::addRow("%s, %s, shown again", qPrintable(change), qPrintable(view)) << change << view << false;
             }
         }
     }

@@ -467,18 +467,18 @@ void plan(QList<Stop>& stops)
 
 // The part of the walk one process takes, so that CTest runs the parts side
 // by side: the stops are cut into pieces of a few dozen walks, each piece a
-// run of its own, and part k of n takes every n-th piece. The walks of one
-// mode cost alike and differ much from mode to mode: dealt out this way, a
-// costly mode's pieces go to different parts. Every process makes the same
-// plan, so the parts together walk it whole.
-QList<Stop> partOfWalk(const QList<Stop>& stops, int part, int parts)
+// run of its own, and each part takes its pieces (FenuTest::rowOfPart). The
+// walks of one mode cost alike and differ much from mode to mode: dealt out
+// this way, a costly mode's pieces go to different parts. Every process
+// makes the same plan, so the parts together walk it whole.
+QList<Stop> partOfWalk(const QList<Stop>& stops)
 {
     const int pieceSize = 50;
     QList<Stop> mine;
     int piece = 0;
     for (const Stop& stop : stops) {
-        for (int first = 0; first < stop.walks.size(); first += pieceSize, ++piece) {
-            if (piece % parts == part - 1)
+        for (int first = 0; first < stop.walks.size(); first += pieceSize) {
+            if (FenuTest::rowOfPart(piece++))
                 mine.append({stop.edition, stop.mode, stop.walks.mid(first, pieceSize)});
         }
     }
@@ -490,11 +490,11 @@ QList<Stop> partOfWalk(const QList<Stop>& stops, int part, int parts)
 class CommandWalkTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("FenuTestRowsInParts", "noCommandIsSilent")
 
 private slots:
     // Every reachable command and every tool, in every mode of every
-    // edition, does something the user notices. FENU_WALK_PART="k/n" walks
-    // part k of n; unset, the whole walk.
+    // edition, does something the user notices.
     void noCommandIsSilent()
     {
         QList<Stop> stops;
@@ -505,15 +505,7 @@ private slots:
         for (const Stop& stop : stops)
             planned += stop.walks.size();
         QVERIFY(planned > 1000);
-        const QByteArray part = qgetenv("FENU_WALK_PART");
-        if (!part.isEmpty()) {
-            const QList<QByteArray> numbers = part.split('/');
-            bool ok = numbers.size() == 2;
-            const int k = ok ? numbers[0].toInt(&ok) : 0;
-            const int n = ok ? numbers[1].toInt(&ok) : 0;
-            QVERIFY2(ok && n > 0 && k >= 1 && k <= n, "FENU_WALK_PART: k/n");
-            stops = partOfWalk(stops, k, n);
-        }
+        stops = partOfWalk(stops);
 
         const QList<Edition> all = editions();
         QStringList silent;

@@ -148,6 +148,9 @@ void trigger(const QString& key)
 class LookingChangesNothingTest : public QObject
 {
     Q_OBJECT
+    // Each sample walks every looking command in a window of its own: the
+    // parts share the samples.
+    Q_CLASSINFO("FenuTestRowsInParts", "sampleStaysUnchanged")
 
 private slots:
     void sampleStaysUnchanged_data()
@@ -156,12 +159,17 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<uint>("mode");
         const QStringList incomeTax{QStringLiteral("-edition=2"), QStringLiteral("-variant=2")};
-        for (const vnMusterfall& sample : vnMusterfaelle::all())
-            QTest::addRow("%s", qPrintable(sample.title)) << sample.kind << incomeTax << 1u;
-        QTest::newRow("profit") << 0 << QStringList{QStringLiteral("-edition=18"), QStringLiteral("-variant=18")}
-                                << 0x200u;
-        QTest::newRow("logbook") << 0 << QStringList{QStringLiteral("-edition=1"), QStringLiteral("-variant=1")}
-                                 << 0x4000000u;
+        int row = 0;
+        for (const vnMusterfall& sample : vnMusterfaelle::all()) {
+            if (FenuTest::rowOfPart(row++))
+                QTest::addRow("%s", qPrintable(sample.title)) << sample.kind << incomeTax << 1u;
+        }
+        if (FenuTest::rowOfPart(row++))
+            QTest::newRow("profit") << 0 << QStringList{QStringLiteral("-edition=18"), QStringLiteral("-variant=18")}
+                                    << 0x200u;
+        if (FenuTest::rowOfPart(row++))
+            QTest::newRow("logbook") << 0 << QStringList{QStringLiteral("-edition=1"), QStringLiteral("-variant=1")}
+                                     << 0x4000000u;
     }
 
     void sampleStaysUnchanged()
