@@ -13,6 +13,7 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "services/tabellen/dateneditor.h"
 #include "services/tabellen/datentabellenpanel.h"
+#include "widgets/dialog/dialogbutton.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -111,7 +112,7 @@ private slots:
         dialog->show();
         QTest::keyClicks(date, QStringLiteral("31.02.2017"));
         KvoServices::ScriptedUserInteraction answers;
-        answers.answerChoice(discard ? 1 : 0);
+        answers.answerChoice(discard ? KVO::DialogButton::Discard : KVO::DialogButton::Cancel);
         QCOMPARE(dialog->leave(), discard);
         QCOMPARE(answers.transcript().size(), 1);
         QVERIFY(answers.last().buttons.contains(QStringLiteral("Eingaben verwerfen")));

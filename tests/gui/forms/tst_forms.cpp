@@ -342,7 +342,7 @@ private slots:
         QTest::keyClicks(line(dialog, "aa1_Vorname"), QStringLiteral("Erika"));
         QTest::keyClicks(line(dialog, "aa1_Geburtsdatum"), QStringLiteral("01.05.2030"));
         QTest::keyClicks(line(dialog, "aa1_IdentifikationsnummerString"), QStringLiteral("8609574271"));
-        answers.answerChoice(0);
+        answers.answerChoice(KVO::DialogButton::Cancel);
         QVERIFY(!open(QStringLiteral("AA[M]\\KI0000")));
         QCOMPARE(top(), dialog);
         QVERIFY(answers.last().buttons.contains(QStringLiteral("Korrigieren")));
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(dialog->formView()->hintLabel(QStringLiteral("aa1_IdentifikationsnummerString"))->text(),
                  QStringLiteral("Die Identifikationsnummer muss 11 Ziffern haben."));
 
-        answers.answerChoice(1);
+        answers.answerChoice(KVO::DialogButton::Discard);
         zWinDialog* children = open(QStringLiteral("AA[M]\\KI0000"));
         QVERIFY(children);
         QCOMPARE(top()->getDlgPath(), QStringLiteral("AA[M]\\KI0000"));

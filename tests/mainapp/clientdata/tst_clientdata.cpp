@@ -644,6 +644,9 @@ private slots:
         ScriptedUserInteraction script;
         vnCommandEvt open(m_window.get(), 1315);
         QCOMPARE(m_window->fOpen(&open, 1, ProjektIndex::activeIndex(), 0, QString()), 1);
+        // What the open left to the event loop runs before the user can type,
+        // and not in the middle of the save, whose write lets the loop turn.
+        QCoreApplication::processEvents();
         activeCase()->setValue(kPerson + QStringLiteral("aa1_AusgeuebterBeruf"), DatenTyp(QStringLiteral("Bauzeichnerin")));
         QList<QStringList> shown;
         script.answerDialog([&](QDialog& dialog) {
