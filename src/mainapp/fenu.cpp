@@ -762,11 +762,6 @@ int vnFhoMainWindow::fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot
     return OpenCommands(*this).fOpenNormal(evt, value, slot, flag, text);
 }
 
-void vnFhoMainWindow::resetProject()
-{
-    OpenCommands(*this).resetProject();
-}
-
 void vnFhoMainWindow::finishOpenCommand(vnCommandEvt* evt)
 {
     postResetAfterDueCommand(evt);

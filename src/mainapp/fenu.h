@@ -303,7 +303,6 @@ public:
     int fOpen(vnCommandEvt* evt, int unused, ProjektIndex slot, int noRecent, const QString& text);
     bool openProjectByPath(const QString& path) override;
     int fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text) override;
-    void resetProject() override;
     // The end of an open or takeover command that was cancelled or done:
     // after 1315, 1338 and 1339 the case state is reset (command 1314).
     void finishOpenCommand(vnCommandEvt* evt);

@@ -276,12 +276,6 @@ int OpenCommands::fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, i
     return m_window.vnSteuerMainWindow::fOpenNormal(evt, value, slot, flag, text);
 }
 
-void OpenCommands::resetProject()
-{
-    vn_neuesProjekt(ProjektIndex::activeIndex());
-    m_window.vnSteuerMainWindow::resetProject();
-}
-
 void OpenCommands::postResetAfterCommand(vnCommandEvt* evt)
 {
     const unsigned id = evt->id();

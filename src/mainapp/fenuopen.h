@@ -26,7 +26,6 @@ public:
     // True when the mode selection was started for the file.
     bool loadFall(const QString& path);
     int fOpenNormal(vnCommandEvt* evt, int value, ProjektIndex slot, int flag, const QString& text);
-    void resetProject();
     // After the open command of the mode selection and the takeovers from
     // the start page (1315, 1338, 1339), done or cancelled: back to the mode
     // selection (command 1314).

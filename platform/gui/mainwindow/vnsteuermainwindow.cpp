@@ -67,11 +67,6 @@ bool vnSteuerMainWindow::loadCheckedFile(const QString& path)
     return passage && LoadProject(*passage, path, 0, false) == 1;
 }
 
-void vnSteuerMainWindow::resetProject()
-{
-    discardOpenCase();
-}
-
 int vnSteuerMainWindow::testDVersionTooNew(int error, const HortelProjectInfo& info, quint32, bool)
 {
     if (error != CaseFileNewerVersion)

@@ -36,8 +36,6 @@ public:
     // The plain open command: the file dialog, then loadCheckedFile. 1 when done
     // or cancelled, 0 when the load failed.
     virtual int fOpenNormal(vnCommandEvt* evt, int, ProjektIndex slot, int, const QString&);
-    // Replaces the open case by an empty, unnamed one.
-    virtual void resetProject();
     // Lets the user choose a case file and loads it into the slot (not as the
     // open case: the window's file name stays), then asks for that case's
     // own password when it has one. 1 loaded; 0 cancelled, failed (the
