@@ -216,6 +216,8 @@ kvoPlausilistenDialog* kvoPlausilistenDialog::open(QWidget* parent, const QStrin
                          [dialog](const QRect& field) { KVO::moveWindowClearOf(dialog, field); });
     dialogInstance() = dialog;
     dialog->show();
+    // Opened by a command, the list takes the keys: Escape closes it at once.
+    dialog->activateWindow();
     return dialog;
 }
 
@@ -258,6 +260,7 @@ QWidget* PlausiListFlyoutHolder::show(QWidget* parent, const QString& objectName
         QObject::connect(list, &kvoPlausilistenView::formOpened, flyout, &KVO::Flyout::keepClearOf);
     m_flyout = flyout;
     flyout->show();
+    flyout->activateWindow();
     return flyout;
 }
 
