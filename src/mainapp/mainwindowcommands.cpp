@@ -13,6 +13,7 @@
 #include "core/global/globalinst.h"
 #include "core/global/mandantglobal.h"
 #include "core/ini/settingswriter.h"
+#include "gui/widgets/backgroundread.h"
 #include "core/options/optionnames.h"
 #include "core/options/privateoptions.h"
 #include "core/options/optionstore.h"
@@ -795,9 +796,15 @@ int MainWindowCommands::startSiblingProgram(vnCommandEvt* evt)
     // The sibling reads the same option file as it starts: on the medium
     // first.
     vnOptionsGlobal::store().writePending();
-    if (!SettingsWriter::waitFor(vnOptionsGlobal::store().path(), kOptionFileWait))
+    // Waited for behind the window: on a busy disk the write takes its time.
+    const QString optionFile = vnOptionsGlobal::store().path();
+    bool written = false;
+    runBehindWindow(QStringLiteral("Die Einstellungen werden geschrieben …"),
+                    QStringLiteral("Die Einstellungen werden noch geschrieben: bitte warten Sie einen Moment."),
+                    [&written, &optionFile] { written = SettingsWriter::waitFor(optionFile, kOptionFileWait); });
+    if (!written)
         vn_logWarning(QStringLiteral("Weitere Programme: %1 noch nicht geschrieben, %2 liest die Einstellungen davor")
-                          .arg(vnOptionsGlobal::store().path(), program));
+                          .arg(optionFile, program));
     if (!QProcess::startDetached(program, QStringList()))
         kvoMessageError(&m_window,
                         KvoServices::MessageText(QStringLiteral("Das Programm „%1“ konnte nicht gestartet werden: das "

@@ -45,6 +45,16 @@ constexpr int kSteps = 1000;
 
 const QString kBackgroundTitle = QStringLiteral("Import");
 
+// The loop quits when the work is done. It ends earlier only when the
+// application ends (exit() ends every event loop of the thread): then no
+// window is left to answer, and the work, which still uses the caller's data
+// and may be writing a file, is let finish before the caller goes on.
+void finishAfterLoop(QFutureWatcher<void>& watcher)
+{
+    if (!watcher.isFinished())
+        watcher.waitForFinished();
+}
+
 bool run(QWidget* parent, const QString& title, const QString& label,
          const std::function<void(const BackgroundProgress&)>& work, bool cancellable)
 {
@@ -106,7 +116,7 @@ bool run(QWidget* parent, const QString& title, const QString& label,
         progress.show();
         loop.exec();
     }
-    watcher.waitForFinished();
+    finishAfterLoop(watcher);
     return !cancelled;
 }
 
@@ -145,7 +155,7 @@ void runBehindWindow(const QString& line, const QString& refusal, const std::fun
     watcher.setFuture(QtConcurrent::run([&work] { work(); }));
     if (!watcher.isFinished())
         loop.exec();
-    watcher.waitForFinished();
+    finishAfterLoop(watcher);
     if (window && window->statusBar()->currentMessage() == line)
         window->statusBar()->clearMessage();
 }
