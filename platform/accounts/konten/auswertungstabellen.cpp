@@ -2,6 +2,7 @@
 
 #include "accounts/konten/anlagen.h"
 #include "accounts/konten/auswertung.h"
+#include "accounts/konten/formuebernahme.h"
 #include "accounts/konten/kontenplan.h"
 #include "accounts/konten/kontentabellen.h"
 #include "accounts/konten/kontodb.h"
@@ -180,9 +181,15 @@ QVector<KontenTabelle::Zeile> EuerTabelle::zeilen() const
 
 // --- Umsatzsteuer -----------------------------------------------------------
 
+// As the return's form: the bases in whole euros, the tax to the cent
+// computed on them; the booked sums beside them, to the cent.
 QVector<KontenTabelle::Spalte> UmsatzsteuerTabelle::spalten() const
 {
-    return {{QStringLiteral("Kennzahl"), true}, {QStringLiteral("Bezeichnung")}, {QStringLiteral("Betrag"), true}};
+    return {{QStringLiteral("Kennzahl"), true},
+            {QStringLiteral("Bezeichnung")},
+            {QStringLiteral("Gebucht"), true},
+            {QStringLiteral("Bemessungsgrundlage in vollen Euro"), true},
+            {QStringLiteral("Steuer"), true}};
 }
 
 QVector<KontenTabelle::Auswahl> UmsatzsteuerTabelle::filter() const
@@ -190,23 +197,37 @@ QVector<KontenTabelle::Auswahl> UmsatzsteuerTabelle::filter() const
     return zeitraeume(m_accounts.getSteuerjahr());
 }
 
+// The return computes the tax on the whole-euro bases, so its tax and Kz 83
+// may be a few cents off the tax booked.
 QVector<KontenTabelle::Zeile> UmsatzsteuerTabelle::zeilen() const
 {
-    static const QList<QPair<int, const char*>> figures{
-        {81, "Steuerpflichtige Umsätze zum Steuersatz von 19 % (Bemessungsgrundlage)"},
-        {86, "Steuerpflichtige Umsätze zum Steuersatz von 7 % (Bemessungsgrundlage)"},
+    static const QList<QPair<int, const char*>> bases{
+        {81, "Steuerpflichtige Umsätze zum Steuersatz von 19 %"},
+        {86, "Steuerpflichtige Umsätze zum Steuersatz von 7 %"},
         {41, "Innergemeinschaftliche Lieferungen an Abnehmer mit USt-IdNr."},
         {21, "Nicht steuerbare sonstige Leistungen (§ 18b Satz 1 Nr. 2 UStG)"},
-        {45, "Übrige nicht steuerbare Umsätze (Leistungsort nicht im Inland)"},
-        {66, "Abziehbare Vorsteuerbeträge"},
-        {83, "Verbleibende Umsatzsteuer-Vorauszahlung (Überschuss mit Minus)"}};
-    QVector<Zeile> rows;
+        {45, "Übrige nicht steuerbare Umsätze (Leistungsort nicht im Inland)"}};
     const int year = m_accounts.getSteuerjahr();
-    const QMap<int, EuroType> found = Auswertung(dbOf(m_accounts), year).kennzahlen(zeitraum(m_filter, year));
-    for (const auto& figure : figures)
-        rows.append({figure.first,
-                     {QString::number(figure.first), QString::fromUtf8(figure.second), KontoText::zahl(found.value(figure.first))},
-                     figure.first == 83});
+    const QMap<int, EuroType> booked = Auswertung(dbOf(m_accounts), year).kennzahlen(zeitraum(m_filter, year));
+    const TaxCalc::VatInput input = FormUebernahme::umsatzsteuerwerte(booked);
+    const TaxCalc::VatResult vat = TaxCalc::computeVat(input);
+    const auto zahlCents = [](TaxCalc::Cents cents) { return KontoText::zahl(EuroType::fromCents(cents)); };
+    const QMap<int, TaxCalc::Cents> tax{{81, vat.taxStandard}, {86, vat.taxReduced}};
+    QVector<Zeile> rows;
+    for (const auto& base : bases) {
+        const EuroType amount = booked.value(base.first);
+        rows.append({base.first,
+                     {QString::number(base.first), QString::fromUtf8(base.second), KontoText::zahl(amount),
+                      zahlCents(TaxCalc::euros(FormUebernahme::volleEuro(amount.cents()))),
+                      tax.contains(base.first) ? zahlCents(tax.value(base.first)) : QString()}});
+    }
+    rows.append({66,
+                 {QStringLiteral("66"), QStringLiteral("Abziehbare Vorsteuerbeträge"), KontoText::zahl(booked.value(66)),
+                  QString(), zahlCents(input.inputTax)}});
+    rows.append({83,
+                 {QStringLiteral("83"), QStringLiteral("Verbleibende Umsatzsteuer-Vorauszahlung (Überschuss mit Minus)"),
+                  QString(), QString(), zahlCents(vat.remaining)},
+                 true});
     return rows;
 }
 

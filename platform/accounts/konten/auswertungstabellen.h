@@ -40,7 +40,8 @@ public:
     QVector<Zeile> zeilen() const override;
 };
 
-// "Auswertung: Umsatzsteuer": the key figures of a period.
+// "Auswertung: Umsatzsteuer": the key figures of a period as the VAT return
+// carries them (FormUebernahme::umsatzsteuerwerte), the booked sums beside.
 class UmsatzsteuerTabelle : public KontenTabelle
 {
 public:

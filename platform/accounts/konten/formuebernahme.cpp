@@ -40,6 +40,15 @@ bool FormUebernahme::setze(const QString& path, qint64 cents, bool wholeEuros, i
     return true;
 }
 
+TaxCalc::VatInput FormUebernahme::umsatzsteuerwerte(const QMap<int, EuroType>& kennzahlen)
+{
+    TaxCalc::VatInput input;
+    input.turnoverStandardEuros = volleEuro(kennzahlen.value(81).cents());
+    input.turnoverReducedEuros = volleEuro(kennzahlen.value(86).cents());
+    input.inputTax = kennzahlen.value(66).cents();
+    return input;
+}
+
 int FormUebernahme::uebernehmen(int id, bool)
 {
     KontoGlobal* accounts = m_steuer ? GetKontoGlobal(m_steuer->GetProjektIndex(), false) : nullptr;
@@ -81,10 +90,11 @@ int FormUebernahme::umsatzsteuer()
     KontoGlobal* accounts = GetKontoGlobal(m_steuer->GetProjektIndex(), false);
     const Auswertung evaluation(*accounts->GetDBConnectKonto_Ptr(), accounts->getSteuerjahr());
     const QMap<int, EuroType> figures = evaluation.kennzahlen(Zeitraum::jahr(accounts->getSteuerjahr()));
+    const TaxCalc::VatInput vat = umsatzsteuerwerte(figures);
     int count = 0;
-    setze(QStringLiteral("Ust_[M]\\ust_Umsatz19"), figures.value(81).cents(), true, &count);
-    setze(QStringLiteral("Ust_[M]\\ust_Umsatz7"), figures.value(86).cents(), true, &count);
-    setze(QStringLiteral("Ust_[M]\\ust_Vorsteuer"), figures.value(66).cents(), false, &count);
+    setze(QStringLiteral("Ust_[M]\\ust_Umsatz19"), TaxCalc::euros(vat.turnoverStandardEuros), true, &count);
+    setze(QStringLiteral("Ust_[M]\\ust_Umsatz7"), TaxCalc::euros(vat.turnoverReducedEuros), true, &count);
+    setze(QStringLiteral("Ust_[M]\\ust_Vorsteuer"), vat.inputTax, false, &count);
     setze(QStringLiteral("Ust_[M]\\ust_Vorauszahlungen"), evaluation.salden().value(kVorauszahlungen).cents(), false,
           &count);
     return count;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/data/eurotype.h"
+#include "taxcalc/business/vatreturn.h"
+
+#include <QMap>
 #include <QString>
 
 class Steuer;
@@ -33,6 +37,11 @@ public:
     // An assessment base as the returns take it: whole euros, the cents cut
     // (towards zero).
     static qint64 volleEuro(qint64 cents) { return cents / 100; }
+    // The VAT return's figures from the bookkeeping's key figures of a
+    // period (Auswertung::kennzahlen): the bases of 81 and 86 in whole
+    // euros, the input tax 66 to the cent. Whoever shows the return's tax
+    // computes it on these with TaxCalc::computeVat, as the return does.
+    static TaxCalc::VatInput umsatzsteuerwerte(const QMap<int, EuroType>& kennzahlen);
 
 private:
     int euer();

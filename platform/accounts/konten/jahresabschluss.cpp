@@ -2,6 +2,7 @@
 
 #include "accounts/konten/anlagen.h"
 #include "accounts/konten/auswertung.h"
+#include "accounts/konten/formuebernahme.h"
 #include "accounts/konten/kontenplan.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
@@ -108,9 +109,13 @@ QString Jahresabschluss::umsatzsteuerSaldo() const
         return QStringLiteral("Die Buchhaltung ist nicht umsatzsteuerpflichtig.");
     const int year = m_accounts.getSteuerjahr();
     const Auswertung evaluation(*db, year);
-    const EuroType remaining = evaluation.kennzahlen(Zeitraum::jahr(year)).value(83);
-    const EuroType paid = evaluation.salden().value(kVorauszahlungen);
-    const EuroType balance = remaining - paid;
+    // The balance as the VAT return computes it, on its whole-euro bases.
+    TaxCalc::VatInput input = FormUebernahme::umsatzsteuerwerte(evaluation.kennzahlen(Zeitraum::jahr(year)));
+    input.advancePayments = evaluation.salden().value(kVorauszahlungen).cents();
+    const TaxCalc::VatResult vat = TaxCalc::computeVat(input);
+    const EuroType remaining = EuroType::fromCents(vat.remaining);
+    const EuroType paid = EuroType::fromCents(input.advancePayments);
+    const EuroType balance = EuroType::fromCents(vat.balance);
     return QStringLiteral("Umsatzsteuer abzüglich Vorsteuer %1, Vorauszahlungen %2: %3 %4")
         .arg(KontoText::betrag(remaining), KontoText::betrag(paid),
              balance.isNegative() ? QStringLiteral("Erstattung") : QStringLiteral("Nachzahlung"),

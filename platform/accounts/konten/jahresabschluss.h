@@ -16,9 +16,10 @@ class KontoGlobal;
 //   2  Private Kfz-Nutzung: 1 % of the list price (rounded down to full
 //      hundred euros) a month of private use (§ 6 Abs. 1 Nr. 4 Satz 2
 //      EStG) as a withdrawal, with the VAT on 80 % of it when liable
-//   4  Umsatzsteuer: the year's VAT balance (output tax less input tax
-//      less the advance payments), shown; nothing is booked (cash
-//      accounting books the payment when it is made)
+//   4  Umsatzsteuer: the year's VAT balance as the VAT return computes it
+//      (the tax on the whole-euro bases less input tax less the advance
+//      payments), shown; nothing is booked (cash accounting books the
+//      payment when it is made)
 //   8  Umsätze: every bank turnover of the year posted
 //  16  Festschreiben: the bookings locked up to 31 December
 //  32  Abschluss: the year closed (getJahresabschluss() 1; no booking goes

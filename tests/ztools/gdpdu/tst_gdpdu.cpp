@@ -3,10 +3,13 @@
 #include "casefixture.h"
 #include "umask.h"
 
+#include "accounts/konten/auswertungstabellen.h"
 #include "accounts/konten/formuebernahme.h"
+#include "accounts/konten/jahresabschluss.h"
 #include "accounts/konten/journal.h"
 #include "accounts/konten/kontodb.h"
 #include "accounts/konten/kontoglobal.h"
+#include "accounts/konten/kontotext.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
@@ -20,6 +23,7 @@
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "core/text/csvreader.h"
 #include "interview/formcatalog.h"
+#include "taxcalc/money/cents.h"
 #include "widgets/dialog/dialogbutton.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/inc/export/bookings/bookingscsv.h"
@@ -423,22 +427,34 @@ private slots:
     {
         QTest::addColumn<Bookings>("bookings");  // gross amount, tax key (sale: 2, 3; purchase: 9)
         QTest::addColumn<QStringList>("expected");                 // Kz 81, 86, 66, 83
+        QTest::addColumn<QString>("booked81");                     // the booked base, to the cent
         QTest::newRow("cents everywhere")
             << Bookings{{1190.60, 3}, {107.00, 2}, {126.00, 9}}
             << QStringList{QStringLiteral("1000,00"), QStringLiteral("100,00"), QStringLiteral("20,12"),
-                           QStringLiteral("176,88")};
+                           QStringLiteral("176,88")}
+            << QStringLiteral("1000,50");
         QTest::newRow("refund") << Bookings{{119.00, 3}, {2380.00, 9}}
                                 << QStringList{QStringLiteral("100,00"), QString(), QStringLiteral("380,00"),
-                                               QStringLiteral("-361,00")};
+                                               QStringLiteral("-361,00")}
+                                << QStringLiteral("100,00");
         QTest::newRow("credit note") << Bookings{{-1190.60, 3}}
                                      << QStringList{QStringLiteral("-1000,00"), QString(), QString(),
-                                                    QStringLiteral("-190,00")};
+                                                    QStringLiteral("-190,00")}
+                                     << QStringLiteral("-1000,50");
+        // 1.351,96 gross at 19 %: booked 1.136,10 and 215,86 tax; 126,00 gross
+        // gives 20,12 input tax. The return: base 1.136 -> 19 % = 215,84;
+        // less 20,12 = 195,72 (booked: 215,86 - 20,12 = 195,74).
+        QTest::newRow("tax on the whole-euro base")
+            << Bookings{{1351.96, 3}, {126.00, 9}}
+            << QStringList{QStringLiteral("1136,00"), QString(), QStringLiteral("20,12"), QStringLiteral("195,72")}
+            << QStringLiteral("1136,10");
     }
 
     void vatStatementEqualsTheReturn()
     {
         QFETCH(Bookings, bookings);
         QFETCH(QStringList, expected);
+        QFETCH(QString, booked81);
         // The return's record takes its class (and so its computation) from the catalogue.
         QVERIFY(!FormCatalog::instance().isEmpty());
         CaseFixture fixture;
@@ -481,6 +497,31 @@ private slots:
         }
         if (exported.contains(QStringLiteral("BemGrdlg_86")))
             QCOMPARE(exported.value(QStringLiteral("Steuer_86")), filed("ust_Steuer7"));
+
+        // "Auswertungen › Umsatzsteuer" of the year shows the return's figures:
+        // the base in whole euros, the tax computed on it.
+        UmsatzsteuerTabelle evaluation(*accounts());
+        evaluation.setFilter(QStringLiteral("0"));
+        QMap<qint64, QStringList> shown;
+        for (const DatenTabelle::Zeile& row : evaluation.zeilen())
+            shown.insert(row.id, row.werte);
+        const auto cents = [](const QString& text) { return TaxCalc::parseAmount(text); };
+        QCOMPARE(cents(shown.value(81).value(3)), cents(filed("ust_Umsatz19")));
+        QCOMPARE(cents(shown.value(81).value(4)), cents(filed("ust_Steuer19")));
+        QCOMPARE(cents(shown.value(86).value(3)), cents(filed("ust_Umsatz7")));
+        QCOMPARE(cents(shown.value(86).value(4)), cents(filed("ust_Steuer7")));
+        QCOMPARE(cents(shown.value(66).value(4)), cents(filed("ust_Vorsteuer")));
+        QCOMPARE(cents(shown.value(83).value(4)), cents(filed("ust_Verbleibend")));
+        QCOMPARE(cents(shown.value(83).value(4)), cents(expected.at(3)));
+        QCOMPARE(cents(shown.value(81).value(2)), cents(booked81));
+
+        // So does the year-end closing's VAT balance.
+        accounts()->setUstPflicht(true);
+        const QString balance
+            = Jahresabschluss(*accounts()).vorschau(Jahresabschluss::Umsatzsteuer).value(0).zeilen.value(0);
+        QVERIFY2(balance.startsWith(QStringLiteral("Umsatzsteuer abzüglich Vorsteuer %1,")
+                                        .arg(KontoText::betrag(EuroType::fromCents(cents(expected.at(3)))))),
+                 qPrintable(balance));
     }
 
     // The writer's question: remembered with yes and with no, a box closed

@@ -106,13 +106,13 @@ bool umsatzsteuer(int yearIndex, UmsatzsteuerTexte& texts)
         texts.types.append(QStringLiteral("Numeric>Accuracy:2"));
         texts.values.append(amount.getText(2));
     };
-    const auto euros = [&figures](unsigned n) { return FormUebernahme::volleEuro(figures.value(n).betrag.cents()); };
-    const auto base = [&euros](unsigned n) { return EuroType::fromCents(euros(n) * 100); };
-    TaxCalc::VatInput input;
-    input.turnoverStandardEuros = euros(81);
-    input.turnoverReducedEuros = euros(86);
-    input.inputTax = figures.value(66).betrag.cents();
-    const TaxCalc::VatResult vat = TaxCalc::computeVat(input);
+    QMap<int, EuroType> booked;
+    for (const vnUStKennziffer& figure : figures)
+        booked.insert(figure.kennziffer, figure.betrag);
+    const auto base = [&booked](unsigned n) {
+        return EuroType::fromCents(TaxCalc::euros(FormUebernahme::volleEuro(booked.value(int(n)).cents())));
+    };
+    const TaxCalc::VatResult vat = TaxCalc::computeVat(FormUebernahme::umsatzsteuerwerte(booked));
     for (const vnUStKennziffer& figure : figures) {
         const int n = figure.kennziffer;
         if (n == 0)
