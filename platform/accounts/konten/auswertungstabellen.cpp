@@ -188,7 +188,7 @@ QVector<KontenTabelle::Spalte> UmsatzsteuerTabelle::spalten() const
     return {{QStringLiteral("Kennzahl"), true},
             {QStringLiteral("Bezeichnung")},
             {QStringLiteral("Gebucht"), true},
-            {QStringLiteral("Bemessungsgrundlage in vollen Euro"), true},
+            {QStringLiteral("Bemessungsgrundlage\nin vollen Euro"), true},
             {QStringLiteral("Steuer"), true}};
 }
 
