@@ -9,7 +9,7 @@ rounds, without a tracer: what the start costs the machine.
 Needs DISPLAY (Xvfb with a window manager) and xdotool. Each run gets an
 empty settings folder (HOME and FENU_HOME: a first start) and a runtime
 folder of its own, and is ended once a window whose title holds the text
-(and, with --size, of that size) is visible. At that moment it reads from
+(and, with --size, of one of those sizes) is visible. At that moment it reads from
 /proc: the process's CPU time (every thread, user and system), its peak
 memory, its page faults and the shared objects it has mapped. The program
 and the baseline run in turn; per round the ratios of each pair, with
@@ -37,7 +37,7 @@ def visible(title, size, env):
             return True
         geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=env,
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
-        if "Geometry: %s" % size in geometry:
+        if any("Geometry: %s\n" % one in geometry for one in size.split()):
             return True
     return False
 
@@ -57,7 +57,10 @@ def process_figures(pid):
     return {"cpu": cpu, "peak": peak_kib(pid) / 1024.0, "faults": faults, "objects": len(objects)}
 
 
-def run(command, title, size, timeout):
+def run(command, title, size, timeout, leftovers):
+    for leftover in leftovers:
+        if os.path.lexists(leftover):
+            os.unlink(leftover)
     home = tempfile.mkdtemp(prefix="start_pairs-home-")
     runtime = tempfile.mkdtemp(prefix="start_pairs-run-")
     env = dict(os.environ, HOME=home, FENU_HOME=home, XDG_RUNTIME_DIR=runtime)
@@ -89,11 +92,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--pairs", type=int, default=5)
     parser.add_argument("--title", required=True, help="text of the program's window title")
-    parser.add_argument("--size", help="WxH: only a window of that size counts")
+    parser.add_argument("--size", help="WxH: only a window of that size counts (several, separated by spaces)")
     parser.add_argument("--vs", required=True, help="the baseline command, split as a shell splits words")
     parser.add_argument("--vs-title", required=True)
     parser.add_argument("--vs-size")
     parser.add_argument("--timeout", type=float, default=60.0)
+    parser.add_argument("--remove", action="append", default=[],
+                        help="a file removed before each run (a lock file the ended program left)")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
@@ -104,8 +109,8 @@ def main():
         before = load()
         pairs = []
         for _ in range(options.pairs):
-            pairs.append((run(command, options.title, options.size, options.timeout),
-                          run(baseline, options.vs_title, options.vs_size, options.timeout)))
+            pairs.append((run(command, options.title, options.size, options.timeout, options.remove),
+                          run(baseline, options.vs_title, options.vs_size, options.timeout, options.remove)))
         print("round %d: %d pairs, load %s to %s" % (number, options.pairs, before, load()))
         for figure, unit, digits in (("wall", "s", 3), ("cpu", "s", 2), ("peak", "MiB", 1), ("faults", "", 0)):
             print("  %-6s program %s %s, baseline %s; program / baseline %s" % (
