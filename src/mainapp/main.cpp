@@ -5,8 +5,20 @@
 #include "mainapp/fenuapp.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 
 #include <memory>
+
+namespace {
+
+// The program draws nothing with OpenGL. Without the X11 platform's GL
+// integration its first window comes without loading the GL driver (Mesa
+// and LLVM on a machine without a graphics card): about a third of the work
+// of a start and some 30 MiB. The variable is that platform's one switch; a
+// value the user set is kept.
+const char glIntegration[] = "QT_XCB_GL_INTEGRATION";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,9 +29,19 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopSettingsAware(false);
     vn_initDefaultEncoding();
     QCoreApplication::setApplicationVersion(QStringLiteral(FENU_VERSION_TEXT));
+    const bool glIntegrationChosen = qEnvironmentVariableIsSet(glIntegration);
+    if (!glIntegrationChosen)
+        qputenv(glIntegration, "none");
     // The process is never started DPI-unaware here and its arguments need no
     // expansion, so the command line goes to the application as it is.
     vnFenuApplication app(argc, argv);
+    if (!glIntegrationChosen) {
+        // The platform settles its GL integration when first asked: asked
+        // now, the switch goes again, and the programs started from here (a
+        // browser, a PDF viewer) keep their OpenGL.
+        QOpenGLContext::supportsThreadedOpenGL();
+        qunsetenv(glIntegration);
+    }
     vn_logTestArgument(argc, argv);
     app.main();
     return app.exitStatus();
