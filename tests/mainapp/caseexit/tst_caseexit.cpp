@@ -136,12 +136,92 @@ struct ModeRun
         window = std::make_unique<TestWindow>(TestWindow::RunsAsTheProgram);
         window->show();
         window->doAfterShowMainWindow();
+        newCase(mode);
+    }
+    // A new case of the mode, as the start page's "Neu" makes it.
+    void newCase(PROGRAM_MODE mode)
+    {
         window->slotHandleModiSelection(mode, CommandId::NewCase, QString());
         deliverPosted();
         vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
         window->setCaseOpen(true);
     }
     std::unique_ptr<TestWindow> window;
+};
+
+// The window the rows of one mode share, as the user keeps the program open
+// from case to case: a row leaves the window as its command left it, and the
+// next row of the mode gets it back with a new case of the mode, its changes
+// given up at the gate, the windows the row opened closed. A window that
+// does not come back so, or whose row failed, makes way for a fresh run.
+class SharedModeRun
+{
+public:
+    ~SharedModeRun() { end(); }
+
+    // The window with a new, unchanged case of the mode.
+    TestWindow& newCaseIn(PROGRAM_MODE mode)
+    {
+        if (m_run && m_mode == mode && m_run->window->isVisible())
+            startOver();
+        if (!m_run || !isNewCaseOf(mode)) {
+            end();
+            m_run = std::make_unique<ModeRun>(mode);
+            m_mode = mode;
+            m_windows = QApplication::topLevelWidgets();
+        }
+        return *m_run->window;
+    }
+    // After a row: a failed row's window is not shared.
+    void afterRow()
+    {
+        if (QTest::currentTestFailed())
+            end();
+    }
+    bool holds() const { return m_run != nullptr; }
+    void end()
+    {
+        if (!m_run)
+            return;
+        closeOthers();
+        m_run.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ModeFixture::cleanUp();
+    }
+
+private:
+    void closeOthers()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && !m_windows.contains(widget))
+                widget->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void startOver()
+    {
+        closeOthers();
+        LeavingUser user{QString()};
+        user.saveAnswer = DialogButton::Discard;
+        user.failingEntryAnswer = DialogButton::Discard;
+        // A case opened from a file is closed first, so that the new case
+        // comes from none (a sample case would stay open otherwise).
+        if (!m_run->window->getFName().isEmpty()) {
+            SendQtWmCommand(*m_run->window, CommandId::CloseCase, 0);
+            deliverPosted();
+        }
+        m_run->newCase(m_mode);
+    }
+    bool isNewCaseOf(PROGRAM_MODE mode) const
+    {
+        return KVO::Project::getCurrentModi() == mode && ModeFixture::activeCase()
+               && ModeFixture::activeCase()->SichernNoetig() == 0 && m_run->window->getFName().isEmpty()
+               && m_run->window->isVisible();
+    }
+
+    std::unique_ptr<ModeRun> m_run;
+    PROGRAM_MODE m_mode = PROGRAM_MODE::KEIN_MODUS;
+    QWidgetList m_windows;
 };
 
 } // namespace
@@ -152,22 +232,36 @@ class CaseExitTest : public QObject
     Q_CLASSINFO("FenuTestRowsInParts", "everyCaseEndingCommandAsks")
 
 private slots:
-    void cleanup() { ModeFixture::cleanUp(); }
+    // The rows of these functions share a window per mode (SharedModeRun).
+    void init()
+    {
+        if (!QByteArrayList{"everyCaseEndingCommandAsks", "everyOtherWayOutAsks"}.contains(QTest::currentTestFunction()))
+            m_shared.end();
+    }
+    void cleanup()
+    {
+        m_shared.afterRow();
+        if (!m_shared.holds())
+            ModeFixture::cleanUp();
+    }
+    void cleanupTestCase() { m_shared.end(); }
 
     void everyCaseEndingCommandAsks_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<quint32>("mode");
         QTest::addColumn<bool>("typed"); // typed and not stored; otherwise stored and not saved
+        m_shared.end();
         ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
         int marked = 0;
+        for (const vnCommandDef& command : vnCommandDefinition::instance().commands())
+            marked += command.endsCase != vnCommandDef::KeepsCase;
+        // Mode by mode, so that a part's rows of a mode share its window.
         int row = 0;
-        for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
-            if (command.endsCase == vnCommandDef::KeepsCase)
-                continue;
-            ++marked;
-            for (const ModeFacts* facts = ModeFactsTable::begin(); facts != ModeFactsTable::end(); ++facts) {
-                if ((command.modes & quint32(facts->mode)) == 0 || !KVO::Project::isModiAvailible(facts->mode))
+        for (const ModeFacts* facts = ModeFactsTable::begin(); facts != ModeFactsTable::end(); ++facts) {
+            for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
+                if (command.endsCase == vnCommandDef::KeepsCase || (command.modes & quint32(facts->mode)) == 0
+                    || !KVO::Project::isModiAvailible(facts->mode))
                     continue;
                 // A switch to the mode that is open, or to one the edition
                 // lacks, leaves nothing.
@@ -194,12 +288,7 @@ private slots:
         QFETCH(quint32, mode);
         QFETCH(bool, typed);
         const PROGRAM_MODE programMode = PROGRAM_MODE(mode);
-        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2")});
-        TestWindow window(TestWindow::RunsAsTheProgram);
-        window.show();
-        window.doAfterShowMainWindow();
-        window.slotHandleModiSelection(programMode, CommandId::NewCase, QString());
-        deliverPosted();
+        TestWindow& window = m_shared.newCaseIn(programMode);
         QCOMPARE(quint32(KVO::Project::getCurrentModi()), mode);
         const vnCommandDef& def = *vnCommandDefinition::instance().command(command);
         if (!vnCommandDefinition::applies(def))
@@ -348,8 +437,7 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QString, state);
-        ModeRun run{PROGRAM_MODE::EST};
-        TestWindow& window = *run.window;
+        TestWindow& window = m_shared.newCaseIn(PROGRAM_MODE::EST);
         const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
         const QString other = caseFileIn(QStringLiteral("anderer"), PROGRAM_MODE::EST);
         ModeFixture::writeCase(other, quint32(PROGRAM_MODE::EST));
@@ -555,6 +643,9 @@ private slots:
         QCOMPARE(values, (QVector<qint64>{kept, 0, 0, 0, 1, 0}));
         QVERIFY(!calculator->resultTexts().isEmpty());
     }
+
+private:
+    SharedModeRun m_shared;
 };
 
 FENU_TEST_MAIN(CaseExitTest)
