@@ -19,7 +19,8 @@
 #include "core/project/programmode.h"
 #include "core/project/project.h"
 #include "imports/readers/csvbookings.h"
-#include "imports/tree/importtakeover.h"
+#include "imports/tree/vnimporttreedialog.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreemodel.h"
 #include "gui/widgets/backgroundread.h"
@@ -133,17 +134,15 @@ int main(int argc, char** argv)
     step("dialog's model (worker)", [&] { model.reset(makeImportTreeModel(nullptr, tree)); });
     std::printf("%d bookings in the dialog, %d errors\n", model->rowCount(), errors.size());
 
-    HbsQifBuchungListe assigned;
-    for (const HbsQifBuchung& booking : model->bookings()) {
-        if (!booking.form().isEmpty())
-            assigned.append(booking);
-    }
-    ImportTakeover::Result result;
+    const int assigned = model->assignedCount();
+    // The dialog as the window shows it, its closing message answered.
+    vnImportTreeDialog dialog(nullptr, model.release());
+    KvoServices::ScriptedUserInteraction answers;
+    int taken = 0;
     CALLGRIND_DUMP_STATS_AT("before the takeover");
-    step("takeover (window)", [&] { result = ImportTakeover::takeOver(assigned); });
+    step("takeover (window)", [&] { taken = dialog.takeOver(); });
     CALLGRIND_DUMP_STATS_AT("after the takeover");
-    std::printf("%d assigned, %d taken over, %d fields written\n", assigned.size(), result.taken.size(),
-                result.written.size());
+    std::printf("%d assigned, %d taken over\n", assigned, taken);
     DeleteSteuerPtr(ProjektIndex::defaultIndex());
     return 0;
 }
