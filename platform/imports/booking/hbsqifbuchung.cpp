@@ -36,12 +36,30 @@ void addUtf8(QCryptographicHash& hash, const QString& text)
     }
 }
 
+// The date as Qt::ISODate writes it ("2017-03-01"; empty when invalid or
+// beyond four digits of year), without its printf: identities are made for
+// every booking of a list at each takeover.
+QString isoDate(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 0 || date.year() > 9999)
+        return QString();
+    QString text(10, QLatin1Char('-'));
+    const auto digits = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QLatin1Char(char('0' + value % 10));
+    };
+    digits(0, date.year(), 4);
+    digits(5, date.month(), 2);
+    digits(8, date.day(), 2);
+    return text;
+}
+
 } // namespace
 
 QStringList HbsQifBuchung::identityParts() const
 {
     QStringList parts = m_reference.isEmpty()
-                            ? QStringList{m_account, m_date.toString(Qt::ISODate), QString::number(m_amount.cents()),
+                            ? QStringList{m_account, isoDate(m_date), QString::number(m_amount.cents()),
                                           m_name, m_memo, QString::number(m_number)}
                             : QStringList{m_account, m_reference};
     // The first keeps the identity it had before occurrences were counted.
