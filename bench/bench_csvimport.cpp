@@ -135,8 +135,10 @@ int main(int argc, char** argv)
     std::printf("%d bookings in the dialog, %d errors\n", model->rowCount(), errors.size());
 
     const int assigned = model->assignedCount();
-    // The dialog as the window shows it, its closing message answered.
+    // The dialog as the window shows it, its closing message answered; the
+    // bookings taken over leave the window's tree.
     vnImportTreeDialog dialog(nullptr, model.release());
+    QObject::connect(&dialog, &vnImportTreeDialog::bookingsTakenOver, [&tree](const QStringList& taken) { tree.remove(taken); });
     KvoServices::ScriptedUserInteraction answers;
     int taken = 0;
     CALLGRIND_DUMP_STATS_AT("before the takeover");
