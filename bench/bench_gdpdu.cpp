@@ -2,6 +2,9 @@
 // accounts) against the sqlite3 shell running the same queries with the same
 // date and decimal-comma forms on the same file. Prints both times and the
 // ratio; the goal is at most 1.5 each, with memory flat (the writer streams).
+// Also the wait for the first row (the query's sort, in which the export on
+// the window's thread cannot let the window answer) and the longest gap
+// between two rows, by the clock and by the thread's CPU.
 //
 //   build-release/bench/bench_gdpdu [booking lines]   (default 1,000,000)
 
@@ -11,6 +14,7 @@
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
 
 #include "core/case/casefileformat.h"
+#include "stallmeter.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -89,12 +92,35 @@ QString shellQuery(const QString& table)
         .arg(date.arg(QStringLiteral("Buchungsdatum")), amount);
 }
 
-qint64 maxRssKb()
+// Notes when the writer asks between its rows, where the program's
+// progress lets the window answer.
+class RowGaps : public GdpduProgress
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+public:
+    RowGaps() { m_clock.start(); }
+    double firstMs = -1;
+    double firstCpuMs = -1;
+    double longestMs = 0;
+
+protected:
+    bool cancelRequested() override
+    {
+        const double now = m_clock.nsecsElapsed() / 1e6;
+        if (firstMs < 0) {
+            firstMs = now;
+            firstCpuMs = threadCpuMs() - m_startCpu;
+        } else {
+            longestMs = qMax(longestMs, now - m_last);
+        }
+        m_last = now;
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_startCpu = threadCpuMs();
+    double m_last = 0;
+};
 
 } // namespace
 
@@ -117,14 +143,14 @@ int main(int argc, char** argv)
     db.open();
 
     QTextStream out(stdout);
-    out << lines << " booking lines; memory before the exports " << maxRssKb() / 1024 << " MiB\n";
+    out << lines << " booking lines; memory before the exports " << peakMegabytes() << " MiB\n";
     for (const GdpduQueryTable& table : {buildGdpduBuchungsliste(), buildGdpduSachkonten()}) {
         GdpduExportSelection selection;
         selection.targetDir = folder.path();
         QDir().mkpath(selection.writeFolder());
         vnDomDocumentExportTree tree;
         tree.createDataSet();
-        GdpduProgress progress;
+        RowGaps progress;
         QElapsedTimer timer;
         timer.start();
         GdpduTableFileWriter::bookkeeping().writeQueryTable(selection, db, table, QStringLiteral("17"), tree, progress);
@@ -139,7 +165,9 @@ int main(int argc, char** argv)
         const qint64 theirs = timer.elapsed();
         out << table.stem << ": ours " << ours << " ms, sqlite3 " << theirs << " ms, ratio "
             << QString::number(theirs > 0 ? double(ours) / double(theirs) : 0.0, 'f', 2) << "; memory "
-            << maxRssKb() / 1024 << " MiB\n";
+            << peakMegabytes() << " MiB; first row after " << QString::number(progress.firstMs, 'f', 1) << " ms (CPU "
+            << QString::number(progress.firstCpuMs, 'f', 1) << " ms), longest gap between rows "
+            << QString::number(progress.longestMs, 'f', 1) << " ms\n";
         out.flush();
     }
     return 0;
