@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr qint64 kRepaintMs = 100;
+// Well under the 100 ms after which a window that does not answer is felt
+// to hang, with room for the row that runs over.
+constexpr qint64 kRepaintMs = 40;
 
 QString joined(const QList<GdpduColumn>& columns, QString GdpduColumn::*part)
 {

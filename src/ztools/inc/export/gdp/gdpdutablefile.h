@@ -56,7 +56,7 @@ QString gdpduQuoted(const QString& value);
 QString gdpduCents(qint64 cents);
 
 // The progress of an export run and how it ends early: a run on the GUI
-// thread asks tick() for every record; every 100 ms it lets the window
+// thread asks tick() for every record; every 40 ms it lets the window
 // repaint and answer its Cancel button. A failure (a file that cannot be
 // written) stops the run as well and keeps the message naming the file.
 class GdpduProgress
