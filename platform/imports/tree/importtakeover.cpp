@@ -667,10 +667,3 @@ ImportTakeover::Result ImportTakeover::Steps::finish()
     takeover.record(d->slot, d->stampBefore);
     return result;
 }
-
-ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookings)
-{
-    Steps steps(bookings);
-    steps.lookAt(bookings.size());
-    return steps.finish();
-}

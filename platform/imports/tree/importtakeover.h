@@ -66,14 +66,12 @@ struct Result
     int alreadyInCase = 0;
 };
 
-Result takeOver(const HbsQifBuchungListe& bookings);
-
-// The same takeover in steps, for a caller that keeps the window answering:
-// the bookings are looked at a few at a time, which changes nothing in the
-// case, and the case changes only in finish(), at once and as one undo
-// step. Dropped before finish(), it leaves the case as it was. Meanwhile
-// the case must stay as it is (the caller holds the work-running state and
-// takes no input). The active case is the one taken into.
+// One takeover into the active case, in steps, so that the window answers
+// between them: the bookings are looked at a few at a time, which changes
+// nothing in the case, and the case changes only in finish(), at once and
+// as one undo step. Dropped before finish(), it leaves the case as it was.
+// Meanwhile the case must stay as it is (the caller holds the work-running
+// state and takes no input).
 class Steps
 {
 public:
