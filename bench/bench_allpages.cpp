@@ -6,21 +6,16 @@
 // most processor time between two ticks of a 5 ms timer) meanwhile. Prints
 // min / median / max. Goal: no turn over 100 ms.
 //
-//   build-release/bench/bench_allpages CASE [runs]   (offscreen unless DISPLAY and QT_QPA_PLATFORM=xcb; default 5)
+//   build-release/bench/bench_allpages CASE [runs]   (offscreen without a display; default 5)
 //   bench/make_value_case.sh build-release/bench/bench_casestore /tmp/v200000.conf2017 200000
 
-#include "base/dirs/directories.h"
 #include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/application/vnencoding.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/menu/vncommanddefinition.h"
-#include "inc/repdef/repdefsp.h"
-#include "mainapp/fenuapp.h"
+#include "programrun.h"
 #include "stallmeter.h"
 
-#include <QDir>
-#include <QPixmap>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -92,8 +87,6 @@ private:
             return;
         m_total.push_back(std::max(m_last, m_cpu) - m_cpu);
         m_turns.push_back(m_longest);
-        if (!qEnvironmentVariableIsEmpty("BENCH_GRAB"))
-            window->grab().save(qEnvironmentVariable("BENCH_GRAB"));
         m_longest = 0;
         m_last = 0;
         m_running = false;
@@ -125,26 +118,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const int runs = argc > 2 && QString::fromLocal8Bit(argv[2]).toInt() > 0 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
-    qputenv(KVO_ApplicationDirectories::installVariable(), FENU_PROGRAM_DIR);
     QTemporaryDir home;
-    qputenv(KvoPlatformApi::Directories::homeVariable(), home.path().toLocal8Bit());
-    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // What main() does, with the case on the command line.
-    initReplaceDefFunctions();
-    QGuiApplication::setDesktopSettingsAware(false);
-    vn_initDefaultEncoding();
-    QByteArray program = argv[0];
-    QByteArray caseFile = argv[1];
-    char* programArgv[] = {program.data(), caseFile.data(), nullptr};
-    int programArgc = 2;
-    vnFenuApplication app(programArgc, programArgv);
-    const QString title = QFileInfo(QString::fromLocal8Bit(argv[1])).completeBaseName();
-    QTimer::singleShot(0, &app, [&] { new Driver(title, runs); });
-    app.main();
-    return app.exitStatus();
+    prepareProgramRun(home);
+    const QString caseFile = QString::fromLocal8Bit(argv[1]);
+    const QString title = QFileInfo(caseFile).completeBaseName();
+    return runProgram(argv[0], caseFile, [&] { new Driver(title, runs); });
 }
