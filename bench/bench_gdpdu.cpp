@@ -2,9 +2,10 @@
 // accounts) against the sqlite3 shell running the same queries with the same
 // date and decimal-comma forms on the same file. Prints both times and the
 // ratio; the goal is at most 1.5 each, with memory flat (the writer streams).
-// Also the wait for the first row (the query's sort, in which the export on
-// the window's thread cannot let the window answer) and the longest gap
-// between two rows, by the clock and by the thread's CPU.
+// Also, on the calling thread (the window's in the program), the wait
+// until the export first lets the window answer, by the clock and by CPU,
+// and the longest gap between two such moments. The export reads an
+// in-memory copy of the file, as the program holds the case's accounts.
 //
 //   build-release/bench/bench_gdpdu [booking lines]   (default 1,000,000)
 
@@ -138,9 +139,20 @@ int main(int argc, char** argv)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    // The export reads the case's accounts as the program holds them: in memory.
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("export"));
-    db.setDatabaseName(file);
+    db.setDatabaseName(QStringLiteral(":memory:"));
     db.open();
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS f").arg(file));
+        for (const CaseFileFormat::TableStatement& table : CaseFileFormat::accountsTables()) {
+            q.exec(QLatin1String(table.create));
+            q.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM f.%1").arg(QLatin1String(table.name)));
+        }
+        q.exec(QStringLiteral("CREATE INDEX zeilenKonto ON eurVerbuchtBuchungszeilen(Konto)"));
+        q.exec(QStringLiteral("DETACH DATABASE f"));
+    }
 
     QTextStream out(stdout);
     out << lines << " booking lines; memory before the exports " << peakMegabytes() << " MiB\n";
