@@ -17,17 +17,14 @@
 //   build-release/bench/bench_bescheidpage [runs] [--grab FILE.png] [--grab-rows FILE.png]   (offscreen)
 //   valgrind --tool=callgrind build-release/bench/bench_bescheidpage 3   (instruction counts)
 
-#include "base/dirs/directories.h"
 #include "core/commands/wmcommand.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/application/vnencoding.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/wizard/kvowizard.h"
-#include "inc/repdef/repdefsp.h"
-#include "mainapp/fenuapp.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefwidget.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
+#include "programrun.h"
 #include "stallmeter.h"
 
 #include <QAbstractEventDispatcher>
@@ -306,18 +303,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    // The program as it is built, its resources beside it, the settings of
-    // a first start in a folder of the bench's own.
-    qputenv(KVO_ApplicationDirectories::installVariable(), FENU_PROGRAM_DIR);
     QTemporaryDir home;
-    qputenv(KvoPlatformApi::Directories::homeVariable(), home.path().toLocal8Bit());
-    // A runtime folder of its own: no running program takes the start over.
-    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    prepareProgramRun(home);
     const QString sample = QDir(home.path()).filePath(QStringLiteral("konfigurator_bescheid.conf2017"));
     if (!QFile::copy(QStringLiteral(FENU_PROGRAM_DIR "/resources/konfigurator_bescheid.conf2017"), sample)) {
         out << "the sample case of the assessment notice is missing; build fenu first\n";
@@ -332,16 +319,5 @@ int main(int argc, char** argv)
         else
             options << argument;
     }
-    // What main() does, with the sample on the command line.
-    initReplaceDefFunctions();
-    QGuiApplication::setDesktopSettingsAware(false);
-    vn_initDefaultEncoding();
-    QByteArray program = argv[0];
-    QByteArray caseFile = sample.toLocal8Bit();
-    char* programArgv[] = {program.data(), caseFile.data(), nullptr};
-    int programArgc = 2;
-    vnFenuApplication app(programArgc, programArgv);
-    QTimer::singleShot(0, &app, [&] { new Driver(runs, options); });
-    app.main();
-    return app.exitStatus();
+    return runProgram(argv[0], sample, [&] { new Driver(runs, options); });
 }

@@ -3,14 +3,24 @@
 // taken as bookings with the result page's summary, the bookings taken into
 // the import tree and the model
 // of the dialog "Zuordnung der Buchungen" with its proposals, each on a
-// worker thread behind the progress window. Prints for each step its time,
-// the process's peak memory so far and the window's longest stall (the
-// largest gap of a 5 ms timer on the window's thread). The goals: memory
-// within a small multiple of the file, no stall above 100 ms.
+// worker thread behind the progress window, then "In den Fall übernehmen"
+// of the bookings with a form into a new income-tax case, on the window's
+// thread. Prints for each step its time, the window thread's processor
+// time, the process's peak memory so far, the window's longest stall (the
+// largest gap of a 5 ms timer on the window's thread) and its longest turn
+// (the most processor time between two ticks). The goals: memory within a
+// small multiple of the file, no stall and no turn above 100 ms. Under
+// callgrind the counts are dumped before and after the takeover.
 //
-//   QT_QPA_PLATFORM=offscreen build-release/bench/bench_csvimport [MB]   (default 27.9)
+//   QT_QPA_PLATFORM=offscreen build-release/bench/bench_csvimport [MB]   (default 27.9; 0.86: 20,000 rows)
 
+#include "core/case/projektindex.h"
+#include "core/case/steuer.h"
+#include "core/project/programmode.h"
+#include "core/project/project.h"
 #include "imports/readers/csvbookings.h"
+#include "imports/tree/vnimporttreedialog.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "imports/tree/vnimporttree.h"
 #include "imports/tree/vnimporttreemodel.h"
 #include "gui/widgets/backgroundread.h"
@@ -28,6 +38,12 @@
 #include <cstdio>
 #include <memory>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(what)
+#endif
+
 namespace {
 
 // Rows as a German bank exports them, about 45 bytes each.
@@ -39,7 +55,9 @@ qint64 writeCsv(const QString& path, qint64 bytes)
     file.open(QIODevice::WriteOnly);
     QTextStream out(&file);
     out.setCodec("UTF-8");
-    out << "Buchungstag;Betrag;Empfänger;Verwendungszweck;Währung\n";
+    // The header in UTF-8, as the rows: a plain char text would go through
+    // Latin-1, and no column would be found by its name.
+    out << QStringLiteral("Buchungstag;Betrag;Empfänger;Verwendungszweck;Währung\n");
     QRandomGenerator random(2017);
     qint64 rows = 0;
     while (file.pos() + 64 < bytes) {
@@ -70,14 +88,23 @@ int main(int argc, char** argv)
     std::printf("%s: %.1f MB, %lld rows; peak %ld MB before the import\n", qPrintable(path),
                 double(QFile(path).size()) / (1024 * 1024), rows, peakMegabytes());
 
+    // The proposals and the takeover are for the mode of the open case.
+    KVO::Project::setCurrentModi(PROGRAM_MODE::EST);
+    ProjektIndex::setActiveIndex(ProjektIndex::defaultIndex());
+    Steuer* steuer = vn_neuesProjekt(ProjektIndex::defaultIndex());
+    steuer->setProgramMode(PROGRAM_MODE::EST);
+    steuer->setTaxYear(2017);
     StallMeter stalls;
     QElapsedTimer clock;
     const auto step = [&](const char* name, const std::function<void()>& work) {
         stalls.takeLongest();
+        stalls.takeLongestCpu();
         clock.start();
+        const double cpu = threadCpuMs();
         work();
-        std::printf("%-28s %7lld ms   peak %5ld MB   longest stall %5lld ms\n", name, clock.elapsed(), peakMegabytes(),
-                    stalls.takeLongest());
+        std::printf("%-28s %7lld ms   window CPU %7.1f ms   peak %5ld MB   longest stall %5lld ms   longest turn %5.1f ms\n",
+                    name, clock.elapsed(), threadCpuMs() - cpu, peakMegabytes(), stalls.takeLongest(),
+                    stalls.takeLongestCpu());
     };
     CsvTable table;
     step("file page (worker)", [&] {
@@ -106,5 +133,18 @@ int main(int argc, char** argv)
     std::unique_ptr<vnImportTreeModel> model;
     step("dialog's model (worker)", [&] { model.reset(makeImportTreeModel(nullptr, tree)); });
     std::printf("%d bookings in the dialog, %d errors\n", model->rowCount(), errors.size());
+
+    const int assigned = model->assignedCount();
+    // The dialog as the window shows it, its closing message answered; the
+    // bookings taken over leave the window's tree.
+    vnImportTreeDialog dialog(nullptr, model.release());
+    QObject::connect(&dialog, &vnImportTreeDialog::bookingsTakenOver, [&tree](const QStringList& taken) { tree.remove(taken); });
+    KvoServices::ScriptedUserInteraction answers;
+    int taken = 0;
+    CALLGRIND_DUMP_STATS_AT("before the takeover");
+    step("takeover (window)", [&] { taken = dialog.takeOver(); });
+    CALLGRIND_DUMP_STATS_AT("after the takeover");
+    std::printf("%d assigned, %d taken over\n", assigned, taken);
+    DeleteSteuerPtr(ProjektIndex::defaultIndex());
     return 0;
 }

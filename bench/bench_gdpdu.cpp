@@ -2,6 +2,10 @@
 // accounts) against the sqlite3 shell running the same queries with the same
 // date and decimal-comma forms on the same file. Prints both times and the
 // ratio; the goal is at most 1.5 each, with memory flat (the writer streams).
+// Also, on the calling thread (the window's in the program), the wait
+// until the export first lets the window answer, by the clock and by CPU,
+// and the longest gap between two such moments. The export reads an
+// in-memory copy of the file, as the program holds the case's accounts.
 //
 //   build-release/bench/bench_gdpdu [booking lines]   (default 1,000,000)
 
@@ -11,6 +15,7 @@
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
 
 #include "core/case/casefileformat.h"
+#include "stallmeter.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -89,12 +93,35 @@ QString shellQuery(const QString& table)
         .arg(date.arg(QStringLiteral("Buchungsdatum")), amount);
 }
 
-qint64 maxRssKb()
+// Notes when the writer asks between its rows, where the program's
+// progress lets the window answer.
+class RowGaps : public GdpduProgress
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+public:
+    RowGaps() { m_clock.start(); }
+    double firstMs = -1;
+    double firstCpuMs = -1;
+    double longestMs = 0;
+
+protected:
+    bool cancelRequested() override
+    {
+        const double now = m_clock.nsecsElapsed() / 1e6;
+        if (firstMs < 0) {
+            firstMs = now;
+            firstCpuMs = threadCpuMs() - m_startCpu;
+        } else {
+            longestMs = qMax(longestMs, now - m_last);
+        }
+        m_last = now;
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_startCpu = threadCpuMs();
+    double m_last = 0;
+};
 
 } // namespace
 
@@ -112,19 +139,30 @@ int main(int argc, char** argv)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    // The export reads the case's accounts as the program holds them: in memory.
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("export"));
-    db.setDatabaseName(file);
+    db.setDatabaseName(QStringLiteral(":memory:"));
     db.open();
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS f").arg(file));
+        for (const CaseFileFormat::TableStatement& table : CaseFileFormat::accountsTables()) {
+            q.exec(QLatin1String(table.create));
+            q.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM f.%1").arg(QLatin1String(table.name)));
+        }
+        q.exec(QStringLiteral("CREATE INDEX zeilenKonto ON eurVerbuchtBuchungszeilen(Konto)"));
+        q.exec(QStringLiteral("DETACH DATABASE f"));
+    }
 
     QTextStream out(stdout);
-    out << lines << " booking lines; memory before the exports " << maxRssKb() / 1024 << " MiB\n";
+    out << lines << " booking lines; memory before the exports " << peakMegabytes() << " MiB\n";
     for (const GdpduQueryTable& table : {buildGdpduBuchungsliste(), buildGdpduSachkonten()}) {
         GdpduExportSelection selection;
         selection.targetDir = folder.path();
         QDir().mkpath(selection.writeFolder());
         vnDomDocumentExportTree tree;
         tree.createDataSet();
-        GdpduProgress progress;
+        RowGaps progress;
         QElapsedTimer timer;
         timer.start();
         GdpduTableFileWriter::bookkeeping().writeQueryTable(selection, db, table, QStringLiteral("17"), tree, progress);
@@ -139,7 +177,9 @@ int main(int argc, char** argv)
         const qint64 theirs = timer.elapsed();
         out << table.stem << ": ours " << ours << " ms, sqlite3 " << theirs << " ms, ratio "
             << QString::number(theirs > 0 ? double(ours) / double(theirs) : 0.0, 'f', 2) << "; memory "
-            << maxRssKb() / 1024 << " MiB\n";
+            << peakMegabytes() << " MiB; first row after " << QString::number(progress.firstMs, 'f', 1) << " ms (CPU "
+            << QString::number(progress.firstCpuMs, 'f', 1) << " ms), longest gap between rows "
+            << QString::number(progress.longestMs, 'f', 1) << " ms\n";
         out.flush();
     }
     return 0;

@@ -27,7 +27,9 @@ inline double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// The longest gap between two ticks of the window's thread since the last reset.
+// The longest gap between two ticks of the window's thread since the last
+// reset, by the clock and by the thread's processor time (the longest turn,
+// which the load of the machine does not stretch).
 class StallMeter : public QObject
 {
 public:
@@ -45,6 +47,13 @@ public:
         m_longest = 0;
         return longest;
     }
+    double takeLongestCpu()
+    {
+        tick();
+        const double longest = m_longestCpu;
+        m_longestCpu = 0;
+        return longest;
+    }
 
 private:
     void tick()
@@ -52,10 +61,15 @@ private:
         const qint64 now = m_clock.elapsed();
         m_longest = qMax(m_longest, now - m_last);
         m_last = now;
+        const double cpu = threadCpuMs();
+        m_longestCpu = qMax(m_longestCpu, cpu - m_lastCpu);
+        m_lastCpu = cpu;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    double m_lastCpu = threadCpuMs();
+    double m_longestCpu = 0;
 };

@@ -203,6 +203,23 @@ private slots:
         }
     }
 
+    // The identity names the date as the remembered identities have it:
+    // four digits of year, month and day, empty for no date.
+    void identityWritesTheDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("tax year") << QDate(2017, 3, 1) << "2017-03-01";
+        QTest::newRow("short year") << QDate(987, 12, 31) << "0987-12-31";
+        QTest::newRow("no date") << QDate() << "";
+    }
+    void identityWritesTheDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, written);
+        QCOMPARE(booking(date, -4.2, QStringLiteral("Bäcker")).identity().split(QChar(0x1f)).value(1), written);
+    }
+
     // A reading may make only the columns it needs of a record and skip the
     // header's names; the header it keeps gives every name as written, and
     // the columns remembered for it stay under the key they had.

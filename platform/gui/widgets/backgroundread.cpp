@@ -55,8 +55,74 @@ void finishAfterLoop(QFutureWatcher<void>& watcher)
         watcher.waitForFinished();
 }
 
-bool run(QWidget* parent, const QString& title, const QString& label,
-         const std::function<void(const BackgroundProgress&)>& work, bool cancellable)
+// How a work runs beside the window's loop: it begins, it tells when it has
+// ended (the loop quits then), and it is let finish when the loop ended
+// early because the application ends.
+class Driver
+{
+public:
+    virtual ~Driver() = default;
+    // report tells how far the work is; false once the user cancelled.
+    virtual void start(const BackgroundProgress& report, const std::atomic<bool>& cancelled, QEventLoop& loop) = 0;
+    virtual bool finished() const = 0;
+    virtual void finishAfterLoop() = 0;
+};
+
+// A work on a worker thread.
+class OnWorker : public Driver
+{
+public:
+    explicit OnWorker(const std::function<void(const BackgroundProgress&)>& work) : m_work(work) {}
+
+    void start(const BackgroundProgress& report, const std::atomic<bool>&, QEventLoop& loop) override
+    {
+        QObject::connect(&m_watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+        m_watcher.setFuture(QtConcurrent::run([this, report] { m_work(report); }));
+    }
+    bool finished() const override { return m_watcher.isFinished(); }
+    void finishAfterLoop() override { ::finishAfterLoop(m_watcher); }
+
+private:
+    const std::function<void(const BackgroundProgress&)>& m_work;
+    QFutureWatcher<void> m_watcher;
+};
+
+// A work on the window's thread, one slice per turn of the loop; it stops
+// at the first slice that finds it cancelled. When the loop ends early, no
+// further slice runs: what the slices did must leave nothing half done.
+class InSlices : public Driver
+{
+public:
+    explicit InSlices(const std::function<bool(const BackgroundProgress&)>& slice) : m_slice(slice) {}
+
+    void start(const BackgroundProgress& report, const std::atomic<bool>& cancelled, QEventLoop& loop) override
+    {
+        // A zero timer: each slice in a turn of its own, after the events
+        // that came meanwhile.
+        m_turns.setInterval(0);
+        QObject::connect(&m_turns, &QTimer::timeout, &loop, [this, report, &cancelled, &loop] {
+            if (!cancelled)
+                m_completed = m_slice(report);
+            if (cancelled || m_completed) {
+                m_ended = true;
+                m_turns.stop();
+                loop.quit();
+            }
+        });
+        m_turns.start();
+    }
+    bool finished() const override { return m_ended; }
+    void finishAfterLoop() override { m_turns.stop(); }
+    bool completed() const { return m_completed; }
+
+private:
+    const std::function<bool(const BackgroundProgress&)>& m_slice;
+    QTimer m_turns;
+    bool m_ended = false;
+    bool m_completed = false;
+};
+
+bool run(QWidget* parent, const QString& title, const QString& label, Driver& work, bool cancellable)
 {
     // Before its window shows, only the user's input waits: what else comes
     // (another program's request, a second start) finds the work running.
@@ -83,7 +149,7 @@ bool run(QWidget* parent, const QString& title, const QString& label,
         progress.installEventFilter(&stays);
     }
     progress.hide();
-    // The worker posts a step only when it changed: at most kSteps events.
+    // The work posts a step only when it changed: at most kSteps events.
     const BackgroundProgress report = [&](qint64 done, qint64 total) {
         const int now = total > 0 ? int(qBound<qint64>(0, done * kSteps / total, kSteps)) : 0;
         if (now != step.exchange(now))
@@ -98,26 +164,31 @@ bool run(QWidget* parent, const QString& title, const QString& label,
         return !cancelled;
     };
 
-    QFutureWatcher<void> watcher;
     QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&work, &report] { work(report); }));
+    work.start(report, cancelled, loop);
     // First a moment without the window, in which the user's input waits;
     // then the modal window, whose button alone takes input.
     QTimer moment;
     moment.setSingleShot(true);
     QObject::connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!watcher.isFinished()) {
+    if (!work.finished()) {
         moment.start(kShowAfterMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         moment.stop();
     }
-    if (!watcher.isFinished()) {
+    if (!work.finished()) {
         progress.show();
         loop.exec();
     }
-    finishAfterLoop(watcher);
+    work.finishAfterLoop();
     return !cancelled;
+}
+
+bool run(QWidget* parent, const QString& title, const QString& label,
+         const std::function<void(const BackgroundProgress&)>& work, bool cancellable)
+{
+    OnWorker onWorker(work);
+    return run(parent, title, label, onWorker, cancellable);
 }
 
 } // namespace
@@ -141,6 +212,13 @@ void runInBackground(QWidget* parent, const QString& label, const std::function<
 void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work)
 {
     run(parent, title, label, [&work](const BackgroundProgress&) { work(); }, false);
+}
+
+bool runInSlices(QWidget* parent, const QString& title, const QString& label,
+                 const std::function<bool(const BackgroundProgress&)>& slice)
+{
+    InSlices inSlices(slice);
+    return run(parent, title, label, inSlices, true) && inSlices.completed();
 }
 
 void runBehindWindow(const QString& line, const QString& refusal, const std::function<void()>& work)

@@ -25,6 +25,16 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& label
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);
 void runInBackground(QWidget* parent, const QString& title, const QString& label, const std::function<void()>& work);
 
+// Runs a work on the window's thread in slices, each in a turn of its own,
+// so that the window answers between them, and returns when it is done:
+// the same moment, progress window with "Abbrechen" and running work as
+// above. Each call of slice does a bounded part, may tell how far the work
+// is, and returns true once the work is done. False when the user
+// cancelled or the application ended first: then no slice runs after the
+// one that was running.
+bool runInSlices(QWidget* parent, const QString& title, const QString& label,
+                 const std::function<bool(const BackgroundProgress&)>& slice);
+
 // Runs a work that cannot stop on a worker thread while the window answers,
 // without a progress window, and returns when it is done. Meanwhile the main
 // window's status bar shows the line, and the program's work is running with

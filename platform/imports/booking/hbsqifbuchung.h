@@ -65,8 +65,10 @@ public:
     QByteArray digest() const;
 
 private:
-    // The texts the identity joins with the unit separator.
-    QStringList identityParts() const;
+    // Hands each text the identity joins with the unit separator to part,
+    // in order, without a list or a string made for each.
+    template <typename Part>
+    void forEachIdentityPart(Part&& part) const;
 
     int m_accountType = 0;
     int m_currencyType = kEuro;

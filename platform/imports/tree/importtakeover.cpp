@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 #include <cmath>
 #include <cstdlib>
@@ -254,57 +255,66 @@ namespace {
 class Takeover
 {
 public:
-    Takeover(Steuer* steuer, Sks0001_* record)
-        : m_steuer(steuer), m_record(record), m_accountsBefore(record->getVisibleBookingAccountIds())
+    // The case's bookings record, when it has one: the collecting changes
+    // nothing in the case, not even by making the record.
+    Takeover(Steuer* steuer, const Sks0001_* held) : m_steuer(steuer)
     {
-        for (const KVO::Booking& booking : record->getBookings(true))
+        if (!held)
+            return;
+        m_accountsBefore = held->getVisibleBookingAccountIds();
+        for (const KVO::Booking& booking : held->getBookings(true))
             m_held.insert(bookingKey(booking), booking);
+    }
+
+    // The record the delivery goes to (made now when the case had none).
+    void deliverTo(Sks0001_* record, bool made)
+    {
+        m_record = record;
+        if (made)
+            m_accountsBefore = record->getVisibleBookingAccountIds();
     }
 
     // A booking of the case's own bank bookings (the import names it
     // "<source>/<id>") is used as it is; any other joins under our source.
     // One used before with the same use has its amount in the field already.
-    void collect(const HbsQifBuchungListe& bookings)
+    void collect(const HbsQifBuchung& imported)
     {
-        for (const HbsQifBuchung& imported : bookings) {
-            if (imported.form().isEmpty())
-                continue;
-            const TargetFound& use = targetOf(imported);
-            if (!use.found) {
-                refuse(imported, use.reason);
-                continue;
-            }
-            const ImportTakeover::Target& found = use.target;
-            // An entry of a list (the first child, the first rented object)
-            // takes amounts only once the user made it: a made-up entry would
-            // be a child or an object of its own to the computation.
-            const bool listEntry = found.recordPath.contains(QLatin1Char('{'));
-            const DatenBase* entry = listEntry ? m_steuer->GetDB(found.recordPath) : nullptr;
-            if (listEntry && !found.field.isEmpty() && (!entry || entry->isAllEmpty())) {
-                refuse(imported, QStringLiteral("Das Formular \"%1\" ist noch leer; füllen Sie es zuerst aus.")
-                                     .arg(found.formTitle));
-                continue;
-            }
-            KVO::Booking inCase = m_held.value(imported.reference(), toCaseBooking(imported));
-            inCase = m_held.value(bookingKey(inCase), inCase);
-            if (inCase.isAssigned()
-                && useKey(inCase.getDatapath(), inCase.getField()) == useKey(found.recordPath, found.field)) {
-                m_already << imported.identity();
-                continue;
-            }
-            // Taken over before with another category: its amount moves.
-            Move move;
-            move.from = takenInto(inCase, m_steuer);
-            move.fromCents = move.from.field.isEmpty() ? 0 : signedCents(imported.amount(), move.from.expense);
-            if (const BankingCategory* category = BankingCategories::find(imported.category()))
-                inCase.setCategory(category->id, category->name);
-            move.imported = imported;
-            move.inCase = inCase;
-            move.target = found;
-            move.cents = signedCents(imported.amount(), found.expense);
-            m_moves.append(move);
+        if (imported.form().isEmpty())
+            return;
+        const TargetFound& use = targetOf(imported);
+        if (!use.found) {
+            refuse(imported, use.reason);
+            return;
         }
-        m_out.fill(false, m_moves.size());
+        const ImportTakeover::Target& found = use.target;
+        // An entry of a list (the first child, the first rented object)
+        // takes amounts only once the user made it: a made-up entry would
+        // be a child or an object of its own to the computation.
+        const bool listEntry = found.recordPath.contains(QLatin1Char('{'));
+        const DatenBase* entry = listEntry ? m_steuer->GetDB(found.recordPath) : nullptr;
+        if (listEntry && !found.field.isEmpty() && (!entry || entry->isAllEmpty())) {
+            refuse(imported, QStringLiteral("Das Formular \"%1\" ist noch leer; füllen Sie es zuerst aus.")
+                                 .arg(found.formTitle));
+            return;
+        }
+        KVO::Booking inCase = m_held.value(imported.reference(), toCaseBooking(imported));
+        inCase = m_held.value(bookingKey(inCase), inCase);
+        if (inCase.isAssigned()
+            && useKey(inCase.getDatapath(), inCase.getField()) == useKey(found.recordPath, found.field)) {
+            m_already << imported.identity();
+            return;
+        }
+        // Taken over before with another category: its amount moves.
+        Move move;
+        move.from = takenInto(inCase, m_steuer);
+        move.fromCents = move.from.field.isEmpty() ? 0 : signedCents(imported.amount(), move.from.expense);
+        if (const BankingCategory* category = BankingCategories::find(imported.category()))
+            inCase.setCategory(category->id, category->name);
+        move.imported = imported;
+        move.inCase = inCase;
+        move.target = found;
+        move.cents = signedCents(imported.amount(), found.expense);
+        m_moves.append(move);
     }
 
     // A field never goes below its minimum nor beyond what the computation
@@ -312,6 +322,7 @@ public:
     // other field they touch.
     void refuseBeyondFields()
     {
+        m_out.fill(false, m_moves.size());
         const FormCatalog& catalog = FormCatalog::instance();
         for (bool lowered = true; lowered;) {
             lowered = false;
@@ -566,7 +577,7 @@ private:
     }
 
     Steuer* m_steuer;
-    Sks0001_* m_record;
+    Sks0001_* m_record = nullptr;
     QString m_accountsBefore;
     // The case's bookings before the takeover, by source and id.
     QHash<QString, KVO::Booking> m_held;
@@ -584,28 +595,75 @@ private:
 
 } // namespace
 
-ImportTakeover::Result ImportTakeover::takeOver(const HbsQifBuchungListe& bookings)
+struct ImportTakeover::Steps::Data
+{
+    HbsQifBuchungListe bookings;
+    int lookedAt = 0;
+    ProjektIndex slot;
+    Steuer* steuer = nullptr;
+    quint64 stampBefore = 0;
+    std::optional<Takeover> takeover;
+};
+
+ImportTakeover::Steps::Steps(const HbsQifBuchungListe& bookings) : d(std::make_unique<Data>())
+{
+    d->bookings = bookings;
+    d->slot = ProjektIndex::activeIndex();
+    d->steuer = GetSteuerPtr(d->slot);
+    if (!d->steuer)
+        return;
+    Sks0001_::registerRecordClass();
+    d->stampBefore = d->steuer->changeStamp();
+    d->takeover.emplace(d->steuer, dynamic_cast<const Sks0001_*>(d->steuer->GetDB(Sks0001_::path(), false, true, false, false)));
+}
+
+ImportTakeover::Steps::~Steps() = default;
+
+bool ImportTakeover::Steps::lookAt(int count)
+{
+    if (!d->takeover)
+        return true;
+    const int end = qMin(int(d->bookings.size()), d->lookedAt + count);
+    for (; d->lookedAt < end; ++d->lookedAt)
+        d->takeover->collect(d->bookings.at(d->lookedAt));
+    return d->lookedAt == d->bookings.size();
+}
+
+int ImportTakeover::Steps::lookedAt() const
+{
+    return d->lookedAt;
+}
+
+int ImportTakeover::Steps::total() const
+{
+    return d->bookings.size();
+}
+
+ImportTakeover::Result ImportTakeover::Steps::finish()
 {
     Result result;
-    Sks0001_::registerRecordClass();
-    const ProjektIndex slot = ProjektIndex::activeIndex();
-    Steuer* steuer = GetSteuerPtr(slot);
-    const quint64 stampBefore = steuer ? steuer->changeStamp() : 0;
-    auto* record = steuer ? dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path(), true, true, false, false)) : nullptr;
-    if (!record) {
-        result.error = QStringLiteral("Es ist kein Fall geöffnet.");
+    const QString noCase = QStringLiteral("Es ist kein Fall geöffnet.");
+    // The case the bookings were looked at in, still open.
+    if (!d->takeover || GetSteuerPtr(d->slot) != d->steuer) {
+        result.error = noCase;
         return result;
     }
-    Takeover takeover(steuer, record);
-    takeover.collect(bookings);
+    Takeover& takeover = *d->takeover;
     takeover.refuseBeyondFields();
     result.refused = takeover.refused();
     result.taken = takeover.already();
     result.alreadyInCase = takeover.already().size();
     if (takeover.isEmpty())
         return result;
+    const bool had = d->steuer->GetDB(Sks0001_::path(), false, true, false, false) != nullptr;
+    auto* record = dynamic_cast<Sks0001_*>(d->steuer->GetDB(Sks0001_::path(), true, true, false, false));
+    if (!record) {
+        result.error = noCase;
+        return result;
+    }
+    takeover.deliverTo(record, !had);
     takeover.deliverBookings();
     takeover.deliverUses(result);
-    takeover.record(slot, stampBefore);
+    takeover.record(d->slot, d->stampBefore);
     return result;
 }

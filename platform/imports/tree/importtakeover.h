@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The imported bookings that carry a form go into the active case: into its
 // bookings record (Ad_[M]\Sks0001_) under the source "fenu-import", with
@@ -65,7 +66,31 @@ struct Result
     int alreadyInCase = 0;
 };
 
-Result takeOver(const HbsQifBuchungListe& bookings);
+// One takeover into the active case, in steps, so that the window answers
+// between them: the bookings are looked at a few at a time, which changes
+// nothing in the case, and the case changes only in finish(), at once and
+// as one undo step. Dropped before finish(), it leaves the case as it was.
+// Meanwhile the case must stay as it is (the caller holds the work-running
+// state and takes no input).
+class Steps
+{
+public:
+    explicit Steps(const HbsQifBuchungListe& bookings);
+    ~Steps();
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+
+    // Looks at up to count more bookings; true once all are looked at.
+    bool lookAt(int count);
+    int lookedAt() const;
+    int total() const;
+    // Takes what was looked at into the case.
+    Result finish();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
 
 // Told when an undo of a takeover gives bookings back (offered, as they
 // were taken over) and when its redo uses them again (withdrawn, their

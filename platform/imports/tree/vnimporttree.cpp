@@ -122,32 +122,28 @@ void vnImportTree::takeAssignments(const HbsQifBuchungListe& edited)
 
 void vnImportTree::remove(const QStringList& identities)
 {
+    // A digest is held once (erzeugeBuchung), so the dropped ones go from
+    // the set alone, without the kept ones' digests made anew.
     const QSet<QString> dropped(identities.cbegin(), identities.cend());
     for (Source& source : m_sources) {
         HbsQifBuchungListe kept;
         for (const HbsQifBuchung& held : qAsConst(source.bookings)) {
-            if (!dropped.contains(held.identity()))
+            if (!dropped.contains(held.identity())) {
                 kept.append(held);
-            else
-                m_removedFrom.insert(held.digest(), source.name);
+                continue;
+            }
+            const QByteArray digest = held.digest();
+            m_removedFrom.insert(digest, source.name);
+            m_identities.remove(digest);
         }
         source.bookings = kept;
     }
-    recount();
 }
 
 void vnImportTree::offerAgain(const HbsQifBuchungListe& bookings)
 {
     for (const HbsQifBuchung& booking : bookings)
         erzeugeBuchung(m_removedFrom.take(booking.digest()), booking);
-}
-
-void vnImportTree::recount()
-{
-    m_identities.clear();
-    for (const Source& source : qAsConst(m_sources))
-        for (const HbsQifBuchung& held : source.bookings)
-            m_identities.insert(held.digest());
 }
 
 int vnImportTree::toDocument(QDomDocument& document, QDomElement& root) const

@@ -73,7 +73,6 @@ private:
     };
 
     HbsQifBuchungListe& bookingsOf(const QString& source);
-    void recount();
 
     // The bookings by source, in the order the sources came.
     QVector<Source> m_sources;

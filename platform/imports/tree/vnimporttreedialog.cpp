@@ -3,6 +3,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "imports/tree/importtakeover.h"
 #include "imports/tree/vnimporttreemodel.h"
+#include "gui/application/workinprogress.h"
 #include "gui/widgets/backgroundread.h"
 #include "kvoservices/message/message.h"
 #include "core/text/stringhelper.h"
@@ -22,6 +23,10 @@ namespace {
 
 // The proposals of many bookings take a while.
 const QString kProposing = QStringLiteral("Die Kategorien werden vorgeschlagen …");
+
+// The bookings a takeover looks at in one turn of the window: some
+// microseconds each, so that the window answers between them.
+constexpr int kBookingsPerTurn = 500;
 
 // Category and form are chosen from lists, never typed.
 class AssignmentDelegate : public QStyledItemDelegate
@@ -174,6 +179,8 @@ vnImportTreeDialog::Working::~Working()
 
 int vnImportTreeDialog::takeOver()
 {
+    if (WorkInProgress::refused())
+        return 0;
     const Working working(this);
     HbsQifBuchungListe assigned;
     for (const HbsQifBuchung& booking : m_model->bookings()) {
@@ -191,7 +198,22 @@ int vnImportTreeDialog::takeOver()
     // A close while the form's entry was asked about leaves the case alone.
     if (!GetFensterStack(1)->saveTop() || m_closed)
         return 0;
-    const ImportTakeover::Result result = ImportTakeover::takeOver(assigned);
+    // The bookings are looked at while the window answers; the case changes
+    // at the end, in one step, and a cancel before leaves it as it was.
+    ImportTakeover::Steps steps(assigned);
+    const bool lookedAt = runInSlices(this, title, QStringLiteral("Die Buchungen werden in den Fall übernommen …"),
+                                      [&steps](const BackgroundProgress& progress) {
+                                          const bool all = steps.lookAt(kBookingsPerTurn);
+                                          progress(steps.lookedAt(), steps.total());
+                                          return all;
+                                      });
+    if (!lookedAt) {
+        KvoServices::Message::message(
+            this, title,
+            KvoServices::MessageText(QStringLiteral("Die Übernahme wurde abgebrochen; der Fall ist unverändert.")));
+        return 0;
+    }
+    const ImportTakeover::Result result = steps.finish();
     if (!result.error.isEmpty()) {
         KvoServices::Message::message(
             this, title, KvoServices::MessageText(QStringLiteral("Nichts übernommen: %1")).arg(result.error));

@@ -35,7 +35,10 @@ public:
     // whether its edits are kept (accepted) or dropped (rejected).
     virtual void close(bool keepChoice);
 
-    // Runs the take-over button's work; the number taken over, -1 on failure.
+    // Runs the take-over button's work: the bookings looked at in turns of
+    // the window, with a progress window and "Abbrechen" once it takes more
+    // than a moment, then the case changed in one step. The number taken
+    // over, 0 when cancelled or refused (another work runs), -1 on failure.
     int takeOver();
     // What the user is told after a takeover.
     static KvoServices::MessageText takeOverReport(const ImportTakeover::Result& result);

@@ -18,6 +18,7 @@
 #include "core/text/stringhelper.h"
 #include "core/case/projektindexundoredo.h"
 #include "gui/dialogs/formundo.h"
+#include "gui/application/workinprogress.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "taxobjects/steuervariable.h"
@@ -46,6 +47,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -1106,6 +1108,75 @@ private slots:
         QCOMPARE(steuer->getValue(donation).toDouble(), 150.0);
         QCOMPARE(steuer->getValue(tools).toDouble(), 0.0);
         QCOMPARE(assigned(), QStringList{"2060400"});
+    }
+
+    // Many bookings are looked at in turns of their own: the window answers
+    // between them, with the work running (a second takeover is refused),
+    // and the case changes only at the end, as one undo step. "Abbrechen"
+    // meanwhile leaves the case as it was and the bookings in the list.
+    void manyBookingsInTurns_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("taken over") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void manyBookingsInTurns()
+    {
+        QFETCH(bool, cancel);
+        const QString donation = QStringLiteral("Sa_[M]\\Sa0001_\\sa1_SpendenGemeinnuetzig");
+        constexpr int count = 1200;
+        Steuer* steuer = incomeTaxCaseWithUndo();
+        steuer->ClearSichernNoetig();
+        HbsQifBuchungListe list;
+        for (int i = 0; i < count; ++i)
+            list.append(donationPayment(QStringLiteral("Verein %1").arg(i)));
+        RecordingWindow window;
+        window.getImportTree()->create(QStringLiteral("Bank"), list);
+        ScriptedUserInteraction script;
+        window.showImportTreeDialog(0);
+        vnImportTreeDialog* dialog = window.importTreeDialog();
+        QCOMPARE(dialog->model()->assignedCount(), count);
+        const quint64 stampBefore = steuer->changeStamp();
+        script.clearTranscript();
+
+        // Posted before the takeover, it comes back in each turn while the
+        // work runs.
+        QObject turns;
+        int answered = 0;
+        int secondTakeover = -1;
+        bool changedMeanwhile = false;
+        std::function<void()> turn = [&] {
+            if (!WorkInProgress::running())
+                return;
+            ++answered;
+            changedMeanwhile = changedMeanwhile || !steuer->getValue(donation).isEmptyValue();
+            if (answered == 1)
+                secondTakeover = dialog->takeOver();
+            if (answered == 2 && cancel)
+                dialog->findChild<QProgressDialog*>()->findChild<QPushButton*>()->click();
+            QMetaObject::invokeMethod(&turns, turn, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(&turns, turn, Qt::QueuedConnection);
+        QCOMPARE(dialog->takeOver(), cancel ? 0 : count);
+        QVERIFY(answered >= 2);
+        QCOMPARE(secondTakeover, 0);
+        QVERIFY(!changedMeanwhile);
+        QVERIFY2(script.last().text.contains(cancel ? QLatin1String("abgebrochen") : QLatin1String("1.200 Buchungen")),
+                 qPrintable(script.last().text));
+        if (cancel) {
+            QCOMPARE(steuer->changeStamp(), stampBefore);
+            QVERIFY(steuer->getValue(donation).isEmptyValue());
+            QCOMPARE(steuer->SichernNoetig(), 0);
+            QVERIFY(!steuer->GetDB(Sks0001_::path(), false, true, false, false));
+            QCOMPARE(dialog->model()->rowCount(), count);
+            QVERIFY(!GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
+            return;
+        }
+        QCOMPARE(steuer->getValue(donation).toDouble(), 20.0 * count);
+        QCOMPARE(dialog->model()->rowCount(), 0);
+        QVERIFY(GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
+        QVERIFY(steuer->getValue(donation).isEmptyValue());
+        QVERIFY(!GetUndoRedo(ProjektIndex::activeIndex())->undo(QStringLiteral("SA[M]\\SA0001")));
     }
 
     // Right after a takeover, with no form on screen (the computation page

@@ -6,18 +6,28 @@
 #include "core/database/vndatasource.h"
 #include "core/text/bufferedtextwriter.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/widgets/backgroundread.h"
 #include "gui/mainwindow/vncommonmainwindow.h"
 #include "kvoservices/message/message.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <sqlite3.h>
+
+#include <atomic>
+
 namespace {
 
-constexpr qint64 kRepaintMs = 100;
+// Well under the 100 ms after which a window that does not answer is felt
+// to hang, with room for the row that runs over.
+constexpr qint64 kRepaintMs = 40;
 
 QString joined(const QList<GdpduColumn>& columns, QString GdpduColumn::*part)
 {
@@ -191,6 +201,122 @@ int GdpduTableFileWriter::write(const GdpduExportSelection& selection, const QSt
     return complete && !progress.stopped() ? 1 : 0;
 }
 
+namespace {
+
+// The database's SQLite handle; null for another driver.
+sqlite3* sqliteHandle(const QSqlDatabase& connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// A copy of the database in memory, made on the window's thread a few
+// pages at a time while the progress lets the window answer (the pages of
+// a large bookkeeping take a while); null when it failed or was cancelled
+// (a failure is in progress). The copy has a connection of its own, which
+// any thread may use.
+sqlite3* copyInSteps(const QSqlDatabase& connection, const QString& fileName, GdpduProgress& progress)
+{
+    constexpr int kPagesPerStep = 256;
+    sqlite3* source = sqliteHandle(connection);
+    sqlite3* copy = nullptr;
+    if (!source) {
+        progress.fail(fileName, QStringLiteral("Die Buchhaltung ist keine SQLite-Datenbank."));
+        return nullptr;
+    }
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        progress.fail(fileName, QString::fromUtf8(copy ? sqlite3_errmsg(copy) : "out of memory"));
+        sqlite3_close(copy);
+        return nullptr;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    int state = backup ? SQLITE_OK : sqlite3_errcode(copy);
+    while (backup && progress.tick()) {
+        state = sqlite3_backup_step(backup, kPagesPerStep);
+        if (state != SQLITE_OK && state != SQLITE_BUSY && state != SQLITE_LOCKED)
+            break;
+    }
+    if (backup)
+        sqlite3_backup_finish(backup);
+    if (state == SQLITE_DONE)
+        return copy;
+    if (!progress.stopped())
+        progress.fail(fileName, QString::fromUtf8(sqlite3_errstr(state)));
+    sqlite3_close(copy);
+    return nullptr;
+}
+
+// The query's records into out, run by a worker on a copy of the database
+// while the window answers: the query's sort (all booking lines at once)
+// would hold the window's thread. The window's progress is asked meanwhile,
+// so that its "Abbrechen" stops the worker at its next row.
+bool writeRecordsBehindWindow(const QSqlDatabase& connection, const GdpduQueryTable& table, const QString& fileName,
+                              BufferedTextWriter& out, GdpduProgress& progress)
+{
+    sqlite3* pages = copyInSteps(connection, fileName, progress);
+    if (!pages)
+        return false;
+    static QAtomicInt copies;
+    const QString name = QStringLiteral("fenu-gdpdu-%1").arg(copies.fetchAndAddRelaxed(1));
+    std::atomic<bool> stop{false};
+    QString error;
+    bool complete = false;
+    QTimer asking;
+    asking.setInterval(int(kRepaintMs));
+    QObject::connect(&asking, &QTimer::timeout, [&] {
+        if (!progress.tick())
+            stop = true;
+    });
+    asking.start();
+    runBehindWindow(QStringLiteral("Datei %1 wird geschrieben …").arg(fileName), QString(), [&] {
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            copy.setDatabaseName(QStringLiteral(":memory:"));
+            // The pages into a connection of this thread, which the query
+            // can use.
+            sqlite3* target = copy.open() ? sqliteHandle(copy) : nullptr;
+            sqlite3_backup* backup = target ? sqlite3_backup_init(target, "main", pages, "main") : nullptr;
+            const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            if (backup)
+                sqlite3_backup_finish(backup);
+            sqlite3_close(pages);
+            if (!copied) {
+                error = target ? QString::fromUtf8(sqlite3_errmsg(target)) : copy.lastError().text();
+            } else {
+                vnDataSource rows(copy, table.sql);
+                QList<vnField> fields;
+                if (!rows.isValid())
+                    error = rows.lastError();
+                else
+                    for (const GdpduColumn& column : table.columns)
+                        fields.append(rows.fields()[column.field]);
+                // A table without rows has no record: a record of empty
+                // fields would be read as a booking of nothing.
+                while (error.isEmpty() && !stop && rows.fetch()) {
+                    for (int i = 0; i < table.columns.size(); ++i) {
+                        if (i > 0)
+                            out.write(';');
+                        writeField(out, table.columns.at(i), fields.at(i));
+                    }
+                    out.write('\n');
+                }
+                complete = error.isEmpty() && !stop;
+            }
+            copy.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    asking.stop();
+    if (!error.isEmpty())
+        progress.fail(fileName, error);
+    return complete && progress.tick() && out.ok();
+}
+
+} // namespace
+
 int GdpduTableFileWriter::writeQueryTable(const GdpduExportSelection& selection, const QSqlDatabase& connection,
                                           const GdpduQueryTable& table, const QString& suffix,
                                           vnDomDocumentExportTree& tree, GdpduProgress& progress)
@@ -198,27 +324,7 @@ int GdpduTableFileWriter::writeQueryTable(const GdpduExportSelection& selection,
     const QString fileName = table.stem + suffix + QStringLiteral(".txt");
     const QString names = table.columnNames();
     const int written = write(selection, fileName, names, [&](BufferedTextWriter& out) {
-        vnDataSource source(connection, table.sql);
-        if (!source.isValid()) {
-            progress.fail(fileName, source.lastError());
-            return false;
-        }
-        QList<vnField> fields;
-        for (const GdpduColumn& column : table.columns)
-            fields.append(source.fields()[column.field]);
-        // A table without rows has no record: a record of empty fields would
-        // be read as a booking of nothing.
-        while (source.fetch()) {
-            if (!progress.tick())
-                return false;
-            for (int i = 0; i < table.columns.size(); ++i) {
-                if (i > 0)
-                    out.write(';');
-                writeField(out, table.columns.at(i), fields.at(i));
-            }
-            out.write('\n');
-        }
-        return out.ok();
+        return writeRecordsBehindWindow(connection, table, fileName, out, progress);
     }, progress);
     appendGdpduTable(tree, fileName, table.stem, table.description.isEmpty() ? table.stem : table.description, names,
                      table.columnTypes());

@@ -55,9 +55,11 @@ QString gdpduQuoted(const QString& value);
 // Whole cents as a number with two decimals and a decimal comma.
 QString gdpduCents(qint64 cents);
 
-// The progress of an export run and how it ends early: a run on the GUI
-// thread asks tick() for every record; every 100 ms it lets the window
-// repaint and answer its Cancel button. A failure (a file that cannot be
+// The progress of an export run and how it ends early: the run asks
+// tick() on the GUI thread for every record it writes there, for every
+// few pages of a query table's copy and every 40 ms while a worker writes
+// the table's rows; every 40 ms it lets the window repaint and answer its
+// Cancel button. A failure (a file that cannot be
 // written) stops the run as well and keeps the message naming the file.
 class GdpduProgress
 {
@@ -120,7 +122,9 @@ public:
 
     // The query table: its records (none when the query gives no row), its
     // file and its Table in the index (added whether or not the
-    // file was written). Answers what write answered.
+    // file was written). The records are read and written on a worker from
+    // a copy of the SQLite database, while the window answers. Answers what
+    // write answered.
     int writeQueryTable(const GdpduExportSelection& selection, const QSqlDatabase& connection,
                         const GdpduQueryTable& table, const QString& suffix, vnDomDocumentExportTree& tree,
                         GdpduProgress& progress);
