@@ -215,6 +215,12 @@ bool vnCommonMainWindow::holdBackForStandIn()
     return m_heldBack;
 }
 
+void vnCommonMainWindow::buildMenuAhead()
+{
+    if (m_heldBack && !m_shown)
+        buildMenu();
+}
+
 void vnCommonMainWindow::showEvent(QShowEvent* event)
 {
     KvoPlatformApi::KvoFramelessMainWindow::showEvent(event);

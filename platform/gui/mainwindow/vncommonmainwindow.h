@@ -146,6 +146,9 @@ public slots:
     // held back, it makes its menus in its first show, not for a window
     // nobody sees.
     bool holdBackForStandIn();
+    // The menus of a window held back, made while it waits for the case named
+    // at the start: the turn that shows it with the case then finds them.
+    void buildMenuAhead();
     // The toolbar, made in the first show; a window held back makes it once
     // its stand-in is shown, so that what the start centre's commands ask of
     // its tabs (the case's tab after "Neu") has a receiver.
