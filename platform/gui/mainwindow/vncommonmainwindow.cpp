@@ -217,8 +217,10 @@ bool vnCommonMainWindow::holdBackForStandIn()
 
 void vnCommonMainWindow::buildMenuAhead()
 {
-    if (m_heldBack && !m_shown)
-        buildMenu();
+    if (!m_heldBack || m_shown)
+        return;
+    m_menusAhead = true;
+    buildMenu();
 }
 
 void vnCommonMainWindow::showEvent(QShowEvent* event)

@@ -234,8 +234,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    // False while the window is held back for its stand-in and not yet shown.
-    bool menusWanted() const { return m_shown || !m_heldBack; }
+    // False while the window is held back for its stand-in and not yet
+    // shown, unless it waits for the case named at the start.
+    bool menusWanted() const { return m_shown || !m_heldBack || m_menusAhead; }
 
     ViewControllerBase* m_viewController = nullptr;
 
@@ -245,6 +246,7 @@ private:
     vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
     bool m_heldBack = false;
+    bool m_menusAhead = false;
     bool m_toolbarMade = false;
     bool m_accountYearDiffers = false;
     bool m_steuerDataChangePending = false;
