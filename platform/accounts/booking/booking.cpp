@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QSharedData>
 
+#include <iterator>
+
 namespace KVO {
 
 class BookingData : public QSharedData
@@ -95,21 +97,18 @@ void Booking::shareStrings(BookingStringPool& pool)
 {
     // Reads first: a booking whose texts are shared already stays shared.
     const BookingData& held = *d;
-    const auto share = [&](const QString& text, QString BookingData::*member) {
-        const QString copy = pool.shared(text);
-        if (!copy.isSharedWith(text))
-            (*d).*member = copy;
+    static constexpr QString BookingData::*kMembers[] = {
+        &BookingData::source,   &BookingData::accountId,  &BookingData::person,       &BookingData::iban,
+        &BookingData::bic,      &BookingData::bookingText, &BookingData::categoryId, &BookingData::categoryName,
+        &BookingData::datapath, &BookingData::field,
     };
-    share(held.source, &BookingData::source);
-    share(held.accountId, &BookingData::accountId);
-    share(held.person, &BookingData::person);
-    share(held.iban, &BookingData::iban);
-    share(held.bic, &BookingData::bic);
-    share(held.bookingText, &BookingData::bookingText);
-    share(held.categoryId, &BookingData::categoryId);
-    share(held.categoryName, &BookingData::categoryName);
-    share(held.datapath, &BookingData::datapath);
-    share(held.field, &BookingData::field);
+    static_assert(std::size(kMembers) == BookingStringPool::kSlots, "one slot for each member shared");
+    for (int slot = 0; slot < BookingStringPool::kSlots; ++slot) {
+        QString BookingData::*member = kMembers[slot];
+        const QString copy = pool.shared(held.*member, slot);
+        if (!copy.isSharedWith(held.*member))
+            (*d).*member = copy;
+    }
 }
 
 QString BookingStringPool::shared(const QString& text)
@@ -121,6 +120,18 @@ QString BookingStringPool::shared(const QString& text)
         return *found;
     m_strings.insert(text);
     return text;
+}
+
+QString BookingStringPool::shared(const QString& text, int slot)
+{
+    Last& last = m_last[size_t(slot)];
+    if (text.isEmpty() || text.isSharedWith(last.shared))
+        return text;
+    if (!text.isSharedWith(last.given) && text != last.given) {
+        last.shared = shared(text);
+        last.given = text;
+    }
+    return last.shared;
 }
 
 bool Booking::isSameBooking(const Booking& other) const

@@ -13,6 +13,8 @@
 #include <QTime>
 #include <QVector>
 
+#include <array>
+
 namespace KVO {
 
 // A document the banking service keeps for a booking (a receipt, an invoice).
@@ -131,9 +133,22 @@ class BookingStringPool
 public:
     // The pool's copy of text (shares its data), text itself when new.
     QString shared(const QString& text);
+    // The same for the text of one member of a booking (slot: which one,
+    // below kSlots). Consecutive bookings mostly repeat a member's text,
+    // often as the same data already: the slot's last text is looked at
+    // before the pool.
+    QString shared(const QString& text, int slot);
+
+    static constexpr int kSlots = 10;
 
 private:
+    struct Last
+    {
+        QString given;
+        QString shared;
+    };
     QSet<QString> m_strings;
+    std::array<Last, kSlots> m_last;
 };
 
 // Makes the booking types known to queued signals and QVariant by name

@@ -69,6 +69,8 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
 constexpr int kRowsPerReader = 5000;
 
 // The booking rows [begin, end) in their order; false at a malformed one.
+// Their repeated texts share one copy already: the store's pool then finds
+// each run of them by its data (BookingStore::restore).
 bool readBookingRows(const CaseRecordRows& rows, int begin, int end, QList<KVO::Booking>* bookings)
 {
     bookings->reserve(end - begin);
@@ -76,6 +78,9 @@ bool readBookingRows(const CaseRecordRows& rows, int begin, int end, QList<KVO::
         if (rows.at(i).kind == Sks0001_::BookingRow && !readRow(rows.at(i), bookings, nullptr))
             return false;
     }
+    KVO::BookingStringPool pool;
+    for (KVO::Booking& booking : *bookings)
+        booking.shareStrings(pool);
     return true;
 }
 

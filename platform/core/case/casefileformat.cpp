@@ -750,6 +750,10 @@ bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows
     if (!CaseRecordTables::names().contains(table))
         return false;
     CaseFileStatement query(db, selectStatement(table.toLatin1().constData()).constData());
+    // A save gives its rows one time of making: the rows share its text.
+    QByteArray createdBytes;
+    QString created;
+    bool createdRead = false;
     while (query.next()) {
         if (rows->size() >= kMaxRows || !query.isInteger(1) || !query.isInteger(2))
             return false;
@@ -757,7 +761,14 @@ bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows
         const qint64 kind = query.int64(2);
         if (owner != int(owner) || kind != int(kind))
             return false;
-        rows->append({query.int64(0), int(owner), int(kind), query.text(3), query.bytes(4)});
+        int size = 0;
+        const char* bytes = query.utf8(3, &size);
+        if (!createdRead || !bytes || createdBytes != QByteArray::fromRawData(bytes, size)) {
+            createdBytes = QByteArray(bytes, size);
+            created = query.text(3);
+            createdRead = bytes != nullptr;
+        }
+        rows->append({query.int64(0), int(owner), int(kind), created, query.bytes(4)});
     }
     return !query.failed();
 }

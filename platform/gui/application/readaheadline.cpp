@@ -19,8 +19,9 @@
 
 namespace {
 
-// How often the wait looks whether the read is in.
-const int pollMs = 15;
+// How often the wait looks whether the read is in: the case comes this
+// late at most after its read.
+const int pollMs = 5;
 
 // The window the user sees now: the main window, else a window standing in
 // for it.
@@ -157,7 +158,7 @@ private:
 class ReleaseWhenShown : public QObject
 {
 public:
-    explicit ReleaseWhenShown(int waitMs) : QObject(qApp)
+    ReleaseWhenShown(int waitMs, std::function<void()> meanwhile) : QObject(qApp), m_meanwhile(std::move(meanwhile))
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(waitMs, this, &ReleaseWhenShown::release);
@@ -178,15 +179,19 @@ private:
     void release()
     {
         CasePreloader::release();
+        if (m_meanwhile && CasePreloader::isReading())
+            QMetaObject::invokeMethod(qApp, std::move(m_meanwhile), Qt::QueuedConnection);
         deleteLater();
     }
+
+    std::function<void()> m_meanwhile;
 };
 
 } // namespace
 
-void releaseReadAheadWhenShown(int waitMs)
+void releaseReadAheadWhenShown(int waitMs, std::function<void()> meanwhile)
 {
-    new ReleaseWhenShown(waitMs);
+    new ReleaseWhenShown(waitMs, std::move(meanwhile));
 }
 
 void runWhenReadAheadIsIn(QObject* context, std::function<void()> work)

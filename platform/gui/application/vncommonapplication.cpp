@@ -200,7 +200,10 @@ int vnCommonApplication::main()
         if (!m_mainWindowHeldBack)
             window->show();
         QTimer::singleShot(0, this, &vnCommonApplication::afterFirstShow);
-        releaseReadAheadWhenShown(firstPaintWaitMs);
+        releaseReadAheadWhenShown(firstPaintWaitMs, [this] {
+            if (vnCommonMainWindow* held = m_mainWindowHeldBack ? commonMainWidget() : nullptr)
+                held->buildMenuAhead();
+        });
         printers.start(printerCheckMs);
         const SessionEndWatch sessionEnd([this] { endSession(); });
         m_exitStatus = exec();

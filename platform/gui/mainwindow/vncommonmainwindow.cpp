@@ -215,6 +215,14 @@ bool vnCommonMainWindow::holdBackForStandIn()
     return m_heldBack;
 }
 
+void vnCommonMainWindow::buildMenuAhead()
+{
+    if (!m_heldBack || m_shown)
+        return;
+    m_menusAhead = true;
+    buildMenu();
+}
+
 void vnCommonMainWindow::showEvent(QShowEvent* event)
 {
     KvoPlatformApi::KvoFramelessMainWindow::showEvent(event);

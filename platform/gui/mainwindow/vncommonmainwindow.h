@@ -146,6 +146,9 @@ public slots:
     // held back, it makes its menus in its first show, not for a window
     // nobody sees.
     bool holdBackForStandIn();
+    // The menus of a window held back, made while it waits for the case named
+    // at the start: the turn that shows it with the case then finds them.
+    void buildMenuAhead();
     // The toolbar, made in the first show; a window held back makes it once
     // its stand-in is shown, so that what the start centre's commands ask of
     // its tabs (the case's tab after "Neu") has a receiver.
@@ -231,8 +234,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    // False while the window is held back for its stand-in and not yet shown.
-    bool menusWanted() const { return m_shown || !m_heldBack; }
+    // False while the window is held back for its stand-in and not yet
+    // shown, unless it waits for the case named at the start.
+    bool menusWanted() const { return m_shown || !m_heldBack || m_menusAhead; }
 
     ViewControllerBase* m_viewController = nullptr;
 
@@ -242,6 +246,7 @@ private:
     vnBookingButton* m_bookingButton = nullptr;
     bool m_shown = false;
     bool m_heldBack = false;
+    bool m_menusAhead = false;
     bool m_toolbarMade = false;
     bool m_accountYearDiffers = false;
     bool m_steuerDataChangePending = false;

@@ -189,6 +189,33 @@ private slots:
         QVERIFY(!delivered.bookings().at(3).isAssigned());
     }
 
+    // Each text comes back equal, as the first copy the pool met of it,
+    // whatever the order of texts and members; "slot:text", a fresh copy each.
+    void poolGivesTheFirstCopyOfEachText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("runs in one member") << QStringList{"0:a", "0:a", "0:b", "0:b", "0:a"};
+        QTest::newRow("alternating") << QStringList{"0:a", "0:b", "0:a", "0:b", "0:a"};
+        QTest::newRow("across members") << QStringList{"0:a", "1:a", "1:b", "0:b", "9:a", "2:", "2:a"};
+    }
+
+    void poolGivesTheFirstCopyOfEachText()
+    {
+        QFETCH(QStringList, texts);
+        KVO::BookingStringPool pool;
+        QHash<QString, QString> first;
+        for (const QString& entry : qAsConst(texts)) {
+            const QString text = entry.section(QLatin1Char(':'), 1);
+            const QString given = pool.shared(text, entry.section(QLatin1Char(':'), 0, 0).toInt());
+            QCOMPARE(given, text);
+            if (text.isEmpty())
+                continue;
+            const QString firstCopy = first.value(text, given);
+            first.insert(text, firstCopy);
+            QVERIFY(given.isSharedWith(firstCopy));
+        }
+    }
+
     void malformedBookingTextIsRefusedWhole_data()
     {
         QTest::addColumn<QString>("text");

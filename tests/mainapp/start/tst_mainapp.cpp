@@ -821,6 +821,23 @@ private slots:
         QVERIFY(!made);
     }
 
+    // The main window held back for the start centre makes its menus before
+    // its first show only when asked to while the case named at the start
+    // is read.
+    void heldBackWindowMakesItsMenusAheadWhenAsked()
+    {
+        const std::unique_ptr<KvoPlatformApi::KvoFramelessMainWindow> created = createWindowOf(QStringLiteral("HQ_STD"));
+        auto* window = qobject_cast<vnFhoMainWindow*>(created.get());
+        QVERIFY(window->holdBackForStandIn());
+        window->updateMenuBarVisibility();
+        QVERIFY(!window->findChild<QMenuBar*>());
+        window->buildMenuAhead();
+        const QMenuBar* bar = window->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        QVERIFY(!bar->actions().isEmpty());
+        QVERIFY(!window->isVisible());
+    }
+
     // "Neu" in the start centre of a first start shows the main window held
     // back behind it on the case's ribbon tab, with its menus.
     void newInTheStartCentreShowsTheCaseTab()
