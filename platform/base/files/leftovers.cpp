@@ -63,5 +63,10 @@ int remove(const QString& folder, const QString& leadPattern)
     return removed;
 }
 
+void prepareSweepsAtExit()
+{
+    QRegularExpression(QStringLiteral("x")).match(QStringLiteral("x"));
+}
+
 } // namespace Leftovers
 } // namespace KvoPlatformApi

@@ -20,6 +20,12 @@ QString markOfThisProcess();
 // Removes the leftovers in the folder whose lead matches the regular
 // expression leadPattern (as a whole); returns how many.
 int remove(const QString& folder, const QString& leadPattern);
+// Makes the process-wide state a sweep needs (Qt's one store of the stacks
+// its compiled patterns run on, otherwise made at the first match, on
+// whichever thread). A thread that may sweep while exit() destroys the
+// statics calls this before it registers its stop at exit, so that the
+// store is destroyed only after that stop.
+void prepareSweepsAtExit();
 
 } // namespace Leftovers
 

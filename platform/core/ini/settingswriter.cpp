@@ -1,5 +1,6 @@
 #include "core/ini/settingswriter.h"
 
+#include "base/files/leftovers.h"
 #include "base/files/localprocess.h"
 #include "base/files/userfile.h"
 #include "base/files/wholefilewriter.h"
@@ -254,6 +255,7 @@ void SettingsWriter::start(const QString& settingsFolder)
     // registered: exit() destroys them only after that stop has run.
     vn_computerId();
     vn_isLogFile();
+    KvoPlatformApi::Leftovers::prepareSweepsAtExit();
     static const bool stopsAtExit = std::atexit(stopAtExit) == 0;
     if (!stopsAtExit)
         return;  // saves are written at once
