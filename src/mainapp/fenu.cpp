@@ -851,11 +851,11 @@ void vnFhoMainWindow::queueRegularBookingsAfterLoad()
         QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
-int vnFhoMainWindow::checkCasePassword(int kind)
+int vnFhoMainWindow::checkCasePassword(const CasePassage& passage, int kind)
 {
     // Kind 2: after the takeover load, whose case has no name yet; the
     // question names the file the data come from.
-    return CasePasswordCheck(*this).check(kind == 2 ? getProjectDueFilename() : getFName());
+    return CasePasswordCheck(*this).check(passage, kind == 2 ? getProjectDueFilename() : getFName());
 }
 
 int vnFhoMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name)

@@ -209,7 +209,7 @@ public:
     // null for a kind that is not built or unknown (logged).
     virtual KVO::Wizard* createWizzard(int kind, const QString& name, BesitzerType owner);
 
-    int checkCasePassword(int) override;
+    int checkCasePassword(const CasePassage& passage, int kind) override;
     int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name) override;
     int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset) override;
     CaseFileResult saveProjectDB(const QString& path, int slot) override;

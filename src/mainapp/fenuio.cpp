@@ -153,7 +153,7 @@ int CaseLoad::loadProject(const CasePassage& passage, const QString& path, bool 
     if (m_window.getFName().isEmpty())
         return 0;
     if (vn_isIOTest(1))
-        return loadProjectForIoTest(file, batch);
+        return loadProjectForIoTest(passage, file, batch);
 
     const HortelProjectInfo info = [&file] {
         const KvoServices::WaitCursor wait;
@@ -183,7 +183,7 @@ int CaseLoad::loadProject(const CasePassage& passage, const QString& path, bool 
         m_window.setFName(previousName);
     } else {
         result = CaseFileOk;
-        if (m_window.checkCasePassword(1) == 0)
+        if (m_window.checkCasePassword(passage, 1) == 0)
             result = CaseFileDeclined;
     }
     if (import && result >= 0) {
@@ -278,7 +278,7 @@ void CaseLoad::finishLoad(int result, bool batch)
         m_window.queueRegularBookingsAfterLoad();
 }
 
-int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
+int CaseLoad::loadProjectForIoTest(const CasePassage& passage, const QString& path, bool batch)
 {
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
@@ -295,7 +295,7 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
     else
         result = CaseFileOk;
     // A test run opens a protected case only with its password, like any load.
-    if (result >= 0 && m_window.checkCasePassword(1) == 0)
+    if (result >= 0 && m_window.checkCasePassword(passage, 1) == 0)
         result = CaseFileDeclined;
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);

@@ -33,7 +33,7 @@ private:
     // ended the load, -1 when the load goes on.
     int routeEarlierYearFile(const CasePassage& passage, const HortelProjectInfo& info, const QString& path);
     // The developer I/O test's reduced load.
-    int loadProjectForIoTest(const QString& path, bool batch);
+    int loadProjectForIoTest(const CasePassage& passage, const QString& path, bool batch);
     // The final steps of a load (view, ribbon, start centre, bookings).
     void finishLoad(int result, bool batch);
     // Takes the earlier case just loaded over into a new case.

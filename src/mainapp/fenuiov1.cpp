@@ -365,7 +365,7 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
 
     // The password question names the file the data come from.
     m_window.setProjectDueFilename(file);
-    if (m_window.checkCasePassword(2) == 0) {
+    if (m_window.checkCasePassword(*passage, 2) == 0) {
         m_window.updateLastProject(QString());
         m_window.refreshAfterProjectChange(false);
         m_window.showPopups(popups);

@@ -102,7 +102,8 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
         m_window.showPopups(popups);
         return 0;
     }
-    if (!m_window.passCaseGate()) {
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage) {
         vn_makeHomeDirCurrentDir();
         m_window.finishOpenCommand(evt);
         return 1;
@@ -122,7 +123,7 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     }
     bool accepted = false;
     if (result >= 0) {
-        accepted = m_window.checkCasePassword(0) != 0;
+        accepted = m_window.checkCasePassword(*passage, 0) != 0;
         if (accepted)
             m_window.setCaseOpen(true);
         // A refused case was discarded: it is not a recent file.
