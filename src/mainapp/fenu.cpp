@@ -736,10 +736,10 @@ int vnFhoMainWindow::LoadProject(const CasePassage& passage, const QString& path
     return CaseLoad(*this).loadProject(passage, path, batch);
 }
 
-int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
+int vnFhoMainWindow::loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
                                    HortelProjectInfoInfoCollection* infos, int flags)
 {
-    return CaseLoad(*this).loadProjectDB(path, slot, importMode, infos, flags);
+    return CaseLoad(*this).loadProjectDB(passage, path, slot, importMode, infos, flags);
 }
 
 bool vnFhoMainWindow::loadFall(QString fallpfad)

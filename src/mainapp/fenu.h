@@ -194,8 +194,8 @@ public:
     // Case files: load (CaseLoad), password (CasePasswordCheck), save
     // (CaseSave) and the recent-project list (RecentCases).
     int LoadProject(const CasePassage& passage, const QString& path, int unused, bool batch) override;
-    int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                      int flags) override;
+    int loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
+                      HortelProjectInfoInfoCollection* infos, int flags) override;
     virtual void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);

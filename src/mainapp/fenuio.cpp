@@ -176,7 +176,7 @@ int CaseLoad::loadProject(const CasePassage& passage, const QString& path, bool 
     }
 
     HortelProjectInfoInfoCollection infos;
-    int result = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
+    int result = m_window.loadProjectDB(passage, file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
     if (m_window.showIoError(result) < 0) {
         // A failed load leaves the case as it was; so must its name, or the
         // next save would write it over the file that failed.
@@ -289,7 +289,7 @@ int CaseLoad::loadProjectForIoTest(const CasePassage& passage, const QString& pa
     vn_logInfo(QStringLiteral("try %1").arg(QStringLiteral("LoadProject")));
     vn_logInfo(QLatin1String(kind));
     HortelProjectInfoInfoCollection infos;
-    int result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
+    int result = m_window.loadProjectDB(passage, path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
     if (result < 0 && result != CaseFileNewerVersion)
         vn_logFatalError(QString::asprintf("%s %4d", kind, result));
     else
@@ -303,8 +303,8 @@ int CaseLoad::loadProjectForIoTest(const CasePassage& passage, const QString& pa
     return result >= 0 ? 1 : 0;
 }
 
-int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                            int flags)
+int CaseLoad::loadProjectDB(const CasePassage&, const QString& path, int slot, int importMode,
+                            HortelProjectInfoInfoCollection* infos, int flags)
 {
     // Read before the shown page is taken, so that a page built during the
     // wait (a mode switch's queued work, of the empty case) is built again

@@ -20,7 +20,8 @@ public:
     int loadProject(const CasePassage& passage, const QString& path, bool batch);
     // Reads the file on a worker behind a modal progress window, the window
     // answering, before the case store's load takes the read over.
-    int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos, int flags);
+    int loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
+                      HortelProjectInfoInfoCollection* infos, int flags);
     void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);

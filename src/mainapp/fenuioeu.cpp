@@ -159,7 +159,7 @@ void OwnFileTakeover::openAsCase(const QString& path)
     int result = 0;
     {
         HortelProjectInfoInfoCollection infos;
-        result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), own.importMode, &infos, 0);
+        result = m_window.loadProjectDB(*passage, path, ProjektIndex::activeIndex().slot(), own.importMode, &infos, 0);
     }
     {
         const KvoServices::NoWaitCursor noWait;

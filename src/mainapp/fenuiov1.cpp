@@ -347,7 +347,7 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
         main->setProperty(kStartDueProperty, QString(kDueLauft));
     std::optional<KvoServices::WaitCursor> wait(std::in_place);
     HortelProjectInfoInfoCollection infos;
-    const int loaded = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), 1, &infos,
+    const int loaded = m_window.loadProjectDB(*passage, file, ProjektIndex::activeIndex().slot(), 1, &infos,
                                               isDueAuswahlModus() ? 0x20 : 0);
     wait.reset();
     if (m_window.showIoError(loaded, file) < 0) {

@@ -118,7 +118,7 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     int result = CaseFileOk;
     {
         const KvoServices::WaitCursor wait;
-        result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+        result = m_window.loadProjectDB(*passage, path, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
         m_window.showIoError(result, path);
     }
     bool accepted = false;

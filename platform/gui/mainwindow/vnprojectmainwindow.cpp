@@ -363,7 +363,7 @@ bool vnProjectMainWindow::loadCaseFileByPath(const CasePassage& passage, const Q
 {
     const QString previous = getFName();
     setFName(path);
-    const int result = loadProjectDB(getFName(), ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+    const int result = loadProjectDB(passage, getFName(), ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
     if (showIoError(result) < 0) {
         setFName(previous);
         return false;

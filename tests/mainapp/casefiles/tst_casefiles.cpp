@@ -502,7 +502,9 @@ private slots:
         contents.mode = fileMode;
         writeCase(path, contents);
         KVO::Project::setCurrentModi(currentMode);
-        QCOMPARE(m_window->loadProjectDB(path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
+        const std::optional<CasePassage> passage = m_window->passCaseGate();
+        QVERIFY(passage);
+        QCOMPARE(m_window->loadProjectDB(*passage, path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
         QCOMPARE(m_window->loads, loads);
     }
 
