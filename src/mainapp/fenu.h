@@ -98,8 +98,8 @@ public:
     // Program modes (ModeSelection). switchModeTo enters a mode: one mode bit
     // the edition offers, not the current one outside client management;
     // a nonzero flag keeps what cleanUpStage's keep keeps. False: refused,
-    // nothing changed.
-    virtual bool switchModeTo(PROGRAM_MODE mode, int flag);
+    // nothing changed. The switch ends the open case: only on a passage.
+    virtual bool switchModeTo(const CasePassage& passage, PROGRAM_MODE mode, int flag);
     // The entry points of the module libraries (ModuleLibraries), the
     // first step of every mode switch; always true.
     virtual bool initModuleLibraries();
@@ -123,6 +123,10 @@ public:
     bool isPlanspielModusActive() const;
     virtual bool isPlanspielModus() const;
 
+    // A step of the mode selection on the passage of the command that runs it.
+    int handelModiSelection(const CasePassage& passage, ulong level, ulong cmd, int startUp, int MandantenModus_);
+    // The same called by name: it passes the case gate itself first
+    // (nothing happens when the user stays with the case).
     Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
 
     // Window messages (WindowMessageDispatcher): the framework's own, and the
@@ -309,10 +313,6 @@ public:
     void finishDueCommand(vnCommandEvt* evt);
     void postResetAfterDueCommand(vnCommandEvt* evt);
 
-    // The program switch of a switch command (MainWindowCommands): the mode
-    // of the id enters through switchModeTo; a nonzero parameter follows as
-    // command LoadCaseFile. False when no mode was entered.
-    bool switchModeByCommand(vnCommandEvt* evt);
     // The refresh after a case was loaded from the start page (kind 0 plain,
     // 1 sample case with pre-filled data, 2 sample case with assessment).
     void startFromBackstageAfterLoad(int& kind);

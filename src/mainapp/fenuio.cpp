@@ -449,11 +449,13 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
     const bool caseWasOpen = value == 0 && m_window.isCaseOpen() && KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH);
     const QString openName = m_window.getFName();
     const QString shownPage = GetFensterStack(1)->topDlgPath();
-    if (value == 0 && !m_window.passCaseGate())
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return kWizardFinished;
     // The takeover fills the logbook of a case of the logbook mode: an
     // earlier logbook opened in another mode enters it first.
-    if (!KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH) && !m_window.switchModeTo(PROGRAM_MODE::FAHRTENBUCH, 0)) {
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH)
+        && !m_window.switchModeTo(*passage, PROGRAM_MODE::FAHRTENBUCH, 0)) {
         KvoServices::Message::message(parent, QStringLiteral("Hinweis"),
                                       KvoServices::MessageText(QStringLiteral("Das Fahrtenbuch gehört nicht zu dieser Ausgabe des "
                                                                               "Programms; es wird nichts übernommen.")));

@@ -207,9 +207,14 @@ bool WindowMessageDispatcher::connectorForeground()
     try {
         connector->unLock();
         vnCommonApplication::activateMainWidget();
+        // The connector's client takes the open case's place: the gate
+        // first; staying with the case answers the message all the same.
+        const std::optional<CasePassage> passage = m_window.passCaseGate();
+        if (!passage)
+            return true;
         connector->UpdatePersData(0, 0);
         emit m_window.signal_setMandantText(connector->getMandantInfo(0));
-        m_window.handelModiSelection(1, ulong(connector->getPlhModus()), -1, 0);
+        m_window.handelModiSelection(*passage, 1, ulong(connector->getPlhModus()), -1, 0);
         return true;
     } catch (const vnErrorException& error) {
         if (error.errorCode() == kConnectorFatalError) {
