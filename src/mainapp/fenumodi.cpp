@@ -559,11 +559,6 @@ void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
         }
         return;
     }
-    // The save named the saved file the last case: the file about to be
-    // opened is the last case again.
-    const QString handedOver = CaseHandOver::file();
-    if (passage->answer() == CasePassage::Answer::Saved && !handedOver.isEmpty())
-        CaseHandOver::setLastCase(handedOver);
     handleModeSelection(*passage, modi, command);
 }
 

@@ -264,7 +264,7 @@ bool OpenCommands::loadFall(const QString& path)
 
 void OpenCommands::startModeSelectionFor(const QString& path, const HortelProjectInfo& header)
 {
-    CaseHandOver::handOverAsLastCase(path, header);
+    CaseHandOver::handOverRead(path, header);
     m_window.slotHandleModiSelection(PROGRAM_MODE(header.getModiToLoadWith()), CommandId::ReopenLastCase,
                                      QStringLiteral("NOTAVAILABLE"));
 }

@@ -280,7 +280,6 @@ void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
                                                                           "und öffnen Sie die Datei noch einmal."))
                                       .arg(path));
             } else if (vnCommonApplication::openCaseFileArgument(window, path) && CaseHandOver::file().isEmpty()
-                       && QFileInfo(CaseHandOver::lastCase()) == QFileInfo(path)
                        && QFileInfo(window->getFName()) != QFileInfo(path)) {
                 // Handed over to the mode selection, which let go of it
                 // without opening it: the open case was kept at its save

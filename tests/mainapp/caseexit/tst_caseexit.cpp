@@ -39,6 +39,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -438,6 +439,8 @@ private slots:
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
         QVERIFY(window.isVisible());
         QVERIFY2(field ? field->text() == entry : lastName() == entry, qPrintable(lastName()));
+        // A file handed over and not opened is not the last case.
+        QVERIFY(QFileInfo(CaseHandOver::lastCase()) != QFileInfo(other));
     }
 
     // A vehicle typed into the logbook's table and not stored yet is kept
