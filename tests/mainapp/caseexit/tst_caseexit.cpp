@@ -28,6 +28,8 @@
 #include "core/commands/wmcommand.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "mainapp/backstage/kvo_startcenter.h"
+#include "mainapp/backstage/kvo_startcenterwidget.h"
 #include "mainapp/mainwindowcommands.h"
 #include "services/tabellen/dateneditor.h"
 #include "steuer/tools/toolpages.h"
@@ -37,6 +39,8 @@
 
 #include "gui/application/vncommonapplication.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -354,6 +358,10 @@ private slots:
             for (const char* state : {"typed", "stored"})
                 QTest::addRow("%s, %s", way, state) << QString::fromLatin1(way) << QString::fromLatin1(state);
         }
+        // The start centre window stands in for the window over the case.
+        for (const char* state : {"typed", "failing", "stored"})
+            QTest::addRow("start centre, new case in another mode, %s", state)
+                << QStringLiteral("start centre, new case in another mode") << QString::fromLatin1(state);
     }
 
     void everyOtherWayOutAsks()
@@ -424,6 +432,15 @@ private slots:
                  QVERIFY(vn_isBackStageActive());
                  window.slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::NewCase);
              }},
+            {"start centre, new case in another mode",
+             [&] {
+                 window.setUpToolbar(CentralViewer);
+                 vnRibbonToolbarView::getInstance()->showTab(0);
+                 auto* centre = window.findChild<KVO_StartCenter*>(QStringLiteral("KVO_StartCenter"));
+                 QVERIFY(centre);
+                 centre->startCenterWidget()->findChild<QButtonGroup*>()->button(int(PROGRAM_MODE::EUE))->setChecked(true);
+                 centre->startCenterWidget()->newFile();
+             }},
         };
 
         LeavingUser user(other);
@@ -437,7 +454,7 @@ private slots:
         QCOMPARE(window.getFName(), planning ? QString() : own);
         QCOMPARE(window.isPlanspielModusActive(), planning);
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
-        QVERIFY(window.isVisible());
+        QCOMPARE(window.isVisible(), !way.startsWith(QLatin1String("start centre")));
         QVERIFY2(field ? field->text() == entry : lastName() == entry, qPrintable(lastName()));
         // A file handed over and not opened is not the last case.
         QVERIFY(QFileInfo(CaseHandOver::lastCase()) != QFileInfo(other));
