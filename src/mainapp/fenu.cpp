@@ -679,9 +679,16 @@ void vnFhoMainWindow::resetModeSelectionState()
     d->modeSelection.resetState();
 }
 
+int vnFhoMainWindow::handelModiSelection(const CasePassage& passage, ulong level, ulong cmd, int startUp,
+                                         int MandantenModus_)
+{
+    return d->modeSelection.handelModiSelection(passage, level, cmd, startUp, MandantenModus_);
+}
+
 int vnFhoMainWindow::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
 {
-    return d->modeSelection.handelModiSelection(level, cmd, startUp, MandantenModus_);
+    const std::optional<CasePassage> passage = passCaseGate();
+    return passage ? handelModiSelection(*passage, level, cmd, startUp, MandantenModus_) : 0;
 }
 
 void vnFhoMainWindow::slotHandleModiSelection(PROGRAM_MODE modi, ulong command, QString)
@@ -694,9 +701,9 @@ void vnFhoMainWindow::handleModeSelection(const CasePassage& passage, PROGRAM_MO
     d->modeSelection.handleModeSelection(passage, modi, command);
 }
 
-bool vnFhoMainWindow::switchModeTo(PROGRAM_MODE mode, int flag)
+bool vnFhoMainWindow::switchModeTo(const CasePassage& passage, PROGRAM_MODE mode, int flag)
 {
-    return d->modeSelection.switchModeTo(mode, flag);
+    return d->modeSelection.switchModeTo(passage, mode, flag);
 }
 
 bool vnFhoMainWindow::initModuleLibraries()
@@ -736,10 +743,10 @@ int vnFhoMainWindow::LoadProject(const CasePassage& passage, const QString& path
     return CaseLoad(*this).loadProject(passage, path, batch);
 }
 
-int vnFhoMainWindow::loadProjectDB(const QString& path, int slot, int importMode,
+int vnFhoMainWindow::loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
                                    HortelProjectInfoInfoCollection* infos, int flags)
 {
-    return CaseLoad(*this).loadProjectDB(path, slot, importMode, infos, flags);
+    return CaseLoad(*this).loadProjectDB(passage, path, slot, importMode, infos, flags);
 }
 
 bool vnFhoMainWindow::loadFall(QString fallpfad)
@@ -780,11 +787,6 @@ void vnFhoMainWindow::postResetAfterDueCommand(vnCommandEvt* evt)
 void vnFhoMainWindow::backstageAction(QString command)
 {
     BackstageCommands(*this).run(command);
-}
-
-bool vnFhoMainWindow::switchModeByCommand(vnCommandEvt* evt)
-{
-    return MainWindowCommands(*this).switchModeByCommand(evt);
 }
 
 void vnFhoMainWindow::startFromBackstageAfterLoad(int& kind)
@@ -851,11 +853,11 @@ void vnFhoMainWindow::queueRegularBookingsAfterLoad()
         QMetaObject::invokeMethod(this, "doRegelmaessigBuchenAfterLoad", Qt::QueuedConnection);
 }
 
-int vnFhoMainWindow::checkCasePassword(int kind)
+int vnFhoMainWindow::checkCasePassword(const CasePassage& passage, int kind)
 {
     // Kind 2: after the takeover load, whose case has no name yet; the
     // question names the file the data come from.
-    return CasePasswordCheck(*this).check(kind == 2 ? getProjectDueFilename() : getFName());
+    return CasePasswordCheck(*this).check(passage, kind == 2 ? getProjectDueFilename() : getFName());
 }
 
 int vnFhoMainWindow::save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name)

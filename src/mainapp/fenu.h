@@ -98,8 +98,8 @@ public:
     // Program modes (ModeSelection). switchModeTo enters a mode: one mode bit
     // the edition offers, not the current one outside client management;
     // a nonzero flag keeps what cleanUpStage's keep keeps. False: refused,
-    // nothing changed.
-    virtual bool switchModeTo(PROGRAM_MODE mode, int flag);
+    // nothing changed. The switch ends the open case: only on a passage.
+    virtual bool switchModeTo(const CasePassage& passage, PROGRAM_MODE mode, int flag);
     // The entry points of the module libraries (ModuleLibraries), the
     // first step of every mode switch; always true.
     virtual bool initModuleLibraries();
@@ -123,6 +123,10 @@ public:
     bool isPlanspielModusActive() const;
     virtual bool isPlanspielModus() const;
 
+    // A step of the mode selection on the passage of the command that runs it.
+    int handelModiSelection(const CasePassage& passage, ulong level, ulong cmd, int startUp, int MandantenModus_);
+    // The same called by name: it passes the case gate itself first
+    // (nothing happens when the user stays with the case).
     Q_INVOKABLE int handelModiSelection(ulong level, ulong cmd, int startUp = -1, int MandantenModus_ = 0);
 
     // Window messages (WindowMessageDispatcher): the framework's own, and the
@@ -194,8 +198,8 @@ public:
     // Case files: load (CaseLoad), password (CasePasswordCheck), save
     // (CaseSave) and the recent-project list (RecentCases).
     int LoadProject(const CasePassage& passage, const QString& path, int unused, bool batch) override;
-    int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                      int flags) override;
+    int loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
+                      HortelProjectInfoInfoCollection* infos, int flags) override;
     virtual void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);
@@ -209,7 +213,7 @@ public:
     // null for a kind that is not built or unknown (logged).
     virtual KVO::Wizard* createWizzard(int kind, const QString& name, BesitzerType owner);
 
-    int checkCasePassword(int) override;
+    int checkCasePassword(const CasePassage& passage, int kind) override;
     int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name) override;
     int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset) override;
     CaseFileResult saveProjectDB(const QString& path, int slot) override;
@@ -309,10 +313,6 @@ public:
     void finishDueCommand(vnCommandEvt* evt);
     void postResetAfterDueCommand(vnCommandEvt* evt);
 
-    // The program switch of a switch command (MainWindowCommands): the mode
-    // of the id enters through switchModeTo; a nonzero parameter follows as
-    // command LoadCaseFile. False when no mode was entered.
-    bool switchModeByCommand(vnCommandEvt* evt);
     // The refresh after a case was loaded from the start page (kind 0 plain,
     // 1 sample case with pre-filled data, 2 sample case with assessment).
     void startFromBackstageAfterLoad(int& kind);

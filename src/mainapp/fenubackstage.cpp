@@ -348,7 +348,7 @@ void BackstageCommands::openRecentFile(PROGRAM_MODE mode, const QString& hash, S
         guard.setShowBackStage();
         return;
     }
-    CaseHandOver::handOverAsLastCase(path, header);
+    CaseHandOver::handOverRead(path, header);
     m_window.slotHandleModiSelection(mode, CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 
@@ -408,7 +408,7 @@ void BackstageCommands::openOtherFile(PROGRAM_MODE mode, ShowBackStageGuard& gua
     }
     const quint32 loadMode = loadModeOf(info, admittedAsKorvenna);
     modes.restore();
-    CaseHandOver::handOverAsLastCase(path, info);
+    CaseHandOver::handOverRead(path, info);
     m_window.slotHandleModiSelection(PROGRAM_MODE(loadMode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
 }
 

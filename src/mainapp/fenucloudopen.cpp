@@ -47,7 +47,7 @@ bool CloudFileOpening::open(PROGRAM_MODE mode, const QString& givenPath)
     }
     const quint32 loadMode = loadModeOf(info, admittedAsKorvenna);
     modes.restore();
-    CaseHandOver::handOverAsLastCase(path, info);
+    CaseHandOver::handOverRead(path, info);
     m_window.slotHandleModiSelection(PROGRAM_MODE(loadMode), CommandId::ReopenLastCase, QStringLiteral("NOTAVAILABLE"));
     return true;
 }

@@ -278,11 +278,11 @@ void WindowLifeCycle::restartAutoSaveAndReleaseLock()
     LockFile::cleanUpLockFile();
 }
 
-void WindowLifeCycle::restartModeSelection(const CasePassage&, bool value, bool keep)
+void WindowLifeCycle::restartModeSelection(const CasePassage& passage, bool value, bool keep)
 {
     if (!keep)
         restartAutoSaveAndReleaseLock();
-    m_window.handelModiSelection(0, value ? 1 : 0, keep ? 1 : 0, 0);
+    m_window.handelModiSelection(passage, 0, value ? 1 : 0, keep ? 1 : 0, 0);
     if (DatenBase::switchCacheMap())
         DatenBase::clearEmptyCachedDBs();
 }

@@ -153,7 +153,7 @@ int CaseLoad::loadProject(const CasePassage& passage, const QString& path, bool 
     if (m_window.getFName().isEmpty())
         return 0;
     if (vn_isIOTest(1))
-        return loadProjectForIoTest(file, batch);
+        return loadProjectForIoTest(passage, file, batch);
 
     const HortelProjectInfo info = [&file] {
         const KvoServices::WaitCursor wait;
@@ -176,14 +176,14 @@ int CaseLoad::loadProject(const CasePassage& passage, const QString& path, bool 
     }
 
     HortelProjectInfoInfoCollection infos;
-    int result = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
+    int result = m_window.loadProjectDB(passage, file, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, 0);
     if (m_window.showIoError(result) < 0) {
         // A failed load leaves the case as it was; so must its name, or the
         // next save would write it over the file that failed.
         m_window.setFName(previousName);
     } else {
         result = CaseFileOk;
-        if (m_window.checkCasePassword(1) == 0)
+        if (m_window.checkCasePassword(passage, 1) == 0)
             result = CaseFileDeclined;
     }
     if (import && result >= 0) {
@@ -278,7 +278,7 @@ void CaseLoad::finishLoad(int result, bool batch)
         m_window.queueRegularBookingsAfterLoad();
 }
 
-int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
+int CaseLoad::loadProjectForIoTest(const CasePassage& passage, const QString& path, bool batch)
 {
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
@@ -289,13 +289,13 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
     vn_logInfo(QStringLiteral("try %1").arg(QStringLiteral("LoadProject")));
     vn_logInfo(QLatin1String(kind));
     HortelProjectInfoInfoCollection infos;
-    int result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
+    int result = m_window.loadProjectDB(passage, path, ProjektIndex::activeIndex().slot(), import ? 1 : 0, &infos, flags);
     if (result < 0 && result != CaseFileNewerVersion)
         vn_logFatalError(QString::asprintf("%s %4d", kind, result));
     else
         result = CaseFileOk;
     // A test run opens a protected case only with its password, like any load.
-    if (result >= 0 && m_window.checkCasePassword(1) == 0)
+    if (result >= 0 && m_window.checkCasePassword(passage, 1) == 0)
         result = CaseFileDeclined;
     if (vn_isSubTest(QStringLiteral("eue")) || vn_isIOTest(0x10180))
         KVO::Project::setCurrentModi(PROGRAM_MODE::EUE);
@@ -303,8 +303,8 @@ int CaseLoad::loadProjectForIoTest(const QString& path, bool batch)
     return result >= 0 ? 1 : 0;
 }
 
-int CaseLoad::loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                            int flags)
+int CaseLoad::loadProjectDB(const CasePassage&, const QString& path, int slot, int importMode,
+                            HortelProjectInfoInfoCollection* infos, int flags)
 {
     // Read before the shown page is taken, so that a page built during the
     // wait (a mode switch's queued work, of the empty case) is built again
@@ -449,11 +449,13 @@ int CaseLoad::launchFabuDueassi(QWidget* parent, int value, const QString& caseN
     const bool caseWasOpen = value == 0 && m_window.isCaseOpen() && KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH);
     const QString openName = m_window.getFName();
     const QString shownPage = GetFensterStack(1)->topDlgPath();
-    if (value == 0 && !m_window.passCaseGate())
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return kWizardFinished;
     // The takeover fills the logbook of a case of the logbook mode: an
     // earlier logbook opened in another mode enters it first.
-    if (!KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH) && !m_window.switchModeTo(PROGRAM_MODE::FAHRTENBUCH, 0)) {
+    if (!KVO::Project::isModiActive(PROGRAM_MODE::FAHRTENBUCH)
+        && !m_window.switchModeTo(*passage, PROGRAM_MODE::FAHRTENBUCH, 0)) {
         KvoServices::Message::message(parent, QStringLiteral("Hinweis"),
                                       KvoServices::MessageText(QStringLiteral("Das Fahrtenbuch gehört nicht zu dieser Ausgabe des "
                                                                               "Programms; es wird nichts übernommen.")));

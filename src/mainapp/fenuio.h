@@ -20,7 +20,8 @@ public:
     int loadProject(const CasePassage& passage, const QString& path, bool batch);
     // Reads the file on a worker behind a modal progress window, the window
     // answering, before the case store's load takes the read over.
-    int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos, int flags);
+    int loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
+                      HortelProjectInfoInfoCollection* infos, int flags);
     void refreshAfterProjectChange(int full);
     void refreshProjectData(int full);
     int launchFabuDueassi(QWidget* parent, int value, const QString& caseName);
@@ -33,7 +34,7 @@ private:
     // ended the load, -1 when the load goes on.
     int routeEarlierYearFile(const CasePassage& passage, const HortelProjectInfo& info, const QString& path);
     // The developer I/O test's reduced load.
-    int loadProjectForIoTest(const QString& path, bool batch);
+    int loadProjectForIoTest(const CasePassage& passage, const QString& path, bool batch);
     // The final steps of a load (view, ribbon, start centre, bookings).
     void finishLoad(int result, bool batch);
     // Takes the earlier case just loaded over into a new case.

@@ -149,7 +149,8 @@ QString OwnFileTakeover::chooseFile()
 void OwnFileTakeover::openAsCase(const QString& path)
 {
     std::unique_ptr<KvoServices::WaitCursor> wait(new KvoServices::WaitCursor);
-    if (!m_window.passCaseGate())
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
         return;
     const OwnTaxFile own = ownTaxFileOf(path);
     KVO::Project::setCurrentModi(own.mode);
@@ -158,7 +159,7 @@ void OwnFileTakeover::openAsCase(const QString& path)
     int result = 0;
     {
         HortelProjectInfoInfoCollection infos;
-        result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), own.importMode, &infos, 0);
+        result = m_window.loadProjectDB(*passage, path, ProjektIndex::activeIndex().slot(), own.importMode, &infos, 0);
     }
     {
         const KvoServices::NoWaitCursor noWait;
@@ -171,7 +172,7 @@ void OwnFileTakeover::openAsCase(const QString& path)
         return;
     }
     FenuIni().writeString(kLastImportedProject, path);
-    if (m_window.checkCasePassword(2) == 0) {
+    if (m_window.checkCasePassword(*passage, 2) == 0) {
         m_window.updateLastProject(QString());
         return;
     }

@@ -28,7 +28,7 @@ bool closesRefusedCase()
 
 } // namespace
 
-int CasePasswordCheck::check(const QString& fileName)
+int CasePasswordCheck::check(const CasePassage& passage, const QString& fileName)
 {
     // A question passed before the load counts only when it was about this
     // very case: the digest it checked must be the loaded case's own.
@@ -42,7 +42,7 @@ int CasePasswordCheck::check(const QString& fileName)
         const int status = askPassword(&m_window, fileName);
         darkened.reset();
         if (status != PasswordAccepted && status != PasswordNotNeeded) {
-            m_window.discardOpenCase();
+            m_window.discardOpenCase(passage);
             if (closesRefusedCase()) {
                 vnOptionsGlobal::updateOptionDataNotPersistent(
                     DatenTyp(1), OptionKey::UeberspringeFrageNachNeuemProjekt, OptionSection::Private);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CasePassage;
 class vnFhoMainWindow;
 
 // The case password after a load: asked unless a question before the load
@@ -14,7 +15,7 @@ public:
 
     // 1: the case stays open; 0: the password was refused. The question
     // names the file.
-    int check(const QString& fileName);
+    int check(const CasePassage& passage, const QString& fileName);
 
 private:
     vnFhoMainWindow& m_window;

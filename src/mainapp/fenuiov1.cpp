@@ -347,7 +347,7 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
         main->setProperty(kStartDueProperty, QString(kDueLauft));
     std::optional<KvoServices::WaitCursor> wait(std::in_place);
     HortelProjectInfoInfoCollection infos;
-    const int loaded = m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), 1, &infos,
+    const int loaded = m_window.loadProjectDB(*passage, file, ProjektIndex::activeIndex().slot(), 1, &infos,
                                               isDueAuswahlModus() ? 0x20 : 0);
     wait.reset();
     if (m_window.showIoError(loaded, file) < 0) {
@@ -365,7 +365,7 @@ int TakeoverEntry::startDueFromFile(vnCommandEvt* evt)
 
     // The password question names the file the data come from.
     m_window.setProjectDueFilename(file);
-    if (m_window.checkCasePassword(2) == 0) {
+    if (m_window.checkCasePassword(*passage, 2) == 0) {
         m_window.updateLastProject(QString());
         m_window.refreshAfterProjectChange(false);
         m_window.showPopups(popups);

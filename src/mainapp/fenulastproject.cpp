@@ -117,7 +117,7 @@ int ModeSelection::reloadLastProject(const QString& path)
     vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory();
     if (factory && loadMode != KVO::Project::getCurrentModi())
         factory->killAll();
-    const bool switched = m_window.switchModeTo(loadMode, 0);
+    const bool switched = m_window.switchModeTo(*passage, loadMode, 0);
 
     int loaded = 0;
     {

@@ -178,22 +178,25 @@ void ModeSelection::resetState()
     m_subFilter = -1;
 }
 
-int ModeSelection::handelModiSelection(ulong level, ulong cmd, int startUp, int MandantenModus_)
+int ModeSelection::handelModiSelection(const CasePassage& passage, ulong level, ulong cmd, int startUp,
+                                       int MandantenModus_)
 {
+    // Every step, and the command a step posts, goes on with this passage.
+    const HeldPassage::Hold hold = m_window.holdCasePassage(passage);
     if (isRibbonOrStartCentre() && startUp == 1)
-        return startModeSelectionForRibbon(cmd);
+        return startModeSelectionForRibbon(passage, cmd);
     if (startUp != -1)
-        resetModeSelectionStep(startUp != 0, cmd != 0, ProjektIndex::activeIndex());
+        resetModeSelectionStep(passage, startUp != 0, cmd != 0, ProjektIndex::activeIndex());
     switch (level) {
-    case StartSelection: return startSelectionStep(MandantenModus_);
-    case ModeChosen: return modeChosenStep(cmd, startUp);
-    case ActionChosen: return actionChosenStep(cmd, startUp, MandantenModus_);
-    case PerformSwitch: return performSwitchStep(cmd);
+    case StartSelection: return startSelectionStep(passage, MandantenModus_);
+    case ModeChosen: return modeChosenStep(passage, cmd, startUp);
+    case ActionChosen: return actionChosenStep(passage, cmd, startUp, MandantenModus_);
+    case PerformSwitch: return performSwitchStep(passage, cmd);
     default: return 0;
     }
 }
 
-void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot)
+void ModeSelection::resetModeSelectionStep(const CasePassage&, bool fromStart, bool show, ProjektIndex slot)
 {
     m_fromStart = fromStart;
     m_mode = PROGRAM_MODE::KEIN_MODUS;
@@ -214,10 +217,10 @@ void ModeSelection::resetModeSelectionStep(bool fromStart, bool show, ProjektInd
     m_window.setMainCaption();
 }
 
-int ModeSelection::startSelectionStep(int fourth)
+int ModeSelection::startSelectionStep(const CasePassage& passage, int fourth)
 {
     if (!m_show)
-        return handelModiSelection(PerformSwitch, 0, -1, fourth);
+        return handelModiSelection(passage, PerformSwitch, 0, -1, fourth);
     if (isRibbonOrStartCentre()) {
         const HortelParameter* parameters = vn_getConstHortelParameterPtr();
         const bool allowance = program_is() == 3
@@ -225,13 +228,13 @@ int ModeSelection::startSelectionStep(int fourth)
                                    && parameters->getProgramModeFromTaxMode() == PROGRAM_MODE::FREIBETRAG);
         if (vnOptionsGlobal::isComponent(ComponentSwitch::Menu))
             m_window.buildMenu();
-        return handelModiSelection(ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
+        return handelModiSelection(passage, ModeChosen, allowance ? PROGRAM_MODE::FREIBETRAG : PROGRAM_MODE::EST, -1, 0);
     }
-    handelModiSelection(ModeChosen, m_mode, -1, 0);
+    handelModiSelection(passage, ModeChosen, m_mode, -1, 0);
     return 0;
 }
 
-int ModeSelection::modeChosenStep(ulong value, int startUp)
+int ModeSelection::modeChosenStep(const CasePassage& passage, ulong value, int startUp)
 {
     m_window.setCaseOpen(true);
     if (value == CommandId::CancelSelection) {
@@ -239,7 +242,7 @@ int ModeSelection::modeChosenStep(ulong value, int startUp)
             if (QWidget* widget = mainWidget())
                 SendQtWmCommand(*widget, CommandId::Quit);
         } else {
-            handelModiSelection(PerformSwitch, 0, -1, 0);
+            handelModiSelection(passage, PerformSwitch, 0, -1, 0);
         }
         return 0;
     }
@@ -254,32 +257,32 @@ int ModeSelection::modeChosenStep(ulong value, int startUp)
         exchangePlhPersData(1);
         emit m_window.signal_setMandantText(connector->getMandantInfo(0));
         switch (connector->getAction(m_mode)) {
-        case ConnectorNewCase: return handelModiSelection(ActionChosen, CommandId::NewCase, startUp, 0);
-        case ConnectorOpen: return handelModiSelection(ActionChosen, CommandId::OpenCase, -1, 0);
-        case ConnectorTakeover: return handelModiSelection(ActionChosen, CommandId::NewCaseOrTakeover, -1, 0);
+        case ConnectorNewCase: return handelModiSelection(passage, ActionChosen, CommandId::NewCase, startUp, 0);
+        case ConnectorOpen: return handelModiSelection(passage, ActionChosen, CommandId::OpenCase, -1, 0);
+        case ConnectorTakeover: return handelModiSelection(passage, ActionChosen, CommandId::NewCaseOrTakeover, -1, 0);
         default: break;
         }
     }
     if (vn_queryKeyboardModifiers() & Qt::ControlModifier)
-        return handelModiSelection(PerformSwitch, 1, -1, 0);
+        return handelModiSelection(passage, PerformSwitch, 1, -1, 0);
     return 0;
 }
 
-int ModeSelection::actionChosenStep(ulong action, int startUp, int fourth)
+int ModeSelection::actionChosenStep(const CasePassage& passage, ulong action, int startUp, int fourth)
 {
     m_window.setCaseOpen(true);
     const bool startVariant
         = m_fromStart || KVO::Project::isModiActive(PROGRAM_MODE::MODUS_AUS_DATEI) || isBackStageActive();
-    auto start = [this] { return handelModiSelection(PerformSwitch, 1, -1, 0); };
+    auto start = [this, &passage] { return handelModiSelection(passage, PerformSwitch, 1, -1, 0); };
     auto postAndStart = [&start](ulong id) {
         postToMainWidget(id);
         return start();
     };
     switch (action) {
     case CommandId::CancelSelection:
-        return handelModiSelection(ModeChosen, CommandId::CancelSelection, startUp, fourth);
+        return handelModiSelection(passage, ModeChosen, CommandId::CancelSelection, startUp, fourth);
     case CommandId::StartMode: return start();
-    case CommandId::CaseStartWizard: return runCaseStartWizard();
+    case CommandId::CaseStartWizard: return runCaseStartWizard(passage);
     case CommandId::ImportCashBook:
     case CommandId::SampleCase:
     case CommandId::OpenCaseFile:
@@ -310,7 +313,7 @@ int ModeSelection::actionChosenStep(ulong action, int startUp, int fourth)
     }
 }
 
-int ModeSelection::runCaseStartWizard()
+int ModeSelection::runCaseStartWizard(const CasePassage& passage)
 {
     Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
     GlobalInst* global = GetGlobal();
@@ -326,7 +329,7 @@ int ModeSelection::runCaseStartWizard()
     if ((m_mode & PROGRAM_MODE::EST_MODUL) && !global->isNUVVersion()
         && startWizardStub(vnCommonApplication::appMainWidget(false), 0) == wizardFinished) {
         rememberCaseFilters();
-        return handelModiSelection(PerformSwitch, 1, -1, 0);
+        return handelModiSelection(passage, PerformSwitch, 1, -1, 0);
     }
     if (steuer) {
         steuer->setMainFilter(mainFilter);
@@ -388,10 +391,10 @@ void ModeSelection::noteModeChosen()
         steuer->ClearSichernNoetig();
 }
 
-int ModeSelection::performSwitchStep(ulong value)
+int ModeSelection::performSwitchStep(const CasePassage& passage, ulong value)
 {
     const PROGRAM_MODE target = value != 0 ? m_mode : m_previousMode;
-    enterMode(target, 0);
+    enterMode(passage, target, 0);
     giveSavedFiltersToCase();
     applyPlhStartAction();
     m_window.updateGui(110);
@@ -401,12 +404,12 @@ int ModeSelection::performSwitchStep(ulong value)
     return 0;
 }
 
-void ModeSelection::enterMode(PROGRAM_MODE mode, int flag)
+void ModeSelection::enterMode(const CasePassage& passage, PROGRAM_MODE mode, int flag)
 {
     const PROGRAM_MODE previous = KVO::Project::getCurrentModi();
     GetGlobal()->SetRebuildGUI();
     KVO::Project::setCurrentModi(PROGRAM_MODE::KEIN_MODUS);
-    if (!m_window.switchModeTo(mode, flag)) {
+    if (!m_window.switchModeTo(passage, mode, flag)) {
         // The window stays in the mode it had; it never stays without one.
         KVO::Project::setCurrentModi(previous);
         vn_logWarning(QStringLiteral("Programmmodus 0x%1 nicht gestartet, es bleibt 0x%2")
@@ -449,10 +452,10 @@ void ModeSelection::exchangePlhPersData(int direction)
     }
 }
 
-int ModeSelection::startModeSelectionForRibbon(ulong value)
+int ModeSelection::startModeSelectionForRibbon(const CasePassage& passage, ulong value)
 {
     m_reductionKind = 0;
-    resetModeSelectionStep(true, value != 0, ProjektIndex::defaultIndex());
+    resetModeSelectionStep(passage, true, value != 0, ProjektIndex::defaultIndex());
     const bool plhOrMv = m_window.isPLHConnectedOrMVMode();
     const bool markNoCase = !usesStartCentreWindow() && !plhOrMv;
     if (markNoCase)
@@ -470,7 +473,7 @@ int ModeSelection::startModeSelectionForRibbon(ulong value)
         }
     }
 
-    enterMode(m_previousMode, 1);
+    enterMode(passage, m_previousMode, 1);
     if (markNoCase)
         m_window.setCaseOpen(false);
     giveSavedFiltersToCase();
@@ -486,7 +489,7 @@ int ModeSelection::startModeSelectionForRibbon(ulong value)
     }
 
     if (connectorNewCase)
-        return continueConnectorStart();
+        return continueConnectorStart(passage);
     if (noCaseYet()) {
         if (usesStartCentreWindow()) {
             m_window.showBackStageQueued();
@@ -508,7 +511,7 @@ int ModeSelection::startModeSelectionForRibbon(ulong value)
 }
 
 // The connector started a new case: it may choose how to go on.
-int ModeSelection::continueConnectorStart()
+int ModeSelection::continueConnectorStart(const CasePassage& passage)
 {
     const HortelParameter* parameters = vn_getConstHortelParameterPtr();
     const bool allowance = program_is() == 3
@@ -524,7 +527,7 @@ int ModeSelection::continueConnectorStart()
         if (choice == ConnectorOpen || choice == ConnectorTakeover) {
             m_mode = proposed;
             return handelModiSelection(
-                ActionChosen, choice == ConnectorOpen ? CommandId::OpenCase : CommandId::NewCaseOrTakeover, -1, 0);
+                passage, ActionChosen, choice == ConnectorOpen ? CommandId::OpenCase : CommandId::NewCaseOrTakeover, -1, 0);
         }
     }
     m_window.setCaseOpen(true);
@@ -556,11 +559,6 @@ void ModeSelection::slotHandleModiSelection(PROGRAM_MODE modi, ulong command)
         }
         return;
     }
-    // The save named the saved file the last case: the file about to be
-    // opened is the last case again.
-    const QString handedOver = CaseHandOver::file();
-    if (passage->answer() == CasePassage::Answer::Saved && !handedOver.isEmpty())
-        CaseHandOver::setLastCase(handedOver);
     handleModeSelection(*passage, modi, command);
 }
 
@@ -631,7 +629,7 @@ void ModeSelection::handleModeSelection(const CasePassage& passage, PROGRAM_MODE
     if (!connectorDecides && (modi == 0 || modi == KVO::Project::getCurrentModi()))
         startActionInSameMode(passage, command);
     else if (command != 0)
-        startActionInMode(modi, command);
+        startActionInMode(passage, modi, command);
 }
 
 void ModeSelection::refreshForOpenCase()
@@ -688,7 +686,7 @@ bool ModeSelection::askPasswordBeforeLoad(const QString& file, const QString& pr
     return false;
 }
 
-void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
+void ModeSelection::startActionInMode(const CasePassage& passage, PROGRAM_MODE modi, ulong command)
 {
     const UpdateBlocker blocker(&m_window);
     GetFensterStack(1)->KillAll();
@@ -699,9 +697,9 @@ void ModeSelection::startActionInMode(PROGRAM_MODE modi, ulong command)
         return;
     m_mode = modi;
     if (command == CommandId::ModeOnly)
-        handelModiSelection(ModeChosen, modi, -1, 0);
+        handelModiSelection(passage, ModeChosen, modi, -1, 0);
     else
-        handelModiSelection(ActionChosen, command, -1, 0);
+        handelModiSelection(passage, ActionChosen, command, -1, 0);
     if (command == CommandId::NewCase)
         leaveOtherModesPage();
     if (KVO::Project::isModiActive(PROGRAM_MODE::EST)
@@ -786,7 +784,7 @@ bool ModeSelection::acceptsRequestedMode(PROGRAM_MODE mode)
     return false;
 }
 
-bool ModeSelection::switchModeTo(PROGRAM_MODE mode, int flag)
+bool ModeSelection::switchModeTo(const CasePassage&, PROGRAM_MODE mode, int flag)
 {
     m_window.initModuleLibraries();
     // A mode is one bit that the edition offers and has a set-up of its own;

@@ -21,11 +21,13 @@ public:
     ModeSelection(const ModeSelection&) = delete;
     ModeSelection& operator=(const ModeSelection&) = delete;
 
-    int handelModiSelection(ulong level, ulong cmd, int startUp, int mandantenModus);
+    // The selection's steps replace the open case (and may switch the
+    // mode): only on a passage of the case gate.
+    int handelModiSelection(const CasePassage& passage, ulong level, ulong cmd, int startUp, int mandantenModus);
     // The case gate, then handleModeSelection.
     void slotHandleModiSelection(PROGRAM_MODE modi, ulong command);
     void handleModeSelection(const CasePassage& passage, PROGRAM_MODE modi, ulong command);
-    bool switchModeTo(PROGRAM_MODE mode, int flag);
+    bool switchModeTo(const CasePassage& passage, PROGRAM_MODE mode, int flag);
     int reloadLastProject(const QString& path);
     void reopenHandedOverCase();
     // Forgets the selection: no mode chosen, none before, no filters kept.
@@ -33,19 +35,19 @@ public:
 
 private:
     void noteModeChosen();
-    void resetModeSelectionStep(bool fromStart, bool show, ProjektIndex slot);
-    int startSelectionStep(int fourth);
-    int modeChosenStep(ulong value, int startUp);
-    int actionChosenStep(ulong action, int startUp, int fourth);
-    int performSwitchStep(ulong value);
-    int startModeSelectionForRibbon(ulong value);
-    int continueConnectorStart();
-    int runCaseStartWizard();
+    void resetModeSelectionStep(const CasePassage& passage, bool fromStart, bool show, ProjektIndex slot);
+    int startSelectionStep(const CasePassage& passage, int fourth);
+    int modeChosenStep(const CasePassage& passage, ulong value, int startUp);
+    int actionChosenStep(const CasePassage& passage, ulong action, int startUp, int fourth);
+    int performSwitchStep(const CasePassage& passage, ulong value);
+    int startModeSelectionForRibbon(const CasePassage& passage, ulong value);
+    int continueConnectorStart(const CasePassage& passage);
+    int runCaseStartWizard(const CasePassage& passage);
     void rememberCaseFilters();
     void prepareNewCase(ulong action);
     void storeCaseStartInfo();
     // Switches to the mode; when that is refused the mode before stays.
-    void enterMode(PROGRAM_MODE mode, int flag);
+    void enterMode(const CasePassage& passage, PROGRAM_MODE mode, int flag);
     void giveSavedFiltersToCase();
     // True when the connector's pending action 1 (new case) ran.
     bool applyPlhStartAction();
@@ -70,7 +72,7 @@ private:
     // False (with a log line, a message and the hand-over emptied) for a mode
     // that is not one mode bit the edition offers.
     bool acceptsRequestedMode(PROGRAM_MODE mode);
-    void startActionInMode(PROGRAM_MODE modi, ulong command);
+    void startActionInMode(const CasePassage& passage, PROGRAM_MODE modi, ulong command);
     void startActionInSameMode(const CasePassage& passage, ulong command);
     // After a switch with a new case: the new mode's first page in place of
     // a page of the mode left.

@@ -102,7 +102,8 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
         m_window.showPopups(popups);
         return 0;
     }
-    if (!m_window.passCaseGate()) {
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage) {
         vn_makeHomeDirCurrentDir();
         m_window.finishOpenCommand(evt);
         return 1;
@@ -117,12 +118,12 @@ int OpenCommands::fOpen(vnCommandEvt* evt, int noRecent)
     int result = CaseFileOk;
     {
         const KvoServices::WaitCursor wait;
-        result = m_window.loadProjectDB(path, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+        result = m_window.loadProjectDB(*passage, path, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
         m_window.showIoError(result, path);
     }
     bool accepted = false;
     if (result >= 0) {
-        accepted = m_window.checkCasePassword(0) != 0;
+        accepted = m_window.checkCasePassword(*passage, 0) != 0;
         if (accepted)
             m_window.setCaseOpen(true);
         // A refused case was discarded: it is not a recent file.
@@ -263,7 +264,7 @@ bool OpenCommands::loadFall(const QString& path)
 
 void OpenCommands::startModeSelectionFor(const QString& path, const HortelProjectInfo& header)
 {
-    CaseHandOver::handOverAsLastCase(path, header);
+    CaseHandOver::handOverRead(path, header);
     m_window.slotHandleModiSelection(PROGRAM_MODE(header.getModiToLoadWith()), CommandId::ReopenLastCase,
                                      QStringLiteral("NOTAVAILABLE"));
 }

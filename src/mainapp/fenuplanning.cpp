@@ -14,6 +14,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/options/vnoptionui.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/vnfiledialog.h"
 #include "gui/dialogs/zwindialog.h"
@@ -90,6 +91,50 @@ std::optional<OffChoice> askWhatToKeep(vnFhoMainWindow& window)
         KVO::DialogButton::Cancel, QString());
 }
 
+// The mode's own gate. The case the mode started on lies parked while the
+// mode is on, so its ways ask only about what was typed and what was tried.
+class PlanningGate : public CaseGate
+{
+public:
+    explicit PlanningGate(vnFhoMainWindow& window) : m_window(window) {}
+
+    // Into the mode: what was typed is kept first, so that the parked case
+    // has it; then a planning file may replace the tried data.
+    std::optional<CasePassage> passIn() const
+    {
+        if (!keepsEntries())
+            return std::nullopt;
+        return passage(CasePassage::Answer::NothingToSave);
+    }
+
+    // Out of the mode: what was typed is kept, then the user says what
+    // becomes of the tried data. NotSaved drops them (the parked case comes
+    // back), Saved keeps them in the case, NothingToSave: none were tried.
+    std::optional<CasePassage> passOut() const
+    {
+        if (!keepsEntries())
+            return std::nullopt;
+        const Steuer* steuer = activeCase();
+        if (!steuer || steuer->SichernNoetig() == 0)
+            return passage(CasePassage::Answer::NothingToSave);
+        const std::optional<OffChoice> answer = askWhatToKeep(m_window);
+        if (!answer)
+            return std::nullopt;
+        return passage(*answer == OffChoice::Speichern ? CasePassage::Answer::Saved : CasePassage::Answer::NotSaved);
+    }
+
+private:
+    static bool keepsEntries()
+    {
+        if (WorkInProgress::refused())
+            return false;
+        Verwaltung* stack = GetFensterStack(1);
+        return !stack || stack->keepEntriesForLeaving();
+    }
+
+    vnFhoMainWindow& m_window;
+};
+
 } // namespace
 
 PlanningMode::PlanningMode(vnFhoMainWindow& window) : m_window(window)
@@ -150,6 +195,11 @@ void PlanningMode::switchOn()
             return;
         }
     }
+    const std::optional<CasePassage> passage = PlanningGate(m_window).passIn();
+    if (!passage) {
+        m_window.updateToolbar();
+        return;
+    }
     {
         const KvoServices::WaitCursor wait;
         m_active = true;
@@ -174,7 +224,7 @@ void PlanningMode::switchOn()
         }
     }
     if (vnOptionsGlobal::getBoolOption(kLoadFromFile, OptionSection::Private))
-        loadPlanningFile();
+        loadPlanningFile(*passage);
     m_window.setMainCaption();
     m_window.updateSteuerData();
     m_window.openTool(kTaxMeterTool);
@@ -191,7 +241,7 @@ void PlanningMode::undoSwitchOn(const QString& parkedName)
     m_window.updateToolbar();
 }
 
-void PlanningMode::loadPlanningFile()
+void PlanningMode::loadPlanningFile(const CasePassage& passage)
 {
     const QString extension = vnCommonApplication::getCurrentFileExtensionWithPoint(nullptr, true);
     const QString file = vnFileDialog::getOpenFileName(
@@ -199,23 +249,21 @@ void PlanningMode::loadPlanningFile()
         GetGlobal()->getDefaultFileDir(), QStringLiteral("Alle (*%1)").arg(extension));
     if (file.isEmpty())
         return;
-    if (m_window.loadProjectDB(file, ProjektIndex::activeIndex().slot(), 0, nullptr, 0) < 0)
+    if (m_window.loadProjectDB(passage, file, ProjektIndex::activeIndex().slot(), 0, nullptr, 0) < 0)
         kvoMessageError(&m_window, KvoServices::MessageText(QStringLiteral("Konnte Planspieldatei nicht laden!")),
                         false, QStringLiteral("Fehler"));
 }
 
 void PlanningMode::switchOff()
 {
-    Steuer* steuer = activeCase();
-    OffChoice choice = OffChoice::Verwerfen;
-    if (steuer && steuer->SichernNoetig() != 0) {
-        const std::optional<OffChoice> answer = askWhatToKeep(m_window);
-        if (!answer) {
-            m_window.updateToolbar();
-            return;
-        }
-        choice = *answer;
+    const std::optional<CasePassage> passage = PlanningGate(m_window).passOut();
+    if (!passage) {
+        m_window.updateToolbar();
+        return;
     }
+    const OffChoice choice
+        = passage->answer() == CasePassage::Answer::Saved ? OffChoice::Speichern : OffChoice::Verwerfen;
+    Steuer* steuer = activeCase();
     const QString parked = temporaryFile();
     const bool parkedExists = QFile::exists(parked);
     const bool neededSaving = vnOptionsGlobal::getBoolOption(kNeededSaving, OptionSection::Private);
@@ -232,7 +280,7 @@ void PlanningMode::switchOff()
             if (stack->GetTop())
                 stack->KillAll();
         }
-        const int loaded = m_window.loadProjectDB(parked, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+        const int loaded = m_window.loadProjectDB(*passage, parked, ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
         m_window.showIoError(loaded, parked);
         if (loaded < 0)
             return;

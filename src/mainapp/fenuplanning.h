@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CasePassage;
 class vnCommandEvt;
 class vnFhoMainWindow;
 
@@ -37,8 +38,8 @@ private:
     void switchOn();
     void switchOff();
     // After switching on: a planning file the user chooses replaces the
-    // case's data.
-    void loadPlanningFile();
+    // case's data, on the passage of the switch.
+    void loadPlanningFile(const CasePassage& passage);
     // Back to the state before switchOn after its save failed.
     void undoSwitchOn(const QString& parkedName);
     void commonEnd();

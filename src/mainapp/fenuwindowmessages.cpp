@@ -207,9 +207,14 @@ bool WindowMessageDispatcher::connectorForeground()
     try {
         connector->unLock();
         vnCommonApplication::activateMainWidget();
+        // The connector's client takes the open case's place: the gate
+        // first; staying with the case answers the message all the same.
+        const std::optional<CasePassage> passage = m_window.passCaseGate();
+        if (!passage)
+            return true;
         connector->UpdatePersData(0, 0);
         emit m_window.signal_setMandantText(connector->getMandantInfo(0));
-        m_window.handelModiSelection(1, ulong(connector->getPlhModus()), -1, 0);
+        m_window.handelModiSelection(*passage, 1, ulong(connector->getPlhModus()), -1, 0);
         return true;
     } catch (const vnErrorException& error) {
         if (error.errorCode() == kConnectorFatalError) {
@@ -275,7 +280,6 @@ void WindowMessageDispatcher::openCaseOfSecondStart(const QString& path)
                                                                           "und öffnen Sie die Datei noch einmal."))
                                       .arg(path));
             } else if (vnCommonApplication::openCaseFileArgument(window, path) && CaseHandOver::file().isEmpty()
-                       && QFileInfo(CaseHandOver::lastCase()) == QFileInfo(path)
                        && QFileInfo(window->getFName()) != QFileInfo(path)) {
                 // Handed over to the mode selection, which let go of it
                 // without opening it: the open case was kept at its save

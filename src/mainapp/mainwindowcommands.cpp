@@ -273,7 +273,7 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
         vn_logInfo(QStringLiteral("vn_getCommonApplication()->saveSettings();"));
         if (vnCommonApplication* app = vn_getCommonApplication())
             app->saveSettings(false);
-        m_window.handelModiSelection(0, mode, 0, 2);
+        m_window.handelModiSelection(*passage, 0, mode, 0, 2);
         m_window.showMinimized();
         GetMandantGlobal(-1);
         vn_neuesProjekt(ProjektIndex::activeIndex());
@@ -313,6 +313,11 @@ int MainWindowCommands::backToClientManagement(vnCommandEvt* evt)
 int MainWindowCommands::handBackFromClientManagement(vnCommandEvt* evt)
 {
     const quint32 code = evt->parameter();
+    // The window comes back to a new case of the selection: the case left
+    // for the client management was let go, and one opened since asks.
+    const std::optional<CasePassage> passage = m_window.passCaseGate();
+    if (!passage)
+        return 1;
     if (code == 0) {
         GetMandantGlobal(-1);
         vn_neuesProjekt(ProjektIndex::activeIndex());
@@ -323,7 +328,7 @@ int MainWindowCommands::handBackFromClientManagement(vnCommandEvt* evt)
     m_window.clearFlag(HiddenForClientManagement);
     if (HortelParameter* parameters = HortelParameter::getInstanz())
         parameters->setMVMode(int(code));
-    m_window.handelModiSelection(0, 1, 0, 2);
+    m_window.handelModiSelection(*passage, 0, 1, 0, 2);
     const bool ribbon = vnOptionsGlobal::isComponent(ComponentSwitch::Ribbon);
     if (ribbon && code == 1) {
         m_window.updateGui(22);
@@ -453,7 +458,9 @@ int MainWindowCommands::switchModeOrQuit(vnCommandEvt* evt)
     if (m_window.m_viewController)
         m_window.m_viewController->deleteViewer(AllPageViewers);
     if (!quit) {
-        switchModeByCommand(evt);
+        // After the end was chosen once, the switch passes the gate anew.
+        if (const std::optional<CasePassage> switching = passage ? passage : m_window.passCaseGate())
+            switchModeByCommand(*switching, evt);
         return 1;
     }
     // The window's close passes the gate with this command's passage, then
@@ -471,7 +478,7 @@ PROGRAM_MODE MainWindowCommands::modeOfSwitchCommand(unsigned short id)
     return PROGRAM_MODE::KEIN_MODUS;
 }
 
-bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
+bool MainWindowCommands::switchModeByCommand(const CasePassage& passage, vnCommandEvt* evt)
 {
     const unsigned short id = evt->id();
     if (id < CommandId::SwitchRangeFirst || id > CommandId::SwitchRangeLast)
@@ -483,7 +490,7 @@ bool MainWindowCommands::switchModeByCommand(vnCommandEvt* evt)
         BackstageCommands(m_window).newCase(mode);
         return KVO::Project::getCurrentModi() == mode;
     }
-    const bool switched = m_window.switchModeTo(mode, 0);
+    const bool switched = m_window.switchModeTo(passage, mode, 0);
     if (switched)
         m_window.updateGui(24);
     if (evt->parameter() != 0)
@@ -578,7 +585,7 @@ std::optional<CasePassage> MainWindowCommands::passLeavingQuestions(unsigned sho
 
 // The open case, left, makes way for a new case (NewCase, an import) or for
 // none (CloseCase).
-void MainWindowCommands::replaceCase(const CasePassage&, unsigned short id, bool import)
+void MainWindowCommands::replaceCase(const CasePassage& passage, unsigned short id, bool import)
 {
     using namespace CommandId;
     const bool closing = id == CloseCase;
@@ -589,12 +596,12 @@ void MainWindowCommands::replaceCase(const CasePassage&, unsigned short id, bool
     const int useStartCenter = privateOption(OptionKey::UseStartcenter).toInt();
     if (closing && !m_window.isMVMode())
         setPrivateOption(OptionKey::KeinFallAngelegt, DatenTyp(1));
-    m_window.handelModiSelection(3, 0, 0, 0);
+    m_window.handelModiSelection(passage, 3, 0, 0, 0);
     if (nuv && KVO::Project::isModiActive(PROGRAM_MODE::FREIBETRAG) && !vnOptionsGlobal::getBoolOption(OptionKey::Lotse)
         && !closing)
         m_window.updateGui(8);
     if (closing)
-        m_window.handelModiSelection(99, 0, -1, 0);
+        m_window.handelModiSelection(passage, 99, 0, -1, 0);
     if (!KVO::Project::isModiActive(PROGRAM_MODE::EUE))
         vn_SaveFallInfo(QString(), caseStartInfo, nullptr, ProjektIndex::activeIndex());
 

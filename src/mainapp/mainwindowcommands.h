@@ -40,7 +40,7 @@ public:
     int helpVersionPage(vnCommandEvt* evt);
     int elsterHelpPage(vnCommandEvt* evt);
     int startSiblingProgram(vnCommandEvt* evt);
-    bool switchModeByCommand(vnCommandEvt* evt);
+    bool switchModeByCommand(const CasePassage& passage, vnCommandEvt* evt);
 
     // The program mode a switch id enters; none for other ids.
     static PROGRAM_MODE modeOfSwitchCommand(unsigned short id);

@@ -58,9 +58,8 @@ void CaseHandOver::forgetKeptHeader()
     keptHeader() = KeptHeader();
 }
 
-void CaseHandOver::handOverAsLastCase(const QString& path, const HortelProjectInfo& header)
+void CaseHandOver::handOverRead(const QString& path, const HortelProjectInfo& header)
 {
-    setLastCase(path);
     handOver(path);
     const QFileInfo file(path);
     keptHeader() = {file.absoluteFilePath(), file.lastModified(), file.size(), header};

@@ -22,9 +22,9 @@ public:
     static QString take();
     static void clear();
 
-    // Hands the file over as the case to open, which is the last case from
-    // now on, with the header the caller read of it.
-    static void handOverAsLastCase(const QString& path, const HortelProjectInfo& header);
+    // Hands the file over as the case to open, with the header the caller
+    // read of it. It becomes the last case only once it was opened.
+    static void handOverRead(const QString& path, const HortelProjectInfo& header);
     // The header of a case file: the one kept with the hand-over while it
     // names this file and the file is unchanged since, else read now.
     static HortelProjectInfo header(const QString& path);

@@ -519,8 +519,12 @@ vnCommonMainWindow* vn_getCommonMainWindow()
 
 void vn_quitApplication()
 {
-    if (QWidget* window = mainWidget())
+    if (QWidget* window = mainWidget()) {
         window->close();
-    else
-        QCoreApplication::quit();
+        return;
+    }
+    // Without a window (not made yet, or gone) the loop ends as the window's
+    // close ends it, queued: also when it runs only later, and always with
+    // the teardown after it.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -137,5 +137,6 @@ vnCommonApplication* vn_getCommonApplication();
 vnCommonMainWindow* vn_getCommonMainWindow();
 // Ends the program the way the user closes its window: through the window's
 // quit preparation, which may keep it running. Without a window the event
-// loop ends.
+// loop ends, queued, so also when it runs only later; the teardown after the
+// loop follows either way.
 void vn_quitApplication();

@@ -12,7 +12,8 @@ class CasePassage
 public:
     enum class Answer {
         NothingToSave, // nothing unsaved, nothing asked
-        Saved,         // the user chose "Speichern" and the case was saved
+        Saved,         // the user chose "Speichern" and the case was saved (leaving
+                       // the planning mode: the tried data stay in the case)
         NotSaved       // the user gave the unsaved changes up
     };
 

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/projectmainwindowinterface.h"
 
-int ProjectMainWindowInterface::loadProjectDB(const QString& path, int slot, int importMode,
+int ProjectMainWindowInterface::loadProjectDB(const CasePassage&, const QString& path, int slot, int importMode,
                                               HortelProjectInfoInfoCollection* infos, int flags)
 {
     return ladenDB(path, slot, importMode, infos, flags);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/case/casestore.h"
+#include "gui/mainwindow/casepassage.h"
 
 #include <QString>
 
@@ -14,8 +15,9 @@ class ProjectMainWindowInterface
 public:
     virtual ~ProjectMainWindowInterface() = default;
 
-    virtual int loadProjectDB(const QString& path, int slot, int importMode, HortelProjectInfoInfoCollection* infos,
-                              int flags);
+    // The load replaces the slot's case: only on a passage of the case gate.
+    virtual int loadProjectDB(const CasePassage& passage, const QString& path, int slot, int importMode,
+                              HortelProjectInfoInfoCollection* infos, int flags);
     virtual CaseFileResult saveProjectDB(const QString& path, int slot);
     // The plain load and save into a case slot; the save's file is written
     // by the runner (CaseStore::saveCase).

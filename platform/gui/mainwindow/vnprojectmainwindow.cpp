@@ -184,7 +184,7 @@ void vnProjectMainWindow::showPopups(const Popups& popups)
     }
 }
 
-void vnProjectMainWindow::discardOpenCase()
+void vnProjectMainWindow::discardOpenCase(const CasePassage&)
 {
     vn_neuesProjekt(ProjektIndex::activeIndex());
     setFName(QString());
@@ -192,12 +192,12 @@ void vnProjectMainWindow::discardOpenCase()
     LockFile::cleanUpLockFile();
 }
 
-int vnProjectMainWindow::checkCasePassword(int)
+int vnProjectMainWindow::checkCasePassword(const CasePassage& passage, int)
 {
     const int status = askPassword(this, getFName());
     if (status == PasswordAccepted || status == PasswordNotNeeded)
         return 1;
-    discardOpenCase();
+    discardOpenCase(passage);
     return 0;
 }
 
@@ -348,9 +348,9 @@ bool vnProjectMainWindow::MenuLastProject_LadenDB(const CasePassage& passage, in
     return opened;
 }
 
-bool vnProjectMainWindow::MenuLastProject_PasswordCheck()
+bool vnProjectMainWindow::MenuLastProject_PasswordCheck(const CasePassage& passage)
 {
-    return checkCasePassword(0) != 0;
+    return checkCasePassword(passage, 0) != 0;
 }
 
 void vnProjectMainWindow::MenuLastProject_AfterLadenDB(int)
@@ -359,16 +359,16 @@ void vnProjectMainWindow::MenuLastProject_AfterLadenDB(int)
     setMainCaption();
 }
 
-bool vnProjectMainWindow::loadCaseFileByPath(const CasePassage&, const QString& path)
+bool vnProjectMainWindow::loadCaseFileByPath(const CasePassage& passage, const QString& path)
 {
     const QString previous = getFName();
     setFName(path);
-    const int result = loadProjectDB(getFName(), ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
+    const int result = loadProjectDB(passage, getFName(), ProjektIndex::activeIndex().slot(), 0, nullptr, 0);
     if (showIoError(result) < 0) {
         setFName(previous);
         return false;
     }
-    if (!MenuLastProject_PasswordCheck())
+    if (!MenuLastProject_PasswordCheck(passage))
         return false;
     setCaseOpen(true);
     updateLastProject(getFName());

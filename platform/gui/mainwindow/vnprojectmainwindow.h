@@ -77,8 +77,9 @@ public:
     void showPopups(const Popups& popups);
 
     // Hooks of the case file. Password: 1 accepted or not needed, 0 refused
-    // (the case was discarded). Save and save as: 1 saved, 0 not.
-    virtual int checkCasePassword(int);
+    // (the case was discarded, on the passage of the load that asked). Save
+    // and save as: 1 saved, 0 not.
+    virtual int checkCasePassword(const CasePassage& passage, int kind);
     virtual int save(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& name);
     virtual int saveAs(vnCommandEvt* evt, ProjektIndex slot, int noRecent, const QString& preset);
     // The case gate: the passage to end or replace the open case, or none
@@ -108,7 +109,7 @@ public:
     // Loads the entry's file, with the password step and the list update;
     // false when it was not opened.
     bool MenuLastProject_LadenDB(const CasePassage& passage, int index);
-    bool MenuLastProject_PasswordCheck();
+    bool MenuLastProject_PasswordCheck(const CasePassage& passage);
     virtual void MenuLastProject_AfterLadenDB(int value);
 
     // Answers the commands of the recent-project menu; the rest goes to the
@@ -133,7 +134,7 @@ protected:
     // when it was opened.
     bool loadCaseFileByPath(const CasePassage& passage, const QString& path);
     // Replaces the open case by an empty, unnamed one and lets its file go.
-    void discardOpenCase();
+    void discardOpenCase(const CasePassage& passage);
 
 private:
     void fillLastProjectMenu();

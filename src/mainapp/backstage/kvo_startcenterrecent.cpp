@@ -9,7 +9,6 @@
 #include "base/log/vnlog.h"
 #include "core/recent/knowncasefilesmodel.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/dialogs/verwaltung.h"
 #include "gui/links/vnlinkdispatcher.h"
 #include "gui/style/vnstyle.h"
 #include "gui/files/vnfilebutton.h"
@@ -162,7 +161,6 @@ void KVO_StartCenterWidget::cloudButtonClicked()
     }
     const kvoDateiXmlEntry entry = button->getXmlEntry();
     widget->setProperty("CloudFileFromOpenDialog", QVariant::fromValue(StartCenterRules::cloudFileOf(entry)));
-    GetFensterStack(1)->KillAll();
     QMetaObject::invokeMethod(widget, "backstageAction", Qt::QueuedConnection,
                               Q_ARG(QString, StartCenterRules::openCloudCommand(entry.getProgrammMode())));
 }

@@ -15,7 +15,6 @@
 #include "core/project/project.h"
 #include "core/recent/knowncasefilesmodel.h"
 #include "gui/application/vncommonapplication.h"
-#include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vncentralwidget.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/message/vnmessagebox.h"
@@ -361,10 +360,10 @@ bool KVO_StartCenterWidget::modeChosen()
 
 void KVO_StartCenterWidget::newFile()
 {
-    if (!modeChosen())
-        return;
-    GetFensterStack(1)->KillAll();
-    sendBackstageAction(StartCenterRules::backstageCommand(Action::New, selectedMode(), false));
+    // The forms stay open with what was typed: the case gate asks about
+    // it before the new case closes them.
+    if (modeChosen())
+        sendBackstageAction(StartCenterRules::backstageCommand(Action::New, selectedMode(), false));
 }
 
 void KVO_StartCenterWidget::openFile()

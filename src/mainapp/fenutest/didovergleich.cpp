@@ -84,7 +84,7 @@ DidoVergleich::Row DidoVergleich::compare(const CasePassage& passage, const QStr
         return row;
     }
     const HortelProjectInfo info(row.reference, false);
-    m_window.switchModeTo(PROGRAM_MODE(info.getModiToLoadWithAbs()), 0);
+    m_window.switchModeTo(passage, PROGRAM_MODE(info.getModiToLoadWithAbs()), 0);
     vn_setTestModeProgId(info.getProgID());
     logTry(QStringLiteral("Laden(1)"));
     if (m_window.LoadProject(passage, row.reference, 1, false) != 1) {

@@ -58,9 +58,9 @@ TSteuer* computeActiveCase(const QString& missingText)
     return driver->SteuerBerechnung(true);
 }
 
-void compareImportedDomTree(vnFhoMainWindow& window, const QStringList& files)
+void compareImportedDomTree(vnFhoMainWindow& window, const CasePassage& passage, const QStringList& files)
 {
-    window.switchModeTo(PROGRAM_MODE(1), 0);
+    window.switchModeTo(passage, PROGRAM_MODE(1), 0);
     vn_setTestFlags(0);
     const QStringList list = files;
     for (const QString& path : list) {

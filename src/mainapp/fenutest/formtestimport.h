@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class CasePassage;
 class TSteuer;
 class vnFhoMainWindow;
 
@@ -21,4 +22,4 @@ TSteuer* computeActiveCase(const QString& missingText);
 // The "Dido" family of the regression run: program mode 1, then each JSON
 // file imported, computed and its computation's DOM tree compared with the
 // reference beside the file ("Referenz").
-void compareImportedDomTree(vnFhoMainWindow& window, const QStringList& files);
+void compareImportedDomTree(vnFhoMainWindow& window, const CasePassage& passage, const QStringList& files);

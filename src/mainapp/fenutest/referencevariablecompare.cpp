@@ -62,14 +62,14 @@ bool compareValues(const QMap<QString, QString>& reference, const QMap<QString, 
 void compareReferenceVariableFiles(vnFhoMainWindow& window, const CasePassage& passage, const QStringList& cases,
                                    const HortelParameter& parameters)
 {
-    window.switchModeTo(PROGRAM_MODE(1), 0);
+    window.switchModeTo(passage, PROGRAM_MODE(1), 0);
     vn_setTestFlags(0);
     const bool prepare = parameters.getTestSubMode().startsWith(QLatin1String("DueIntelligencePrepare"));
     for (const QString& path : QStringList(cases)) {
         vn_logSetKontext(mapDevPath(path), QString(), QString());
         const HortelProjectInfo header(path, false);
         if (const quint32 mode = header.getModiToLoadWithAbs())
-            window.switchModeTo(PROGRAM_MODE(mode), 0);
+            window.switchModeTo(passage, PROGRAM_MODE(mode), 0);
         if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
             steuer->ClearAll();
         logTry(QStringLiteral("Laden(1)"));

@@ -74,7 +74,7 @@ int RegressionRunner::run(QStringList& cases)
     if (!m_testRun)
         warnIfTestRunOnly();
     if (m_testRun && subModeStarts("Dido")) {
-        compareImportedDomTree(m_window, cases);
+        compareImportedDomTree(m_window, m_passage, cases);
         vnTestRun::end(1);
         return 1;
     }
@@ -121,7 +121,7 @@ RegressionRunner::CaseEnd RegressionRunner::processCase(const QString& path, boo
         return openOutsideTestRun(path, loaded);
     const HortelProjectInfo header(path, false);
     if (const quint32 mode = header.getModiToLoadWithAbs())
-        m_window.switchModeTo(PROGRAM_MODE(mode), 0);
+        m_window.switchModeTo(m_passage, PROGRAM_MODE(mode), 0);
     vn_setTestModeProgId(header.getProgID());
     QStringList dumpBefore;
     if (m_ioTest) {

@@ -24,20 +24,29 @@
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/menu/vncommands.h"
+#include "gui/ribbon/vnribbontoolbarview.h"
 #include "core/commands/wmcommand.h"
+#include "kvoservices/interaction/scripteduserinteraction.h"
 #include "kvoservices/interaction/userinteraction.h"
+#include "mainapp/backstage/kvo_startcenter.h"
+#include "mainapp/backstage/kvo_startcenterwidget.h"
 #include "mainapp/mainwindowcommands.h"
 #include "services/tabellen/dateneditor.h"
 #include "steuer/tools/toolpages.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "widgets/dialog/kvodialog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include "gui/application/vncommonapplication.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 #include <map>
@@ -431,6 +440,17 @@ private slots:
             for (const char* state : {"typed", "failing", "stored", "given up before"})
                 QTest::addRow("%s, %s", qPrintable(way), state) << way << QString::fromLatin1(state);
         }
+        // The planning mode's switch-off asks what becomes of the tried
+        // data; the ribbon's "Datei" tab is a menu over the case, whose
+        // choices pass the gate.
+        for (const char* way : {"planning switch-off", "client selection", "ribbon Datei tab, tile into another mode"}) {
+            for (const char* state : {"typed", "stored"})
+                QTest::addRow("%s, %s", way, state) << QString::fromLatin1(way) << QString::fromLatin1(state);
+        }
+        // The start centre window stands in for the window over the case.
+        for (const char* state : {"typed", "failing", "stored"})
+            QTest::addRow("start centre, new case in another mode, %s", state)
+                << QStringLiteral("start centre, new case in another mode") << QString::fromLatin1(state);
     }
 
     void everyOtherWayOutAsks()
@@ -442,6 +462,17 @@ private slots:
         const QString other = caseFileIn(QStringLiteral("anderer"), PROGRAM_MODE::EST);
         ModeFixture::writeCase(other, quint32(PROGRAM_MODE::EST));
         window.setFName(own);
+        // The tried data are what the planning mode's switch-off asks about.
+        const bool planning = way == QLatin1String("planning switch-off");
+        if (planning) {
+            KvoServices::ScriptedUserInteraction hint;
+            hint.answerDialog([](QDialog& dialog) {
+                static_cast<KVO::Dialog&>(dialog).button(DialogButton::Yes)->click();
+                return dialog.result();
+            });
+            window.endPlanspielModus(nullptr, CommandId::PlanningOn);
+            QVERIFY(window.isPlanspielModusActive());
+        }
         QPointer<QLineEdit> field;
         QString entry = QStringLiteral("Gespeichert");
         if (state == QLatin1String("typed") || state == QLatin1String("failing")) {
@@ -476,17 +507,45 @@ private slots:
              [&] { window.backstageAction(QStringLiteral("Backstage.Modi(%1).Musterfall").arg(otherMode)); }},
             {"link, batch takeover", [&] { window.backstageAction(QStringLiteral("Backstage.Modi(1).Stapel")); }},
             {"second start", [&] { vnCommonApplication::openCaseFileArgument(&window, other); }},
+            {"planning switch-off", [&] { window.endPlanspielModus(nullptr, CommandId::PlanningOff); }},
+            {"client selection", [&] { SendQtWmCommand(window, CommandId::BackToClientManagement, 0); }},
+            {"ribbon Datei tab, tile into another mode",
+             [&] {
+                 // The start page inside the window, over the case.
+                 vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::UseStartcenter, OptionSection::Private);
+                 window.setUpToolbar(CentralViewer);
+                 vnRibbonToolbarView* tabs = vnRibbonToolbarView::getInstance();
+                 QVERIFY(tabs);
+                 tabs->showTab(0);
+                 QVERIFY(vn_isBackStageActive());
+                 window.slotHandleModiSelection(PROGRAM_MODE::EUE, CommandId::NewCase);
+             }},
+            {"start centre, new case in another mode",
+             [&] {
+                 window.setUpToolbar(CentralViewer);
+                 vnRibbonToolbarView::getInstance()->showTab(0);
+                 auto* centre = window.findChild<KVO_StartCenter*>(QStringLiteral("KVO_StartCenter"));
+                 QVERIFY(centre);
+                 centre->startCenterWidget()->findChild<QButtonGroup*>()->button(int(PROGRAM_MODE::EUE))->setChecked(true);
+                 centre->startCenterWidget()->newFile();
+             }},
         };
 
         LeavingUser user(other);
         ways.at(way)();
         deliverPosted();
-        const QString first = state == QLatin1String("failing") ? QStringLiteral("Eingabe prüfen") : kSaveQuestion;
+        const QString first = state == QLatin1String("failing") ? QStringLiteral("Eingabe prüfen")
+                              : planning                        ? QStringLiteral("Planspielmodus beenden")
+                                                                : kSaveQuestion;
         QVERIFY2(user.titles.value(0) == first, qPrintable(user.titles.join('|')));
-        QCOMPARE(window.getFName(), own);
+        // The planning mode keeps the case's name aside while it is on.
+        QCOMPARE(window.getFName(), planning ? QString() : own);
+        QCOMPARE(window.isPlanspielModusActive(), planning);
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);
-        QVERIFY(window.isVisible());
+        QCOMPARE(window.isVisible(), !way.startsWith(QLatin1String("start centre")));
         QVERIFY2(field ? field->text() == entry : lastName() == entry, qPrintable(lastName()));
+        // A file handed over and not opened is not the last case.
+        QVERIFY(QFileInfo(CaseHandOver::lastCase()) != QFileInfo(other));
     }
 
     // A vehicle typed into the logbook's table and not stored yet is kept

@@ -350,8 +350,10 @@ private slots:
         QCOMPARE(m_window->getFName(), previous);
         QCOMPARE(lastNameOfActiveCase(), QStringLiteral("Vorher"));
 
-        // The value 1 asks nothing and runs the assistant, here with the
-        // name page first; cancelled, it leaves an unnamed case.
+        // The value 1 passes the gate as well: with the change given up it
+        // asks nothing and runs the assistant, here with the name page
+        // first; cancelled, it leaves an unnamed case.
+        activeCase()->ClearSichernNoetig();
         KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
         QStringList pages;
         script.answerDialog([&pages](QDialog& dialog) {
@@ -502,7 +504,9 @@ private slots:
         contents.mode = fileMode;
         writeCase(path, contents);
         KVO::Project::setCurrentModi(currentMode);
-        QCOMPARE(m_window->loadProjectDB(path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
+        const std::optional<CasePassage> passage = m_window->passCaseGate();
+        QVERIFY(passage);
+        QCOMPARE(m_window->loadProjectDB(*passage, path, ProjektIndex::activeIndex().slot(), 1, nullptr, 0), result);
         QCOMPARE(m_window->loads, loads);
     }
 

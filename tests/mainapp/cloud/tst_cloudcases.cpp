@@ -8,6 +8,7 @@
 
 #include "accounts/konten/kontoglobal.h"
 #include "base/log/vnlog.h"
+#include "core/case/casehandover.h"
 #include "core/case/projektindex.h"
 #include "core/case/casefileerror.h"
 #include "core/case/hortelprojectinfo.h"
@@ -176,6 +177,7 @@ private slots:
         const cloudFile file = storedCase(QStringLiteral("Erklärung"));
         chooseInOpenDialog(file);
         ScriptedUserInteraction script;
+        const QString lastBefore = FenuIni().getString(IniKey::LastProject, QString());
         m_window->tolmcloudAction(OpenFile);
         QVERIFY(script.transcript().isEmpty());
         QCOMPARE(m_window->selections, QStringList{QStringLiteral("1 %1").arg(CommandId::ReopenLastCase)});
@@ -184,7 +186,9 @@ private slots:
         QCOMPARE(cloudFile::fromAccFile(copyOf(file)).name, QStringLiteral("Erklärung"));
         QVERIFY(listed(file.id).isLockedFromMe());
         QVERIFY(!m_window->property("CloudFileFromOpenDialog").isValid());
-        QCOMPARE(FenuIni().getString(IniKey::LastProject, QString()), QDir::toNativeSeparators(copyOf(file)));
+        // Handed over, the copy becomes the last case only once it is opened.
+        QCOMPARE(CaseHandOver::file(), QDir::toNativeSeparators(copyOf(file)));
+        QCOMPARE(FenuIni().getString(IniKey::LastProject, QString()), lastBefore);
         // The recent lists show it as the stored case.
         const kvoDateiXmlEntry recent = registryEntryOf(copyOf(file));
         QCOMPARE(recent.getCloudFileId(), file.id);
@@ -674,7 +678,10 @@ private slots:
         const bool checked = kind == QLatin1String("missing") || opened || message == QLatin1String("Vorjahresdatei");
         QCOMPARE(vnOptionsGlobal::getOptionData(QStringLiteral("ShowAllFileTypes"), QStringLiteral("Private")).toInt(),
                  checked ? 0 : 1);
-        QCOMPARE(FenuIni().getString(IniKey::LastProject, QString()).isEmpty(), !opened);
+        // Handed over, not yet the last case: that it becomes once opened,
+        // which the selection here never does.
+        QCOMPARE(CaseHandOver::file().isEmpty(), !opened);
+        QVERIFY(FenuIni().getString(IniKey::LastProject, QString()).isEmpty());
     }
 
     // Unknown commands and other part counts are logged or ignored.

@@ -69,7 +69,7 @@ public:
         calls << QStringLiteral("runDueAuswahlDialog(%1,%2)").arg(quint32(mode), 0, 16).arg(path);
         return 1;
     }
-    bool switchModeTo(PROGRAM_MODE mode, int flag) override
+    bool switchModeTo(const CasePassage&, PROGRAM_MODE mode, int flag) override
     {
         calls << QStringLiteral("switchModeTo(%1,%2)").arg(quint32(mode), 0, 16).arg(flag);
         return switchAnswer;

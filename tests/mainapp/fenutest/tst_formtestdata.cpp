@@ -302,7 +302,9 @@ private slots:
         ModeFixture::startWith({QStringLiteral("-TEST=REGRESSION"), QStringLiteral("-iotest")});
         FenuTest::RecordingWindow window(FenuTest::RecordingWindow::RunsAsTheProgram);
         LogCapture log;
-        compareImportedDomTree(window, {json, file(QStringLiteral("fehlt.json"))});
+        const std::optional<CasePassage> passage = window.passCaseGate();
+        QVERIFY(passage);
+        compareImportedDomTree(window, *passage, {json, file(QStringLiteral("fehlt.json"))});
         QCOMPARE(log.count(QStringLiteral("try compareDOMTree")), 1);
         QVERIFY(log.contains(QStringLiteral("kann nicht geoeffnet werden.")));
         QVERIFY(!log.contains(QStringLiteral("Testschritt nicht ausführbar")));

@@ -342,7 +342,7 @@ private slots:
         GetGlobal()->SetDB_Odbc_Name(QStringLiteral("Hortel7"), 0);
         QSignalSpy modeChanges(&window, &vnFhoMainWindow::modeAboutToChanged);
         KvoPlatformApi::LogCapture log;
-        QCOMPARE(window.switchModeTo(PROGRAM_MODE(mode), 0), switched);
+        QCOMPARE(FenuTest::switchThroughGate(window, PROGRAM_MODE(mode), 0), switched);
         QCOMPARE(modeChanges.count(), switched ? 1 : 0);
         QCOMPARE(ulong(KVO::Project::getCurrentModi()), switched ? mode : ulong(before));
         QCOMPARE(log.contains(QStringLiteral("neuesProjekt();")), switched);
@@ -428,7 +428,7 @@ private slots:
         window.slotHandleModiSelection(PROGRAM_MODE::KEIN_MODUS, CommandId::ReopenLastCase);
         QCOMPARE(window.postedCommands(), QList<int>());
 
-        window.switchModeTo(PROGRAM_MODE::GEF_ONLY, 0);
+        FenuTest::switchThroughGate(window, PROGRAM_MODE::GEF_ONLY, 0);
         QVERIFY(window.getFName().isEmpty());
         window.slotHandleModiSelection(PROGRAM_MODE::EST, CommandId::ReopenLastCase);
         QCOMPARE(KVO::Project::getCurrentModi(), PROGRAM_MODE::EST);

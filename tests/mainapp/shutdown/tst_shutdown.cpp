@@ -215,7 +215,7 @@ private slots:
         TestWindow window;
         int deleted = 0;
         KVO::BookingFactory::instance()->addPlugin(0, new CountedPlugin(&deleted));
-        QVERIFY(window.switchModeTo(PROGRAM_MODE::GEF_ONLY, 1));
+        QVERIFY(FenuTest::switchThroughGate(window, PROGRAM_MODE::GEF_ONLY, 1));
         QCOMPARE(deleted, 1);
         QVERIFY(dynamic_cast<KVO::TolmBankingPlugin*>(KVO::BookingFactory::instance()->getPlugin(0)));
         QCOMPARE(KVO::BookingFactory::instance()->countPlugins(), 1);

@@ -395,7 +395,10 @@ private slots:
         QVERIFY(!window->setProperty("plhmode", 1));
         QCOMPARE(window->property("plhmode").toInt(), 0);
         QCOMPARE(window->property("isPlanspielModusActive").toInt(), 0);
-        // Invokable by name with its defaults.
+        // Invokable by name with its defaults; by name it passes the case
+        // gate itself, so the change the tests before left is given up.
+        if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+            steuer->ClearSichernNoetig();
         int answer = -1;
         QVERIFY(QMetaObject::invokeMethod(window, "handelModiSelection", Q_RETURN_ARG(int, answer), Q_ARG(ulong, 0),
                                           Q_ARG(ulong, 1)));

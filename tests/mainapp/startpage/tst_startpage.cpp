@@ -351,6 +351,7 @@ private slots:
             script.answerFiles({path});
         }
         QSignalSpy shownAgain(m_window.get(), &vnCommonMainWindow::backstageShown);
+        const QString lastBefore = FenuIni().getString(QStringLiteral("LastProject"));
 
         m_window->backstageAction(text);
         m_window->flush();
@@ -370,8 +371,8 @@ private slots:
         QCOMPARE(shownAgain.count() > 0, startPage);
         QCOMPARE(m_window->selections, selection.isEmpty() ? QStringList() : QStringList{selection});
         QCOMPARE(privateText(kHandedOver), selection.isEmpty() ? QString() : path);
-        if (!selection.isEmpty())
-            QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), path);
+        // Handed over, the file becomes the last case only once it is opened.
+        QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), lastBefore);
         QCOMPARE(KVO::Project::getAvailibleModi(), availableBefore);
         QCOMPARE(KVO::Project::getCurrentModi(), modeBefore);
     }
@@ -877,7 +878,8 @@ private slots:
         QVERIFY(m_window->loadFall(newer));
         QCOMPARE(m_window->selections, QStringList{"0x1 1316 NOTAVAILABLE"});
         QCOMPARE(privateText(kHandedOver), newer);
-        QCOMPARE(FenuIni().getString(QStringLiteral("LastProject")), newer);
+        // The last case only once it is opened, which the selection here never does.
+        QVERIFY(FenuIni().getString(QStringLiteral("LastProject")) != newer);
         QCOMPARE(script.transcript().size(), 1);
     }
 

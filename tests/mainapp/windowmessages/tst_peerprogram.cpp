@@ -8,7 +8,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
-#include "core/ini/fenuini.h"
+#include "core/case/casehandover.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
 #include "gui/application/vncommonapplication.h"
@@ -227,10 +227,12 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(window.isMinimized(), clientManagement);
         QCoreApplication::processEvents();
+        // The case goes to the mode selection (whose command this window
+        // records); it becomes the last case only once opened.
         if (named == QLatin1String("case") && !clientManagement)
-            QTRY_COMPARE(FenuIni().getString(QStringLiteral("LastProject")), casePath);
+            QTRY_COMPARE(CaseHandOver::file(), casePath);
         else
-            QVERIFY(FenuIni().getString(QStringLiteral("LastProject")) != casePath);
+            QVERIFY(CaseHandOver::file() != casePath);
         QCOMPARE(script.transcript().size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
             QVERIFY2(script.last().text.startsWith(told), qPrintable(script.last().text));
@@ -265,12 +267,12 @@ private slots:
         }
         QProcess second;
         std::atomic<bool> workMayEnd{false};
-        QString lastDuringWork;
+        QString handedOverDuringWork;
         connect(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &window, [&] {
             // Posted after the second start's request was handled, so after
             // the open it asked for.
             QTimer::singleShot(0, &window, [&] {
-                lastDuringWork = FenuIni().getString(QStringLiteral("LastProject"));
+                handedOverDuringWork = CaseHandOver::file();
                 workMayEnd = true;
             });
         });
@@ -283,9 +285,9 @@ private slots:
                                 QThread::msleep(5);
                         });
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(lastDuringWork != casePath);
+        QVERIFY(handedOverDuringWork != casePath);
         if (!kept) {
-            QTRY_COMPARE(FenuIni().getString(QStringLiteral("LastProject")), casePath);
+            QTRY_COMPARE(CaseHandOver::file(), casePath);
             QCOMPARE(script.transcript().size(), 0);
             return;
         }

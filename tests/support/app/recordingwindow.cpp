@@ -119,4 +119,12 @@ int loadThroughGate(vnSteuerMainWindow& window, const QString& path, int mode, b
     return passage ? window.LoadProject(*passage, path, mode, batch) : -1;
 }
 
+bool switchThroughGate(vnFhoMainWindow& window, PROGRAM_MODE mode, int flag)
+{
+    if (Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex()))
+        steuer->ClearSichernNoetig();
+    const std::optional<CasePassage> passage = window.passCaseGate();
+    return passage && window.switchModeTo(*passage, mode, flag);
+}
+
 } // namespace FenuTest

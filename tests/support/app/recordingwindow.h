@@ -84,5 +84,7 @@ private:
 // speichern". -1 when the gate keeps the open case (a failing entry, a
 // running work).
 int loadThroughGate(vnSteuerMainWindow& window, const QString& path, int mode = 0, bool batch = false);
+// Switches the window to the mode the same way; false when refused or kept.
+bool switchThroughGate(vnFhoMainWindow& window, PROGRAM_MODE mode, int flag);
 
 } // namespace FenuTest
