@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include "widgets/label/kvolabel.h"
+#include "widgets/label/measuredlabel.h"
 #include "widgets/style/css.h"
 #include "widgets/style/font.h"
 #include "widgets/text/ownresourcedocument.h"
@@ -22,6 +23,8 @@ private slots:
     void elidesOnlyWhatDoesNotFit();
     void reportsEachChangeOfElision();
     void elidingLetsTheLayoutShrinkTheLabel();
+    void measuredLabelSizesAreQLabels_data();
+    void measuredLabelSizesAreQLabels();
     void replacesColourNamesInStyleSheets_data();
     void replacesColourNamesInStyleSheets();
     void fontAndColourLookUps();
@@ -94,6 +97,76 @@ void TestText::elidingLetsTheLayoutShrinkTheLabel()
     label.setEliding(true);
     QVERIFY(label.minimumSizeHint().width() < full / 4);
     QCOMPARE(label.sizeHint(), QLabel(label.text()).sizeHint());
+}
+
+namespace {
+
+// A label of the row's box: text, wrapping, a fixed width (0: none), a
+// margin and a font size, as a form's captions are set up.
+void setUp(QLabel& label, const QString& text, bool wordWrap, int fixedWidth, int margin, int pointSize)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setText(text);
+    label.setWordWrap(wordWrap);
+    if (fixedWidth > 0)
+        label.setFixedWidth(fixedWidth);
+    label.setMargin(margin);
+    QFont font = label.font();
+    font.setPointSize(pointSize);
+    label.setFont(font);
+}
+
+void compareSizes(const QLabel& measured, const QLabel& plain)
+{
+    QCOMPARE(measured.sizeHint(), plain.sizeHint());
+    QCOMPARE(measured.minimumSizeHint(), plain.minimumSizeHint());
+    for (const int width : {30, 120, 400})
+        QCOMPARE(measured.heightForWidth(width), plain.heightForWidth(width));
+}
+
+} // namespace
+
+void TestText::measuredLabelSizesAreQLabels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<int>("fixedWidth");
+    const QString caption = QStringLiteral("Angehörige/r eines steuerberatenden Berufs");
+    const QString note = QStringLiteral("Die 11-stellige Nummer steht auf Ihrer Lohnsteuerbescheinigung oder dem letzten "
+                                        "Steuerbescheid.");
+    QTest::newRow("caption at the caption width") << caption << true << 180;
+    QTest::newRow("note wrapped freely") << note << true << 0;
+    QTest::newRow("one line") << QStringLiteral("TT.MM.JJJJ") << false << 0;
+}
+
+void TestText::measuredLabelSizesAreQLabels()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wordWrap);
+    QFETCH(int, fixedWidth);
+    const int pointSize = QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 10;
+    KVO::MeasuredLabel measured;
+    QLabel plain;
+    setUp(measured, text, wordWrap, fixedWidth, 0, pointSize);
+    setUp(plain, text, wordWrap, fixedWidth, 0, pointSize);
+    compareSizes(measured, plain);
+    // A second label alike takes the sizes kept; a larger font or a margin
+    // is measured anew, on a new label and on one measured before.
+    KVO::MeasuredLabel same;
+    setUp(same, text, wordWrap, fixedWidth, 0, pointSize);
+    compareSizes(same, plain);
+    QLabel wider;
+    setUp(wider, text, wordWrap, fixedWidth, 3, pointSize);
+    setUp(measured, text, wordWrap, fixedWidth, 3, pointSize);
+    compareSizes(measured, wider);
+    QLabel larger;
+    setUp(larger, text, wordWrap, fixedWidth, 3, pointSize + 4);
+    setUp(measured, text, wordWrap, fixedWidth, 3, pointSize + 4);
+    compareSizes(measured, larger);
+    // A new text too.
+    measured.setText(text + QStringLiteral(" und mehr"));
+    larger.setText(text + QStringLiteral(" und mehr"));
+    compareSizes(measured, larger);
 }
 
 void TestText::replacesColourNamesInStyleSheets_data()

@@ -13,6 +13,7 @@
 #include "interview/formeditor.h"
 #include "interview/formlistmodel.h"
 #include "interview/recorddef.h"
+#include "widgets/label/measuredlabel.h"
 #include "widgets/style/pictures.h"
 
 #include <QCheckBox>
@@ -151,8 +152,7 @@ void vnFormView::addItem(const FormItem& item)
 {
     switch (item.kind) {
     case FormItem::Section: {
-        auto* heading = new QLabel(expand(item.text, parseStruct::DecoPlain), this);
-        heading->setTextFormat(Qt::PlainText);
+        auto* heading = new KVO::MeasuredLabel(expand(item.text, parseStruct::DecoPlain), this);
         heading->setObjectName(QStringLiteral("formSection"));
         heading->setContentsMargins(0, 8, 0, 2);
         m_layout->addWidget(heading);
@@ -207,8 +207,7 @@ void vnFormView::addItem(const FormItem& item)
         break;
     }
     case FormItem::Text: {
-        auto* label = new QLabel(expand(item.text, parseStruct::DecoPlain), this);
-        label->setTextFormat(Qt::PlainText);
+        auto* label = new KVO::MeasuredLabel(expand(item.text, parseStruct::DecoPlain), this);
         label->setWordWrap(true);
         label->setObjectName(QStringLiteral("formText"));
         m_layout->addWidget(label);
@@ -227,8 +226,7 @@ void vnFormView::addRow(const FormItem& item)
         return;
     QGridLayout* grid = currentGrid();
     const int line = grid->rowCount();
-    row.label = new QLabel(expand(item.label.isEmpty() ? row.field->caption : item.label, parseStruct::DecoPlain), this);
-    row.label->setTextFormat(Qt::PlainText);
+    row.label = new KVO::MeasuredLabel(expand(item.label.isEmpty() ? row.field->caption : item.label, parseStruct::DecoPlain), this);
     row.label->setWordWrap(true);
     // One width in every section, so that the entries line up.
     row.label->setFixedWidth(labelWidth());
@@ -248,17 +246,18 @@ void vnFormView::addRow(const FormItem& item)
                          : row.field->typ == DatenTyp::Date && !row.field->derived ? QStringLiteral("TT.MM.JJJJ")
                                                                                    : QString();
     if (!unit.isEmpty()) {
-        auto* unitLabel = new QLabel(unit, row.container);
+        auto* unitLabel = new KVO::MeasuredLabel(unit, row.container);
         unitLabel->setObjectName(QStringLiteral("fieldUnit"));
         box->addWidget(unitLabel);
     }
     box->addStretch();
-    row.note = new QLabel(expand(row.field->hint, parseStruct::DecoPlain), this);
-    row.note->setTextFormat(Qt::PlainText);
-    row.note->setWordWrap(true);
-    row.note->setObjectName(QStringLiteral("fieldNote"));
-
-    row.note->setVisible(!row.field->hint.isEmpty());
+    // Most fields have no help text: a label that would never show would
+    // still be styled and measured with every form opened.
+    if (!row.field->hint.isEmpty()) {
+        row.note = new KVO::MeasuredLabel(expand(row.field->hint, parseStruct::DecoPlain), this);
+        row.note->setWordWrap(true);
+        row.note->setObjectName(QStringLiteral("fieldNote"));
+    }
     row.hint = new HintLabel(this);
     row.hint->setObjectName(QStringLiteral("fieldHint"));
     row.reservesHint = canHintWhileTyping(*row.field) && qobject_cast<QLineEdit*>(row.entry);
@@ -266,7 +265,8 @@ void vnFormView::addRow(const FormItem& item)
     row.hint->hide();
     grid->addWidget(row.label, line, 0);
     grid->addWidget(row.container, line, 1);
-    grid->addWidget(row.note, line + 1, 1);
+    if (row.note)
+        grid->addWidget(row.note, line + 1, 1);
     // Under the label and the entry: the form's width for the hint's lines.
     grid->addWidget(row.hint, line + 2, 0, 1, 2);
     m_rows.append(row);
@@ -387,7 +387,8 @@ void vnFormView::refreshState()
         const QString hint = m_editor->hint(row.name);
         setShown(row.label, visible);
         setShown(row.container, visible);
-        setShown(row.note, visible && !row.field->hint.isEmpty());
+        if (row.note)
+            setShown(row.note, visible);
         row.hint->setHint(hint);
         retainWhenHidden(row.hint, visible && (row.reservesHint || row.holdsHint));
         setShown(row.hint, visible && !hint.isEmpty());

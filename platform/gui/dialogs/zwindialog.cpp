@@ -24,6 +24,7 @@
 #include "interview/recorddef.h"
 #include "kvoservices/interaction/userinteraction.h"
 #include "widgets/dialog/dialogbutton.h"
+#include "widgets/label/measuredlabel.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
 
@@ -112,9 +113,8 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto context = m_editor->makeContext(parseStruct::DecoPlain, this);
     // "{n}" in a title is the number of the list entry.
     const QString titleText = QString(binding.form->title).replace(QLatin1String("{n}"), QString::number(binding.entry));
-    auto* title = new QLabel(shownTitle(binding, titleText, context.get()), this);
+    auto* title = new KVO::MeasuredLabel(shownTitle(binding, titleText, context.get()), this);
     title->setObjectName(QStringLiteral("formTitle"));
-    title->setTextFormat(Qt::PlainText);
     // A long title (a person's name in it) wraps instead of widening the
     // work area.
     title->setWordWrap(true);
