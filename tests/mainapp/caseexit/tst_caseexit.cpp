@@ -181,10 +181,13 @@ public:
         }
         return *m_run->window;
     }
+    // A row that changes what outlives its window (an option) ends the
+    // window after it, so that the next row starts from the defaults.
+    void endAfterRow() { m_endAfterRow = true; }
     // After a row: a failed row's window is not shared.
     void afterRow()
     {
-        if (QTest::currentTestFailed())
+        if (QTest::currentTestFailed() || std::exchange(m_endAfterRow, false))
             end();
     }
     bool holds() const { return m_run != nullptr; }
@@ -231,6 +234,7 @@ private:
     std::unique_ptr<ModeRun> m_run;
     PROGRAM_MODE m_mode = PROGRAM_MODE::KEIN_MODUS;
     QWidgetList m_windows;
+    bool m_endAfterRow = false;
 };
 
 } // namespace
@@ -512,6 +516,7 @@ private slots:
             {"ribbon Datei tab, tile into another mode",
              [&] {
                  // The start page inside the window, over the case.
+                 m_shared.endAfterRow();
                  vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::UseStartcenter, OptionSection::Private);
                  window.setUpToolbar(CentralViewer);
                  vnRibbonToolbarView* tabs = vnRibbonToolbarView::getInstance();
