@@ -50,6 +50,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 using KVO::DialogButton;
 using KvoServices::AskKind;
