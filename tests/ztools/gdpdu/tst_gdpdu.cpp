@@ -223,6 +223,22 @@ int exportAll(const QString& folder)
     return progress.stopped() ? -1 : written;
 }
 
+// The table files of the folder whose bytes do not end with their last
+// record's line feed: a further line feed would be read as an empty record,
+// and a table without records (one row as read) is its header line alone.
+QStringList badEndings(const QString& folder, const QMap<QString, QList<QStringList>>& tables)
+{
+    QStringList bad;
+    for (auto table = tables.constBegin(); table != tables.constEnd(); ++table) {
+        QFile file(QDir(folder).filePath(table.key()));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const bool headerOnly = bytes.indexOf('\n') == bytes.size() - 1;
+        if (!bytes.endsWith('\n') || bytes.endsWith("\n\n") || headerOnly != (table.value().size() == 1))
+            bad.append(table.key());
+    }
+    return bad;
+}
+
 // Cancels at the given tick.
 class CancelAt : public GdpduProgress
 {
@@ -417,6 +433,27 @@ private slots:
         QVERIFY(has("SuSaliste17.txt", 1, QStringLiteral("-Miete")));
         QVERIFY(has("Buchungsliste17.txt", 7, QStringLiteral("12,50")));
         QVERIFY(accounts()->getFestgeschriebenBis(nullptr).isValid());
+        QCOMPARE(badEndings(out, tables), QStringList());
+    }
+
+    // A bookkeeping without bookings: its lists are their header lines, and
+    // the VAT statement holds the one figure the evaluation gives, the tax
+    // that remains.
+    void emptyBookkeepingExport()
+    {
+        CaseFixture fixture;
+        fixture.steuer()->setTaxYear(2017);
+        accounts()->bookkeeping();
+        QTemporaryDir folder;
+        QCOMPARE(exportAll(folder.path()), 6);
+        const QString out = folder.path() + QStringLiteral("/GDP_Export/");
+        const QMap<QString, QList<QStringList>> tables = readCsvFolder(out);
+        QCOMPARE(tables.size(), 6);
+        for (const char* name : {"Buchungsliste17.txt", "Sachkonten17.txt", "SuSaliste17.txt"})
+            QCOMPARE(tables.value(QLatin1String(name)).size(), 1);
+        QCOMPARE(tables.value(QStringLiteral("Umsatzsteuerjahresaufstellung17.txt")),
+                 (QList<QStringList>{{QStringLiteral("BemGrdlg_83")}, {QStringLiteral("0,00")}}));
+        QCOMPARE(badEndings(out, tables), QStringList());
     }
 
     // The VAT statement carries every figure as the VAT return has it after
@@ -848,6 +885,7 @@ private slots:
         QCOMPARE(tables.value(QStringLiteral("Kosten17.txt")).at(1).value(6), QStringLiteral("45,99"));
         // A table without rows has its header and no record.
         QCOMPARE(tables.value(QStringLiteral("Zwecke17.txt")).size(), 1);
+        QCOMPARE(badEndings(out, tables), QStringList());
 
         QTemporaryDir early;
         GdpduExportSelection nine = logbookTables(early.path(), 2009);

@@ -43,6 +43,7 @@ int writeSingleRecord(GdpduExportSelection& selection, GdpduProgress& progress, 
         selection, fileName, names,
         [&](BufferedTextWriter& out) {
             out.write(record);
+            out.write('\n');
             return out.ok();
         },
         progress);

@@ -192,8 +192,9 @@ int GdpduTableFileWriter::write(const GdpduExportSelection& selection, const QSt
     }
     out.write(header);
     out.write('\n');
+    // Each record ends with its own line feed: a further one would be read
+    // as an empty record.
     const bool complete = records(out);
-    out.write('\n');
     if (!out.close()) {
         progress.failWriting(shown, out.errorString());
         return 0;

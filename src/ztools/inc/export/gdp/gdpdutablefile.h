@@ -112,8 +112,9 @@ public:
     bool remember() const { return m_remember; }
     bool overwrite() const { return m_overwrite; }
 
-    // Writes the header line, the records the producer writes and a final
-    // line feed into the file of that name in the selection's write folder.
+    // Writes the header line and the records the producer writes, each
+    // ended by its line feed, into the file of that name in the selection's
+    // write folder (no record: the header line only).
     // A file already staged in this run, or one in "GDP_Export" that the
     // user did not allow to delete, is replaced only after the question. 1
     // when written, 0 when declined or stopped (a failure is in progress).
