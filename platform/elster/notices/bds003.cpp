@@ -314,13 +314,16 @@ ElsterAPI::SteuerbescheidRecord noticeRecord(const ElsterBDS& notice, const Besc
 
 void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm)
 {
+    // The notice's id and the first program values follow from what the
+    // case holds (its notice, its data): taking them is no change of the
+    // case, so a check that is only looked at asks nothing when the case
+    // closes; a change of the case saves them with it.
     if (notice) {
         const QString read = notice->getKennung();
         if (!m_notice.isEmpty() && m_notice != read)
             forgetCheck();
-        setText(m_notice, read);
+        m_notice = read;
     }
-    bool frozen = false;
     for (const BescheidVariablenDef& def : BescheidVariablenDef::all()) {
         BescheidVariable* held = entry(def.name);
         if (notice) {
@@ -345,12 +348,9 @@ void Bds003_::readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& p
         if (initial == m_initialValues.end()) {
             m_initialValues.append({def.name, held->m_current});
             initial = m_initialValues.end() - 1;
-            frozen = true;
         }
         held->m_filing = typed(def, initial->wert, def.name);
     }
-    if (frozen)
-        SetSichernNoetig();
 }
 
 void Bds003_::forgetCheck()

@@ -196,6 +196,7 @@ public:
     // the letter's paragraphs, the suspension request); the objections sent
     // and the values at filing stay. The same notice read again keeps the
     // check's work; so does a record that does not yet know its notice.
+    // Only a check started anew marks the case changed.
     void readSteuerbescheid(const ElsterBDS* notice, const ProgrammWerte& programm);
     // Judges each difference (BescheidVariable::getBewertung).
     void calcDeltaSteuer();

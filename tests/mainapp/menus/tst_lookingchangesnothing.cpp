@@ -20,10 +20,16 @@
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vnmainwidgetfactory.h"
+#include "gui/wizard/kvowizard.h"
+#include "gui/wizard/wizardpage.h"
 #include "gui/menu/vnaction.h"
 #include "gui/menu/vncommanddefinition.h"
 #include "gui/menu/vncommands.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
+#include "services/bescheidpruefung/steps/bescheidpruefungstepbescheidpruefung.h"
+#include "services/bescheidpruefung/wizards/bescheidpruefungwizard.h"
+#include "widgets/buttons/segmentedcontrol.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QApplication>
@@ -143,14 +149,99 @@ void trigger(const QString& key)
     deliverPosted();
 }
 
+
+// A sample case of a mode opened as the user opens it: "Musterfall
+// öffnen", in the income tax its button on the open dialog's page; in a
+// window that runs as the program, with a consenting user.
+class OpenedSample
+{
+public:
+    OpenedSample(const QStringList& arguments, uint mode)
+    {
+        qputenv(KVO_ApplicationDirectories::installVariable(), QByteArray(FENU_SAMPLE_INSTALL_DIR));
+        ModeFixture::startWith(arguments);
+        ProgramTestApplication::instance()->initAllLocal();
+        KVO::Project::setCurrentModi(mode);
+        m_window = std::make_unique<RecordingWindow>(RecordingWindow::RunsAsTheProgram);
+        vnCommonApplication::setMainWidget(m_window.get());
+        m_window->show();
+        m_window->doAfterShowMainWindow();
+        deliverPosted();
+        m_user = std::make_unique<ConsentingUser>(m_exports.path());
+    }
+
+    ~OpenedSample()
+    {
+        m_user.reset();
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ModeFixture::cleanUp();
+    }
+
+    // The sample's case, unchanged as opened; null when it did not open so.
+    Steuer* open(int kind)
+    {
+        trigger(QStringLiteral("file.samplecase"));
+        if (kind > 0) {
+            auto* page = m_window->findChild<MusterFallPage*>();
+            vnFileButton* button = nullptr;
+            for (vnFileButton* candidate : page ? page->grid()->buttons() : QList<vnFileButton*>()) {
+                if (candidate->musterfallType() == kind)
+                    button = candidate;
+            }
+            if (!button)
+                return nullptr;
+            button->click();
+            deliverPosted();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+        const bool sample = vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), OptionSection::FileProperties);
+        return steuer && sample && steuer->SichernNoetig() == 0 ? steuer : nullptr;
+    }
+
+private:
+    std::unique_ptr<RecordingWindow> m_window;
+    QTemporaryDir m_exports;
+    std::unique_ptr<ConsentingUser> m_user;
+};
+
+const QStringList kIncomeTax{QStringLiteral("-edition=2"), QStringLiteral("-variant=2")};
+
+// Forward to the last step shown and back to the first, as "Weiter" and
+// "Zurück" move; on the check step each of its segments is looked at.
+void walk(KVO::Wizard& wizard)
+{
+    const QStringList ids{KVO::BescheidpruefungWizard::kStepBescheiddownload,
+                          KVO::BescheidpruefungWizard::kStepBescheidpruefung,
+                          KVO::BescheidpruefungWizard::kStepErgebnisPruefung, KVO::BescheidpruefungWizard::kStepEinspruch};
+    const auto last = [&] {
+        QString id;
+        for (const QString& step : ids)
+            id = wizard.stepById(step)->isVisible() ? step : id;
+        return id;
+    };
+    const auto lookAround = [&] {
+        auto* check = qobject_cast<KVO::BescheidpruefungStepBescheidpruefung*>(wizard.currentStep()->stepWidget());
+        for (int segment = 0; check && check->segmentedControl() && segment < check->segmentedControl()->count(); ++segment)
+            check->segmentedControl()->setCurrentIndex(segment);
+        deliverPosted();
+    };
+    lookAround();
+    while (wizard.currentStep()->id() != last() && wizard.showNextStep())
+        lookAround();
+    while (wizard.showPreviousStep())
+        lookAround();
+}
+
 } // namespace
 
 class LookingChangesNothingTest : public QObject
 {
     Q_OBJECT
-    // Each sample walks every looking command in a window of its own: the
-    // parts share the samples.
-    Q_CLASSINFO("FenuTestRowsInParts", "sampleStaysUnchanged")
+    // Each sample is looked at in a window of its own: the parts share the
+    // samples.
+    Q_CLASSINFO("FenuTestRowsInParts", "sampleStaysUnchanged,noticeCheckStaysUnchanged")
 
 private slots:
     void sampleStaysUnchanged_data()
@@ -158,11 +249,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<uint>("mode");
-        const QStringList incomeTax{QStringLiteral("-edition=2"), QStringLiteral("-variant=2")};
         int row = 0;
         for (const vnMusterfall& sample : vnMusterfaelle::all()) {
             if (FenuTest::rowOfPart(row++))
-                QTest::addRow("%s", qPrintable(sample.title)) << sample.kind << incomeTax << 1u;
+                QTest::addRow("%s", qPrintable(sample.title)) << sample.kind << kIncomeTax << 1u;
         }
         if (FenuTest::rowOfPart(row++))
             QTest::newRow("profit") << 0 << QStringList{QStringLiteral("-edition=18"), QStringLiteral("-variant=18")}
@@ -177,39 +267,11 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, arguments);
         QFETCH(uint, mode);
-        qputenv(KVO_ApplicationDirectories::installVariable(), QByteArray(FENU_SAMPLE_INSTALL_DIR));
-        ModeFixture::startWith(arguments);
-        ProgramTestApplication::instance()->initAllLocal();
-        KVO::Project::setCurrentModi(mode);
         QStringList changing;
         {
-            RecordingWindow window(RecordingWindow::RunsAsTheProgram);
-            vnCommonApplication::setMainWidget(&window);
-            window.show();
-            window.doAfterShowMainWindow();
-            deliverPosted();
-            QTemporaryDir exports;
-            ConsentingUser user(exports.path());
-            // Opened as the user opens it: "Musterfall öffnen", in the income
-            // tax its button on the open dialog's page.
-            trigger(QStringLiteral("file.samplecase"));
-            if (kind > 0) {
-                auto* page = window.findChild<MusterFallPage*>();
-                QVERIFY(page);
-                vnFileButton* button = nullptr;
-                for (vnFileButton* candidate : page->grid()->buttons()) {
-                    if (candidate->musterfallType() == kind)
-                        button = candidate;
-                }
-                QVERIFY(button);
-                button->click();
-                deliverPosted();
-            }
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            Steuer* steuer = GetSteuerPtr(ProjektIndex::activeIndex());
+            OpenedSample opened(arguments, mode);
+            Steuer* steuer = opened.open(kind);
             QVERIFY(steuer);
-            QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), OptionSection::FileProperties));
-            QCOMPARE(steuer->SichernNoetig(), 0);
             const QStringList commands = lookingCommands();
             QVERIFY(commands.size() > 5);
             for (const QString& key : commands) {
@@ -230,9 +292,46 @@ private slots:
                 }
             }
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ModeFixture::cleanUp();
         QVERIFY2(changing.isEmpty(), qPrintable(QStringLiteral("Ändern den Fall:\n") + changing.join(QLatin1Char('\n'))));
+    }
+
+    // The notice check's nodes of each sample: its wizard walked forward and
+    // back ten times, each segment of its check looked at, then closed as the
+    // case closes. Where there is nothing to check, the hint and the filing
+    // chapter.
+    void noticeCheckStaysUnchanged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("node");
+        int row = 0;
+        for (const vnMusterfall& sample : vnMusterfaelle::all()) {
+            for (const QString& node : {QStringLiteral("NB[M]\\STLBDIALOG[0](1)"), QStringLiteral("NB[M]\\STLBDIALOG[1](2)")}) {
+                if (FenuTest::rowOfPart(row++))
+                    QTest::addRow("%s %s", qPrintable(sample.title), qPrintable(node)) << sample.kind << node;
+            }
+        }
+    }
+
+    void noticeCheckStaysUnchanged()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, node);
+        OpenedSample opened(kIncomeTax, 1u);
+        Steuer* steuer = opened.open(kind);
+        QVERIFY(steuer);
+        auto* page = qobject_cast<KVO::WizardPage*>(vnMainWidgetFactory::getMainWidgetFactory()->openDialogByDlgPath(node));
+        deliverPosted();
+        if (page) {
+            QPointer<KVO::Wizard> wizard = page->wizard();
+            for (int round = 0; round < 10 && wizard; ++round) {
+                walk(*wizard);
+                QCOMPARE(steuer->SichernNoetig(), 0);
+            }
+        }
+        GetFensterStack(1)->KillAll();
+        deliverPosted();
+        QCOMPARE(GetSteuerPtr(ProjektIndex::activeIndex()), steuer);
+        QCOMPARE(steuer->SichernNoetig(), 0);
     }
 };
 
