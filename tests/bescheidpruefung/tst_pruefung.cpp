@@ -473,10 +473,12 @@ private slots:
         QCOMPARE(check.data.getBescheidDatenBase()->getBegin(), QStringLiteral("<p>Hiermit</p>"));
     }
 
-    // "Abbrechen" in the editor leaves the point as it was.
+    // "Abbrechen" in the editor leaves the point and the case as they were:
+    // the letter's default paragraphs it showed are no change.
     void cancelledEditorChangesNothing()
     {
         Check check;
+        check.fixture.steuer()->ClearSichernNoetig();
         DefinitionFolder folder("<line var=\"Werbungskosten_M\"><text>WK</text></line>");
         BescheidpruefungPruefwidget page(BescheidpruefungPruefwidget::Relevant, &check.data, false);
         BescheidpruefungPruefAccordion* accordion = page.accordions().value(0);
@@ -494,6 +496,7 @@ private slots:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(check.entry(QStringLiteral("Werbungskosten_M"))->getStatus(), int(BescheidVariable::NichtVorgemerkt));
         QCOMPARE(accordion->content()->einspruchButton()->title(), QStringLiteral("Für Einspruch vormerken"));
+        QCOMPARE(check.fixture.steuer()->SichernNoetig(), 0);
     }
 
     void closeOtherAccordions()

@@ -192,7 +192,7 @@ QString BescheidpruefungWizardData::getBriefkopf(bool addressOnly, bool store)
 QString BescheidpruefungWizardData::getBetreffUndAnrede(BescheidpruefungVorlagen& templates)
 {
     templates.clear();
-    Bds003_* record = getBescheidDatenBase();
+    const Bds003_* record = getBescheidDatenBase();
     QString text = record ? record->getBegin() : QString();
     if (text.isEmpty()) {
         text = QStringLiteral("{STEUERNUMMER}\n{STEUERIDENTIFIKATIONSNUMMER}\n\n{EMPFAENGER_ANREDE}\n\n"
@@ -200,9 +200,9 @@ QString BescheidpruefungWizardData::getBetreffUndAnrede(BescheidpruefungVorlagen
                               "{BESCHEIDJAHR} vom {DATUM} {ZUSAMMENEINZELN} Einspruch ein.\n");
         if (!isAussetzungDerVollziehung())
             text += QLatin1Char('\n');
+        // The default is not stored: it follows the case (and the
+        // suspension request) until the user's own text is written back.
         text = newlineToBr(replaceMusterbriefVariablen(text, false, true));
-        if (record)
-            record->setBegin(text);
     }
     templates.append({QStringLiteral("Einleitungstext"), brToNewline(text)});
     const HortelPersonInfo taxpayer = HortelPersonInfo::getPersonInfo(0);
@@ -223,14 +223,12 @@ QString BescheidpruefungWizardData::getBetreffUndAnrede(BescheidpruefungVorlagen
 QString BescheidpruefungWizardData::getSchluss(BescheidpruefungVorlagen& templates)
 {
     templates.clear();
-    Bds003_* record = getBescheidDatenBase();
+    const Bds003_* record = getBescheidDatenBase();
     QString text = record ? record->getEnd() : QString();
     if (text.isEmpty()) {
         text = replaceMusterbriefVariablen(
             newlineToBr(QStringLiteral("\n\nMit freundlichen Grüßen\n\n\n{ABSENDER_VORNAMEUNDTITEL} {ABSENDER_NAME}")),
             false, true);
-        if (record)
-            record->setEnd(text);
     }
     for (const QString& greeting : {QStringLiteral("Mit freundlichen Grüßen"), QStringLiteral("Mit freundlichem Gruß"),
                                     QStringLiteral("Hochachtungsvoll")})
