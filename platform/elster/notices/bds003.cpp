@@ -560,6 +560,7 @@ CaseStore::AddRows Bds003_::rowsToWrite() const
     const QString created = QDateTime::currentDateTime().toString(Qt::ISODate);
     const QByteArray json = toJson();
     return [owner, created, json](CaseRecordTables& tables) {
-        tables.append(CaseRecordTables::kNotices, {tables.maxId(CaseRecordTables::kNotices) + 1, owner, kRowKind, created, json});
+        const qint64 id = tables.maxId(CaseRecordTables::kNotices) + 1;
+        tables.append(CaseRecordTables::kNotices, {id, owner, kRowKind, created, json});
     };
 }
