@@ -331,17 +331,20 @@ CaseFileResult CaseSave::saveProjectDB(const QString& path, int slot)
     if (caseFile && !LockFile::nameFits(path))
         return {CaseFileNameTooLong, QString()};
     const bool locks = caseFile && !LockFile::holds(path);
-    const auto behindWindow = [&](const CaseStore::Write& write) {
-        CaseFileResult written;
-        runBehindWindow(kSavingLine, kSavingRefusal, [&] {
-            if (locks && !(newLock = LockFile::acquire(path)))
-                written = {CaseFileLocked, QString()};
-            else
-                written = write();
+    const CaseFileResult result = [&] {
+        // The line and the refusals from before the case is copied.
+        BehindWindow saving(kSavingLine, kSavingRefusal);
+        return m_window.sichernDB(path, slot, [&](const CaseStore::Write& write) {
+            CaseFileResult written;
+            saving.run([&] {
+                if (locks && !(newLock = LockFile::acquire(path)))
+                    written = {CaseFileLocked, QString()};
+                else
+                    written = write();
+            });
+            return written;
         });
-        return written;
-    };
-    const CaseFileResult result = m_window.sichernDB(path, slot, behindWindow);
+    }();
     if (result.code < 0)
         return result;
     if (caseFile) {

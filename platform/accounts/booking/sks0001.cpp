@@ -142,9 +142,9 @@ void Sks0001_::registerRecordClass()
             const auto* record = dynamic_cast<const Sks0001_*>(steuer.GetDB(path(), true));
             return record && record->m_rowsRead;
         };
-        hook.write = [](const Steuer& steuer, CaseRecordTables& tables) {
+        hook.write = [](const Steuer& steuer, CaseStore::AddRows* rows) {
             if (const auto* record = dynamic_cast<const Sks0001_*>(const_cast<Steuer&>(steuer).GetDB(path())))
-                record->writeRows(tables);
+                *rows = record->rowsToWrite();
             return true;
         };
         CaseStore::addRecordHook(hook);
@@ -177,20 +177,24 @@ bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings,
     return false;
 }
 
-void Sks0001_::writeRows(CaseRecordTables& tables) const
+CaseStore::AddRows Sks0001_::rowsToWrite() const
 {
-    qint64 id = tables.maxId(CaseRecordTables::kBookings);
     const QString created = QDateTime::currentDateTime().toString(Qt::ISODate);
-    if (!m_store.visibleAccounts().isEmpty()) {
-        const QByteArray choice = m_store.getVisibleBookingAccountIds().toUtf8();
-        tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, AccountChoiceRow, created, choice});
-    }
+    const QByteArray choice
+        = m_store.visibleAccounts().isEmpty() ? QByteArray() : m_store.getVisibleBookingAccountIds().toUtf8();
     // Newest first, the order the store shows them in: a load then finds
     // them in order and need not sort them.
-    for (const KVO::Booking& booking : m_store.getBookings(true)) {
-        tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, BookingRow, created,
-                                                    QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact)});
-    }
+    const QList<KVO::Booking> bookings = m_store.getBookings(true);
+    return [created, choice, bookings](CaseRecordTables& tables) {
+        qint64 id = tables.maxId(CaseRecordTables::kBookings);
+        if (!choice.isEmpty())
+            tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, AccountChoiceRow, created, choice});
+        for (const KVO::Booking& booking : bookings) {
+            tables.append(CaseRecordTables::kBookings,
+                          {++id, kCaseOwner, BookingRow, created,
+                           QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact)});
+        }
+    };
 }
 
 int Sks0001_::setBookings(const QString& json, const QString& source, qint32& added, qint32& addedOrChanged,

@@ -4,6 +4,7 @@
 #include "accounts/booking/bookingaccount.h"
 #include "accounts/booking/bookingstore.h"
 #include "accounts/booking/bookingtaxcategory.h"
+#include "core/case/casestore.h"
 #include "core/model/datenbase.h"
 
 #include <QList>
@@ -86,8 +87,10 @@ public:
     // The record's rows: reads (and takes) them out of the tables; false,
     // with the rows left where they are, when one is malformed.
     static bool takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice);
-    // Adds the record's rows to the tables, ids after the table's highest.
-    void writeRows(CaseRecordTables& tables) const;
+    // What a save adds of the record to the tables (ids after the table's
+    // highest): made from a copy of the bookings as they are now, which
+    // shares their data, so that the rows can be made behind the window.
+    CaseStore::AddRows rowsToWrite() const;
 
 private:
     // Turns a change of the store into the case's changed mark.

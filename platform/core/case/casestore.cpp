@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <cerrno>
 #include <fcntl.h>
@@ -232,13 +233,19 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
 }
 
 // What the case's keepers (filings, notices) and the libraries' hooks hold
-// goes in with everything else, or the save fails as a whole.
-bool copyRecordTables(const Steuer& steuer, CaseRecordTables* tables)
+// goes in with everything else, or the save fails as a whole. The hooks'
+// rows are made where the file is written (addRows).
+bool copyRecordTables(const Steuer& steuer, CaseRecordTables* tables, std::vector<CaseStore::AddRows>* addRows)
 {
     if (!steuer.collectRecordTables(tables))
         return false;
     return std::all_of(recordHooks().begin(), recordHooks().end(), [&](const CaseStore::RecordHook& hook) {
-        return !hook.write || hook.write(steuer, *tables);
+        CaseStore::AddRows rows;
+        if (hook.write && !hook.write(steuer, &rows))
+            return false;
+        if (rows)
+            addRows->push_back(std::move(rows));
+        return true;
     });
 }
 
@@ -345,6 +352,8 @@ struct CaseSnapshot
     CaseFileFormat::TextRows state;
     CaseFileFormat::TextRows visited;
     CaseRecordTables records;
+    // The libraries' rows, added to records where the file is written.
+    std::vector<CaseStore::AddRows> addRows;
     CaseFileFormat::TextRows editing;
     CaseFileFormat::TextRows takeover;
     CaseFileFormat::TextRows valueStatus;
@@ -375,7 +384,7 @@ bool takeSnapshot(const Steuer& steuer, CaseSnapshot* copy)
         copy->values.emplace_back(path, value);
         return true;
     });
-    return copyRecordTables(steuer, &copy->records)
+    return copyRecordTables(steuer, &copy->records, &copy->addRows)
         && std::all_of(tableHooks().begin(), tableHooks().end(), [&](const CaseStore::TableHook& hook) {
                return !hook.copy || hook.copy(steuer, &copy->hookTables);
            });
@@ -527,9 +536,11 @@ namespace {
 // The thread-free part of a save: the copy written into a temporary file
 // beside the file, synced, which then takes the file's name (keep: only a
 // free name), and the folder synced. stamp receives the written file's.
-CaseFileResult writeFile(const QString& path, const QString& file, bool keep, const CaseSnapshot& copy,
+CaseFileResult writeFile(const QString& path, const QString& file, bool keep, CaseSnapshot& copy,
                          CaseFileStamp* stamp)
 {
+    for (const CaseStore::AddRows& rows : std::exchange(copy.addRows, {}))
+        rows(copy.records);
     CaseFileLeftovers::removeStale(file);
     // Made readable by the user only (it holds the password's digest); a
     // file that was open to others is replaced by one that is not.

@@ -90,13 +90,17 @@ public:
     // that reads them (a preload's own), and must touch nothing but the case;
     // read runs afterwards on the thread of the case's window. The case is
     // handed to the program only when both are done. write runs for every
-    // save on the case's thread and adds its rows, which the save writes in
-    // its transaction; false fails the save.
+    // save on the case's thread and gives the save its rows as a function,
+    // which adds them where the save writes the file (perhaps on another
+    // thread, while the case goes on changing): it holds copies of what it
+    // needs (implicitly shared ones, so that taking them is cheap), never
+    // the case. The save writes the rows in its transaction; false fails it.
+    using AddRows = std::function<void(CaseRecordTables& tables)>;
     struct RecordHook
     {
         std::function<bool(Steuer& steuer)> prepare;
         std::function<bool(Steuer& steuer)> read;
-        std::function<bool(const Steuer& steuer, CaseRecordTables& tables)> write;
+        std::function<bool(const Steuer& steuer, AddRows* rows)> write;
     };
     static void addRecordHook(const RecordHook& hook);
 

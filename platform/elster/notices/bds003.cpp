@@ -200,11 +200,18 @@ void Bds003_::registerRecordClass()
             }
             return true;
         };
-        hook.write = [](const Steuer& steuer, CaseRecordTables& tables) {
+        hook.write = [](const Steuer& steuer, CaseStore::AddRows* rows) {
+            QList<CaseStore::AddRows> records;
             for (int owner = 1; owner <= 2; ++owner) {
-                if (const auto* record = dynamic_cast<const Bds003_*>(const_cast<Steuer&>(steuer).GetDB(path(owner))))
-                    record->writeRows(tables);
+                if (const auto* record = dynamic_cast<const Bds003_*>(const_cast<Steuer&>(steuer).GetDB(path(owner)))) {
+                    if (CaseStore::AddRows add = record->rowsToWrite())
+                        records.append(add);
+                }
             }
+            *rows = [records](CaseRecordTables& tables) {
+                for (const CaseStore::AddRows& add : records)
+                    add(tables);
+            };
             return true;
         };
         CaseStore::addRecordHook(hook);
@@ -545,11 +552,15 @@ bool Bds003_::fromJson(const QByteArray& json)
     return true;
 }
 
-void Bds003_::writeRows(CaseRecordTables& tables) const
+CaseStore::AddRows Bds003_::rowsToWrite() const
 {
     if (isAllEmpty())
-        return;
-    const qint64 id = tables.maxId(CaseRecordTables::kNotices) + 1;
-    tables.append(CaseRecordTables::kNotices,
-                  {id, m_owner, kRowKind, QDateTime::currentDateTime().toString(Qt::ISODate), toJson()});
+        return {};
+    const int owner = m_owner;
+    const QString created = QDateTime::currentDateTime().toString(Qt::ISODate);
+    const QByteArray json = toJson();
+    return [owner, created, json](CaseRecordTables& tables) {
+        const qint64 id = tables.maxId(CaseRecordTables::kNotices) + 1;
+        tables.append(CaseRecordTables::kNotices, {id, owner, kRowKind, created, json});
+    };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/case/casestore.h"
 #include "core/data/datentyp.h"
 #include "core/data/eurotype.h"
 #include "core/model/datenbase.h"
@@ -237,7 +238,8 @@ private:
     void forgetCheck();
     // Takes the record's row out of the case's record tables, when there.
     void takeRows(Steuer& steuer);
-    void writeRows(CaseRecordTables& tables) const;
+    // What a save adds of the record to the tables, the row made now.
+    CaseStore::AddRows rowsToWrite() const;
 
     int m_owner;
     int m_mode = 0;

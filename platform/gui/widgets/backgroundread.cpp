@@ -221,12 +221,25 @@ bool runInSlices(QWidget* parent, const QString& title, const QString& label,
     return run(parent, title, label, inSlices, true) && inSlices.completed();
 }
 
-void runBehindWindow(const QString& line, const QString& refusal, const std::function<void()>& work)
+BehindWindow::BehindWindow(const QString& line, const QString& refusal)
+    : m_working(refusal), m_window(qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget())), m_line(line)
 {
-    const WorkInProgress::Scope working(refusal);
-    QPointer<QMainWindow> window = qobject_cast<QMainWindow*>(vnCommonApplication::appMainWidget());
-    if (window)
-        window->statusBar()->showMessage(line);
+    if (!m_window)
+        return;
+    m_window->statusBar()->showMessage(line);
+    // Before the window's thread goes on with the work's first step.
+    if (m_window->isVisible())
+        m_window->statusBar()->repaint();
+}
+
+BehindWindow::~BehindWindow()
+{
+    if (m_window && m_window->statusBar()->currentMessage() == m_line)
+        m_window->statusBar()->clearMessage();
+}
+
+void BehindWindow::run(const std::function<void()>& work)
+{
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
@@ -234,6 +247,9 @@ void runBehindWindow(const QString& line, const QString& refusal, const std::fun
     if (!watcher.isFinished())
         loop.exec();
     finishAfterLoop(watcher);
-    if (window && window->statusBar()->currentMessage() == line)
-        window->statusBar()->clearMessage();
+}
+
+void runBehindWindow(const QString& line, const QString& refusal, const std::function<void()>& work)
+{
+    BehindWindow(line, refusal).run(work);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "gui/application/workinprogress.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QMainWindow;
 class QWidget;
 
 // How far a work on a worker thread is (done of total); false once the user
@@ -35,10 +39,29 @@ void runInBackground(QWidget* parent, const QString& title, const QString& label
 bool runInSlices(QWidget* parent, const QString& title, const QString& label,
                  const std::function<bool(const BackgroundProgress&)>& slice);
 
-// Runs a work that cannot stop on a worker thread while the window answers,
-// without a progress window, and returns when it is done. Meanwhile the main
-// window's status bar shows the line, and the program's work is running with
-// the refusal line (gui/application/workinprogress.h), so that no open,
-// save, mode switch or quit goes on. The work must touch no widget and
-// nothing the GUI thread uses.
+// A work that cannot stop, behind the window, without a progress window:
+// from its making the main window's status bar shows the line, painted at
+// once, and the program's work is running with the refusal line
+// (gui/application/workinprogress.h), so that no open, save, mode switch or
+// quit goes on, also while the window's thread prepares the work (a save
+// copies the case there first). run() runs the work on a worker thread
+// while the window answers, and returns when it is done. The work must
+// touch no widget and nothing the GUI thread uses.
+class BehindWindow
+{
+public:
+    BehindWindow(const QString& line, const QString& refusal);
+    ~BehindWindow();
+    BehindWindow(const BehindWindow&) = delete;
+    BehindWindow& operator=(const BehindWindow&) = delete;
+
+    void run(const std::function<void()>& work);
+
+private:
+    WorkInProgress::Scope m_working;
+    QPointer<QMainWindow> m_window;
+    QString m_line;
+};
+
+// The same at once for a work that needs no preparing.
 void runBehindWindow(const QString& line, const QString& refusal, const std::function<void()>& work);

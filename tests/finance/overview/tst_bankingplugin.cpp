@@ -238,6 +238,60 @@ private slots:
         QCOMPARE(m_plugin->countBookings(), 3);
     }
 
+    // The save writes the bookings as they were when it began, while the
+    // case goes on changing before its rows are made: the change is not in
+    // the file and stays unsaved; the next save takes it.
+    void aChangeDuringTheWriteStaysUnsaved_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a booking delivered") << 0;
+        QTest::newRow("a booking used in a form") << 1;
+        QTest::newRow("the account choice") << 2;
+    }
+    void aChangeDuringTheWriteStaysUnsaved()
+    {
+        QFETCH(int, change);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bank.case"));
+        const QString next = dir.filePath(QStringLiteral("next.case"));
+        qint32 a = 0, b = 0, c = 0;
+        QVERIFY(m_plugin->setBookings(threeBookings, Source, a, b, c));
+        QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
+        const QList<KVO::Booking> before = m_plugin->getBookings(true);
+        const QString choiceBefore = m_plugin->getVisibleBookingAccounts().toJSON();
+
+        bool changed = false;
+        const CaseFileResult saved = CaseStore::saveCase(
+            file, ProjektIndex::activeIndex(), CaseStore::Existing::Replace, [&](const CaseStore::Write& write) {
+                if (change == 0)
+                    changed = m_plugin->setBookings({booking(QStringLiteral("b4"), QStringLiteral("giro"),
+                                                             QStringLiteral("7.00"), QDate(2017, 6, 1))},
+                                                    Source, a, b, c);
+                else if (change == 1)
+                    changed = m_plugin->assignBookings({threeBookings.at(0)}, QStringLiteral("N_[M]\\N0001_"),
+                                                       QStringLiteral("n1_Arbeitsmittel"));
+                else
+                    changed = m_plugin->setVisibleBookingAccounts(
+                        accounts({QStringLiteral("giro"), QStringLiteral("spar")}));
+                return write();
+            });
+        QVERIFY(changed);
+        QCOMPARE(saved.code, int(CaseFileOk));
+        QVERIFY(activeCase()->SichernNoetig() != 0);
+        const QList<KVO::Booking> after = m_plugin->getBookings(true);
+        const QString choiceAfter = m_plugin->getVisibleBookingAccounts().toJSON();
+        QVERIFY(after != before || choiceAfter != choiceBefore);
+        QCOMPARE(vn_sichernDB(next, ProjektIndex::activeIndex()), int(CaseFileOk));
+        QCOMPARE(activeCase()->SichernNoetig(), 0);
+
+        QCOMPARE(vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(m_plugin->getBookings(true), before);
+        QCOMPARE(m_plugin->getVisibleBookingAccounts().toJSON(), choiceBefore);
+        QCOMPARE(vn_ladenDB(next, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
+        QCOMPARE(m_plugin->getBookings(true), after);
+        QCOMPARE(m_plugin->getVisibleBookingAccounts().toJSON(), choiceAfter);
+    }
+
     // A case with more bookings than one reader takes: they come in whole,
     // newest first whatever order the file holds, whether the file was read
     // ahead (as the case named on the command line) or at the load; one
