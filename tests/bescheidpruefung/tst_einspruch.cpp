@@ -601,6 +601,29 @@ private slots:
         QVERIFY(boldAt(position));
     }
 
+    // The tool bar's buttons act on the editor.
+    void toolBarButtonsEdit()
+    {
+        kvoBescheidEinspruchTextDialog dialog;
+        dialog.show();
+        dialog.setText(QStringLiteral("<p>Hallo Welt</p>"));
+        dialog.editor()->selectAll();
+        const auto click = [&dialog](const char* name) {
+            auto* button = dialog.findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY(button && button->isEnabled());
+            button->click();
+        };
+        const auto text = [&dialog] { return dialog.editor()->toPlainText(); };
+        click("cut");
+        QCOMPARE(text(), QString());
+        click("undo");
+        QCOMPARE(text(), QStringLiteral("Hallo Welt"));
+        click("redo");
+        QCOMPARE(text(), QString());
+        click("paste");
+        QCOMPARE(text(), QStringLiteral("Hallo Welt"));
+    }
+
     void pasteFollowsTheClipboard()
     {
         kvoBescheidEinspruchTextDialog dialog;

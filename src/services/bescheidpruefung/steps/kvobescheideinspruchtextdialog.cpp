@@ -228,8 +228,8 @@ QWidget* kvoBescheidEinspruchTextDialog::createLeftSide()
     m_ueberschrift->setWordWrap(true);
     m_ueberschrift->hide();
     layout->addWidget(m_ueberschrift);
-    layout->addWidget(createToolBar(left));
 
+    // Made before the tool bar, whose buttons and keys act on it.
     m_editor = new QTextEdit(left);
     m_editor->setObjectName(QStringLiteral("editor"));
     // Pictures and style sheets of a pasted or stored text only from the
@@ -239,6 +239,7 @@ QWidget* kvoBescheidEinspruchTextDialog::createLeftSide()
     m_editor->setVerticalScrollBar(new KVO::ScrollBar(Qt::Vertical, m_editor, KVO::ScrollBar::Slim));
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->installEventFilter(this);
+    layout->addWidget(createToolBar(left));
     layout->addWidget(m_editor, 1);
     return left;
 }
