@@ -17,7 +17,6 @@ import argparse
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import start_probe
@@ -32,11 +31,8 @@ def identity(path):
 
 
 def run(command, title, case, settle, timeout, env):
-    handle, trace = tempfile.mkstemp(prefix="save_probe-", suffix=".trace")
-    os.close(handle)
     started = time.time()
-    traced = subprocess.Popen(["strace", "--seccomp-bpf", "-f", "-ttt", "-T", "-e", "trace=poll,ppoll", "-o", trace]
-                              + command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    traced, trace = start_probe.start_traced(command, env, "save_probe-")
     pid = None
     window = None
     while time.time() - started < timeout and traced.poll() is None and not window:

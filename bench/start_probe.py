@@ -120,12 +120,18 @@ def usable_at(shown, turns):
     return max([shown] + [end for begin, end in turns if end - begin > LONG_TURN])
 
 
-def run(command, title, settle, timeout, env):
-    handle, trace = tempfile.mkstemp(prefix="start_probe-", suffix=".trace")
+def start_traced(command, env, prefix):
+    """The command started under strace, which notes every thread's polls: the process and the trace's file."""
+    handle, trace = tempfile.mkstemp(prefix=prefix, suffix=".trace")
     os.close(handle)
-    started = time.time()
     traced = subprocess.Popen(["strace", "--seccomp-bpf", "-f", "-ttt", "-T", "-e", "trace=poll,ppoll", "-o", trace]
                               + command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return traced, trace
+
+
+def run(command, title, settle, timeout, env):
+    started = time.time()
+    traced, trace = start_traced(command, env, "start_probe-")
     shown = None
     pid = None
     at_shown = None
