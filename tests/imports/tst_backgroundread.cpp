@@ -1,11 +1,14 @@
 // Work on a worker thread behind a progress window: a short work shows no
 // window; a long one shows it, and "Abbrechen" stops the work; a work that
-// cannot stop keeps its window until it is done; the window's title fits.
+// cannot stop keeps its window until it is done; the window's title fits;
+// exit() lets a work behind the window finish before the process ends.
 #include "fenutest.h"
 
 #include "gui/widgets/backgroundread.h"
 
+#include <QProcess>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -104,6 +107,22 @@ private slots:
     }
 
     // The window is as wide as its title needs, however short its label.
+    // exit() (Qt's, when the display server is gone) while a work writes
+    // behind the window: the work ends before the process goes on to end.
+    void exitLetsTheWorkBehindTheWindowFinish()
+    {
+        QTemporaryDir folder;
+        const QString written = folder.filePath(QStringLiteral("geschrieben"));
+        QProcess program;
+        program.start(QStringLiteral(FENU_EXIT_AT_WORK), {QStringLiteral("behind"), written});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 3);
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("fertig"));
+    }
+
     void theTitleIsNeverCut()
     {
         const QString title = QStringLiteral("ELSTER-Steuerbescheid herunterladen");

@@ -1,19 +1,23 @@
 #include "gui/widgets/backgroundread.h"
 
+#include "base/log/vnlog.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/application/workinprogress.h"
 #include "gui/widgets/vnprogressdialog.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThread>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -45,14 +49,28 @@ constexpr int kSteps = 1000;
 
 const QString kBackgroundTitle = QStringLiteral("Import");
 
+// The longest the end of the application waits for a work: far beyond the
+// save of the largest case. A work still at it then is stuck (a disk that no
+// longer answers).
+constexpr int kLongestWorkAtExitMs = 30000;
+
 // The loop quits when the work is done. It ends earlier only when the
 // application ends (exit() ends every event loop of the thread): then no
 // window is left to answer, and the work, which still uses the caller's data
-// and may be writing a file, is let finish before the caller goes on.
+// and may be writing a file, is let finish before the caller goes on. A work
+// that does not finish ends the process rather than hang it: the caller's
+// data must outlive the work, and a file is put in place only once whole.
 void finishAfterLoop(QFutureWatcher<void>& watcher)
 {
-    if (!watcher.isFinished())
-        watcher.waitForFinished();
+    const QFuture<void> work = watcher.future();
+    const QDeadlineTimer deadline(kLongestWorkAtExitMs);
+    while (!work.isFinished()) {
+        if (deadline.hasExpired()) {
+            vn_logError(QStringLiteral("Eine Arbeit im Hintergrund endet nicht; das Programm wird ohne sie beendet"));
+            std::_Exit(EXIT_FAILURE);
+        }
+        QThread::msleep(10);
+    }
 }
 
 // How a work runs beside the window's loop: it begins, it tells when it has
