@@ -56,10 +56,13 @@ public:
         return true;
     }
 
-    static bool copy(const Steuer& steuer, QList<CaseFileFormat::TableRows>* tables)
+    static bool copy(const Steuer& steuer, CaseFileFormat::TableWriter* write)
     {
         const FabuGlobal* logbook = keptBy(&steuer);
-        return !logbook || !logbook->m_db || logbook->m_db->copyRows(tables);
+        if (!logbook || !logbook->m_db)
+            return true;
+        *write = logbook->m_db->snapshot();
+        return bool(*write);
     }
 };
 

@@ -101,10 +101,13 @@ public:
         return true;
     }
 
-    static bool copy(const Steuer& steuer, QList<CaseFileFormat::TableRows>* tables)
+    static bool copy(const Steuer& steuer, CaseFileFormat::TableWriter* write)
     {
         const KontoGlobal* accounts = keptBy(&steuer);
-        return !accounts || !accounts->m_db || accounts->m_db->copyRows(tables);
+        if (!accounts || !accounts->m_db)
+            return true;
+        *write = accounts->m_db->snapshot();
+        return bool(*write);
     }
 };
 

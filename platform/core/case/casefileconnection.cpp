@@ -76,6 +76,13 @@ CaseFileConnection::CaseFileConnection(const QString& path, Mode mode) : m_statu
         guardReading(path);
 }
 
+CaseFileConnection::CaseFileConnection(unsigned char* pages, qint64 size) : m_status(CaseFileMissing)
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+        && sqlite3_deserialize(m_db, "main", pages, size, size, SQLITE_DESERIALIZE_READONLY) == SQLITE_OK)
+        m_status = CaseFileOk;
+}
+
 CaseFileConnection::~CaseFileConnection()
 {
     sqlite3_close_v2(m_db);

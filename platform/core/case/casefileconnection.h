@@ -26,6 +26,10 @@ public:
     enum Mode { ReadOnly, ReadWrite };
 
     CaseFileConnection(const QString& path, Mode mode);
+    // A read-only connection to a database held in memory as its pages
+    // (sqlite3_serialize), which must outlive the connection: the program's
+    // own, so it is read without the guards of a file from outside.
+    CaseFileConnection(unsigned char* pages, qint64 size);
     ~CaseFileConnection();
     CaseFileConnection(const CaseFileConnection&) = delete;
     CaseFileConnection& operator=(const CaseFileConnection&) = delete;

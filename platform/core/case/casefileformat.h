@@ -264,12 +264,10 @@ private:
     CaseFileStatement m_insert;
     QList<bool> m_integerColumns;
 };
-// The rows of an accounts table as a save copies them, to write them later.
-struct TableRows
-{
-    const char* name;
-    QList<TableRow> rows;
-};
+// What a save took of a library's tables: writes their rows into the new
+// file's tables, on whichever thread writes the file; false when one does
+// not fit.
+using TableWriter = std::function<bool(CaseFileConnection& db)>;
 
 // The rows of a record table (CaseRecordTables::names()), in the order of
 // their ids. Writing fails for content over kMaxTextBytes; reading fails for

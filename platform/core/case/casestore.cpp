@@ -357,7 +357,8 @@ struct CaseSnapshot
     CaseFileFormat::TextRows editing;
     CaseFileFormat::TextRows takeover;
     CaseFileFormat::TextRows valueStatus;
-    QList<CaseFileFormat::TableRows> hookTables;
+    // The libraries' tables, written where the file is written.
+    std::vector<CaseFileFormat::TableWriter> hookTables;
     // The case's change stamp when it was copied.
     quint64 changeStamp = 0;
 };
@@ -386,20 +387,18 @@ bool takeSnapshot(const Steuer& steuer, CaseSnapshot* copy)
     });
     return copyRecordTables(steuer, &copy->records, &copy->addRows)
         && std::all_of(tableHooks().begin(), tableHooks().end(), [&](const CaseStore::TableHook& hook) {
-               return !hook.copy || hook.copy(steuer, &copy->hookTables);
+               CaseFileFormat::TableWriter write;
+               if (hook.copy && !hook.copy(steuer, &write))
+                   return false;
+               if (write)
+                   copy->hookTables.push_back(std::move(write));
+               return true;
            });
 }
 
-bool writeTableRows(CaseFileConnection& db, const QList<CaseFileFormat::TableRows>& tables)
+bool writeTableRows(CaseFileConnection& db, const std::vector<CaseFileFormat::TableWriter>& tables)
 {
-    for (const CaseFileFormat::TableRows& table : tables) {
-        CaseFileFormat::TableRowWriter writer(db, table.name);
-        for (const CaseFileFormat::TableRow& row : table.rows) {
-            if (!writer.write(row))
-                return false;
-        }
-    }
-    return true;
+    return std::all_of(tables.begin(), tables.end(), [&db](const CaseFileFormat::TableWriter& write) { return write(db); });
 }
 
 // Writes the copy of the case in one transaction.

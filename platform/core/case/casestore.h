@@ -107,13 +107,15 @@ public:
     // What a library keeps of a case in tables of its own in the case file
     // (the accounts database, casefileformat.h). read runs inside every
     // load, after the record hooks, with the file still open (it may lack
-    // the tables); false makes the file damaged. copy takes the rows of its
-    // tables for every save, on the case's thread, and the save writes them
-    // inside its transaction; false fails the save.
+    // the tables); false makes the file damaged. copy runs for every save on
+    // the case's thread and gives the save the rows of its tables as a
+    // writer (none: nothing to write), which holds a snapshot of them, never
+    // the case (CaseWorkingCopy::snapshot); the save runs it inside its
+    // transaction where it writes the file. False from either fails the save.
     struct TableHook
     {
         std::function<bool(CaseFileConnection& file, Steuer& steuer)> read;
-        std::function<bool(const Steuer& steuer, QList<CaseFileFormat::TableRows>* tables)> copy;
+        std::function<bool(const Steuer& steuer, CaseFileFormat::TableWriter* write)> copy;
     };
     static void addTableHook(const TableHook& hook);
 };

@@ -1,12 +1,19 @@
 #include "core/case/caseworkingcopy.h"
 
 #include "base/log/vnlog.h"
+#include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -171,24 +178,29 @@ bool CaseWorkingCopy::replaceRowsFrom(const CaseWorkingCopy& source)
     return transaction.commit();
 }
 
-bool CaseWorkingCopy::copyRows(QList<CaseFileFormat::TableRows>* tables) const
+CaseFileFormat::TableWriter CaseWorkingCopy::snapshot() const
 {
-    for (const CaseFileFormat::TableStatement& table : m_tables) {
-        QSqlQuery rows = query();
-        rows.setForwardOnly(true);
-        if (!rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table.name))))
-            return false;
-        const int columns = rows.record().count();
-        CaseFileFormat::TableRows copy{table.name, {}};
-        while (rows.next()) {
-            CaseFileFormat::TableRow row(columns);
-            for (int i = 0; i < columns; ++i)
-                row[i] = rows.value(i);
-            copy.rows.append(row);
-        }
-        tables->append(copy);
+    const QVariant handle = database().driver()->handle();
+    if (!m_valid || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(*static_cast<sqlite3* const*>(handle.constData()), "main", &size, 0);
+    if (!bytes) {
+        vn_logError(QStringLiteral("Datenbank %1: kein Abzug für das Speichern").arg(m_name));
+        return {};
     }
-    return true;
+    const std::shared_ptr<unsigned char> pages(bytes, sqlite3_free);
+    const QList<CaseFileFormat::TableStatement> tables = m_tables;
+    return [pages, size, tables](CaseFileConnection& db) {
+        CaseFileConnection copy(pages.get(), size);
+        return copy.status() == CaseFileOk
+            && std::all_of(tables.begin(), tables.end(), [&](const CaseFileFormat::TableStatement& table) {
+                   CaseFileFormat::TableRowWriter writer(db, table.name);
+                   return CaseFileFormat::readTableRows(copy, table.name, [&writer](const CaseFileFormat::TableRow& row) {
+                       return writer.write(row);
+                   });
+               });
+    };
 }
 
 qint64 CaseWorkingCopy::sizeBytes() const

@@ -17,8 +17,8 @@ class CaseFileConnection;
 // A library's tables of a case (casefileformat.h: the accounts database,
 // the logbook database) as a private working copy in memory while the case
 // is open: filled from the case file inside every load, written back inside
-// every save (CaseStore::addTableHook, as a copy of its rows). Every column is an INTEGER or a
-// TEXT and never NULL.
+// every save (CaseStore::addTableHook, from a snapshot of its pages). Every
+// column is an INTEGER or a TEXT and never NULL.
 class CaseWorkingCopy
 {
 public:
@@ -52,9 +52,11 @@ public:
     // Replaces the rows with those of the case file's tables; false when a
     // table cannot be read (the file is damaged then).
     bool readFrom(CaseFileConnection& file);
-    // Every row of every table, for a save to write into the case file's
-    // (new, empty) tables.
-    bool copyRows(QList<CaseFileFormat::TableRows>* tables) const;
+    // Every row of every table as it is now, for a save: one copy of the
+    // database's pages, taken without reading a row; the writer puts the
+    // rows into the case file's (new, empty) tables on any thread, while the
+    // copy goes on changing. Empty when the pages cannot be copied.
+    CaseFileFormat::TableWriter snapshot() const;
     // Replaces the rows with those of another copy of the same tables (the
     // same library's database of another case), in one transaction; false
     // (the rows as they were) when that failed.

@@ -2,13 +2,19 @@
 
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/sks0001.h"
+#include "accounts/konten/kontodb.h"
+#include "accounts/konten/kontoglobal.h"
 #include "casefilefixture.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/params/hortelparameter.h"
+#include "core/project/programmode.h"
+#include "logbook/fabudb.h"
+#include "logbook/fabuglobal.h"
 #include "services/finance/overview/tolmbankingplugin.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -63,6 +69,59 @@ QStringList idsOf(const QList<KVO::Booking>& list)
 Steuer* activeCase()
 {
     return GetSteuerPtr(ProjektIndex::activeIndex());
+}
+
+KontoDB* bookkeeping()
+{
+    return GetKontoGlobalExternal(ProjektIndex::activeIndex(), true)->bookkeeping();
+}
+
+FabuDB* logbook()
+{
+    FabuGlobal* logbook = GetFabuGlobalExternal(ProjektIndex::activeIndex().slot());
+    return logbook ? logbook->database() : nullptr;
+}
+
+// A booking of the bookkeeping with its two lines, in one transaction.
+bool addJournalBooking(int number)
+{
+    KontoDB* db = bookkeeping();
+    CaseWorkingCopy::Transaction transaction(*db);
+    QSqlQuery query = db->query();
+    const QVariantList line{number, 1200, 4930, 0, 1190, 0, QStringLiteral("Papier")};
+    return db->exec(query, QStringLiteral("INSERT INTO eurVerbucht VALUES (?, '2017-03-01', '2017-03-01', 'RE-1', "
+                                          "'Papier', 0, 0, 0, '', 0, '2017-03-02T10:00:00')"),
+                    {number})
+        && db->exec(query, QStringLiteral("INSERT INTO eurVerbuchtBuchungszeilen VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QVariantList{2 * number} + line)
+        && db->exec(query, QStringLiteral("INSERT INTO eurVerbuchtBuchungszeilen VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QVariantList{2 * number + 1} + line)
+        && transaction.commit();
+}
+
+bool addTrip(int number)
+{
+    FabuDB* db = logbook();
+    CaseWorkingCopy::Transaction transaction(*db);
+    QSqlQuery query = db->query();
+    return db->exec(query, QStringLiteral("INSERT INTO fabuFahrten VALUES(?, 1, 1, 0, 'Leipzig', 'Halle', '', '', '', "
+                                          "'2017-03-01', '', 1000, '2017-03-01', '', 1570, '2017-03-01', 0, '2017-03-01')"),
+                    {number})
+        && transaction.commit();
+}
+
+// The rows of the libraries' tables the case holds (none without them).
+QString libraryRows()
+{
+    QStringList counts;
+    KontoGlobal* accounts = GetKontoGlobalExternal(ProjektIndex::activeIndex(), false);
+    if (accounts && accounts->hasDatabase()) {
+        for (const char* table : {"eurVerbucht", "eurVerbuchtBuchungszeilen"})
+            counts << accounts->GetDBConnectKonto_Ptr()->value(QStringLiteral("SELECT count(*) FROM ") + table).toString();
+    }
+    if (FabuDB* trips = logbook())
+        counts << trips->value(QStringLiteral("SELECT count(*) FROM fabuFahrten")).toString();
+    return counts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -238,15 +297,18 @@ private slots:
         QCOMPARE(m_plugin->countBookings(), 3);
     }
 
-    // The save writes the bookings as they were when it began, while the
-    // case goes on changing before its rows are made: the change is not in
-    // the file and stays unsaved; the next save takes it.
+    // The save writes the bookings, the bookkeeping and the logbook as they
+    // were when it began, while the case goes on changing before their rows
+    // are made: the change is not in the file, whole or half, and stays
+    // unsaved; the next save takes it.
     void aChangeDuringTheWriteStaysUnsaved_data()
     {
         QTest::addColumn<int>("change");
         QTest::newRow("a booking delivered") << 0;
         QTest::newRow("a booking used in a form") << 1;
         QTest::newRow("the account choice") << 2;
+        QTest::newRow("a booking of the bookkeeping with its lines") << 3;
+        QTest::newRow("a trip of the logbook") << 4;
     }
     void aChangeDuringTheWriteStaysUnsaved()
     {
@@ -257,8 +319,15 @@ private slots:
         qint32 a = 0, b = 0, c = 0;
         QVERIFY(m_plugin->setBookings(threeBookings, Source, a, b, c));
         QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
+        if (change == 3)
+            QVERIFY(addJournalBooking(1));
+        if (change == 4) {
+            activeCase()->setProgramMode(activeCase()->programMode() | quint32(PROGRAM_MODE::FAHRTENBUCH));
+            QVERIFY(addTrip(1));
+        }
         const QList<KVO::Booking> before = m_plugin->getBookings(true);
         const QString choiceBefore = m_plugin->getVisibleBookingAccounts().toJSON();
+        const QString rowsBefore = libraryRows();
 
         bool changed = false;
         const CaseFileResult saved = CaseStore::saveCase(
@@ -270,9 +339,13 @@ private slots:
                 else if (change == 1)
                     changed = m_plugin->assignBookings({threeBookings.at(0)}, QStringLiteral("N_[M]\\N0001_"),
                                                        QStringLiteral("n1_Arbeitsmittel"));
-                else
+                else if (change == 2)
                     changed = m_plugin->setVisibleBookingAccounts(
                         accounts({QStringLiteral("giro"), QStringLiteral("spar")}));
+                else if (change == 3)
+                    changed = addJournalBooking(2);
+                else
+                    changed = addTrip(2);
                 return write();
             });
         QVERIFY(changed);
@@ -280,16 +353,19 @@ private slots:
         QVERIFY(activeCase()->SichernNoetig() != 0);
         const QList<KVO::Booking> after = m_plugin->getBookings(true);
         const QString choiceAfter = m_plugin->getVisibleBookingAccounts().toJSON();
-        QVERIFY(after != before || choiceAfter != choiceBefore);
+        const QString rowsAfter = libraryRows();
+        QVERIFY(after != before || choiceAfter != choiceBefore || rowsAfter != rowsBefore);
         QCOMPARE(vn_sichernDB(next, ProjektIndex::activeIndex()), int(CaseFileOk));
         QCOMPARE(activeCase()->SichernNoetig(), 0);
 
         QCOMPARE(vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(m_plugin->getBookings(true), before);
         QCOMPARE(m_plugin->getVisibleBookingAccounts().toJSON(), choiceBefore);
+        QCOMPARE(libraryRows(), rowsBefore);
         QCOMPARE(vn_ladenDB(next, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
         QCOMPARE(m_plugin->getBookings(true), after);
         QCOMPARE(m_plugin->getVisibleBookingAccounts().toJSON(), choiceAfter);
+        QCOMPARE(libraryRows(), rowsAfter);
     }
 
     // A case with more bookings than one reader takes: they come in whole,
