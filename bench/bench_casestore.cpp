@@ -3,8 +3,8 @@
 // holds an opened case. Each measurement is a process of its own (this
 // program with --one), the store's and raw SQLite's in turn; a process times
 // five runs of its operation and keeps the shortest, and memory of its
-// first. The figures are the medians over the processes, with the median
-// ratio store/raw of each pair.
+// first. The figures are the medians over the processes, with the median,
+// least and most ratio store/raw of the pairs.
 //
 //   bench_casestore [values ...] [--runs N]    default: 20000 200000, 5 runs
 //   bench_casestore --one store|raw save|open <values> <file>
@@ -316,13 +316,16 @@ void printRow(QTextStream& out, const QString& name, const QVector<double>& stor
     QVector<double> ratios;
     for (int i = 0; i < store.size(); ++i)
         ratios.append(raw.at(i) > 0 ? store.at(i) / raw.at(i) : 0);
-    out << QStringLiteral("  %1 %2 %3 %4 %5 %6x\n")
+    const auto [least, most] = std::minmax_element(ratios.constBegin(), ratios.constEnd());
+    out << QStringLiteral("  %1 %2 %3 %4 %5 %6x  (%7x to %8x)\n")
                .arg(name, -22)
                .arg(median(store), 10, 'f', 1)
                .arg(unit, -4)
                .arg(median(raw), 10, 'f', 1)
                .arg(unit, -4)
-               .arg(median(ratios), 6, 'f', 2);
+               .arg(median(ratios), 6, 'f', 2)
+               .arg(ratios.isEmpty() ? 0 : *least, 0, 'f', 2)
+               .arg(ratios.isEmpty() ? 0 : *most, 0, 'f', 2);
     out.flush();
 }
 
@@ -348,7 +351,7 @@ void comparePaired(int count, int runs, const QString& folder)
             held[side].append(opened.heldKiB / 1024.0);
         }
     }
-    out << QStringLiteral("%1 values, %2 paired runs, medians:   store        raw SQLite     store/raw\n")
+    out << QStringLiteral("%1 values, %2 paired runs, medians:   store        raw SQLite     store/raw (pairs' least to most)\n")
                .arg(count)
                .arg(runs);
     printRow(out, QStringLiteral("save, wall"), saveMs[0], saveMs[1], QStringLiteral("ms"));
