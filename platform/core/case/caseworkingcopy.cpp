@@ -11,7 +11,6 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <memory>
@@ -31,59 +30,6 @@ QString insertStatement(const QString& table, int columns)
         marks.append(QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
 }
-
-// A database's pages in memory of their own, mapped whole at once: taken
-// page by page, a copy of tens of megabytes costs a page fault for every
-// four kilobytes, on the thread that takes it.
-class PageBuffer
-{
-public:
-    explicit PageBuffer(qint64 size) : m_size(size)
-    {
-        void* at = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE,
-                                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
-                            : MAP_FAILED;
-        m_data = at == MAP_FAILED ? nullptr : static_cast<unsigned char*>(at);
-    }
-    ~PageBuffer()
-    {
-        if (m_data)
-            ::munmap(m_data, size_t(m_size));
-    }
-    PageBuffer(const PageBuffer&) = delete;
-    PageBuffer& operator=(const PageBuffer&) = delete;
-
-    unsigned char* data() const { return m_data; }
-    // The bytes of the copied database.
-    qint64 size() const { return m_used; }
-
-    // The source's pages, all of them in one step of SQLite's backup into
-    // a database in this memory; false when they do not fit.
-    bool copyFrom(sqlite3* source)
-    {
-        if (!m_data)
-            return false;
-        sqlite3* target = nullptr;
-        bool copied = sqlite3_open_v2(":memory:", &target, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-            && sqlite3_deserialize(target, "main", m_data, 0, m_size, 0) == SQLITE_OK;
-        if (copied) {
-            sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
-            copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-            copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
-        }
-        // The database in the memory holds the copy, of this size.
-        sqlite3_int64 used = 0;
-        copied = copied && sqlite3_serialize(target, "main", &used, SQLITE_SERIALIZE_NOCOPY) == m_data;
-        sqlite3_close(target);
-        m_used = copied ? used : 0;
-        return copied;
-    }
-
-private:
-    unsigned char* m_data = nullptr;
-    qint64 m_size;
-    qint64 m_used = 0;
-};
 
 } // namespace
 
@@ -237,14 +183,16 @@ CaseFileFormat::TableWriter CaseWorkingCopy::snapshot() const
     const QVariant handle = database().driver()->handle();
     if (!m_valid || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return {};
-    const auto pages = std::make_shared<PageBuffer>(sizeBytes());
-    if (!pages->copyFrom(*static_cast<sqlite3* const*>(handle.constData()))) {
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(*static_cast<sqlite3* const*>(handle.constData()), "main", &size, 0);
+    if (!bytes) {
         vn_logError(QStringLiteral("Datenbank %1: kein Abzug für das Speichern").arg(m_name));
         return {};
     }
+    const std::shared_ptr<unsigned char> pages(bytes, sqlite3_free);
     const QList<CaseFileFormat::TableStatement> tables = m_tables;
-    return [pages, tables](CaseFileConnection& db) {
-        CaseFileConnection copy(pages->data(), pages->size());
+    return [pages, size, tables](CaseFileConnection& db) {
+        CaseFileConnection copy(pages.get(), size);
         return copy.status() == CaseFileOk
             && std::all_of(tables.begin(), tables.end(), [&](const CaseFileFormat::TableStatement& table) {
                    CaseFileFormat::TableRowWriter writer(db, table.name);
