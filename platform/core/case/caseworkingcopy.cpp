@@ -183,8 +183,15 @@ CaseFileFormat::TableWriter CaseWorkingCopy::snapshot() const
     const QVariant handle = database().driver()->handle();
     if (!m_valid || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return {};
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    // The pages hold what a transaction still open (a dialog waiting inside
+    // it) has written so far: half of it would go into the file.
+    if (!sqlite3_get_autocommit(db)) {
+        vn_logError(QStringLiteral("Datenbank %1: beim Speichern mitten in einer Änderung").arg(m_name));
+        return {};
+    }
     sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(*static_cast<sqlite3* const*>(handle.constData()), "main", &size, 0);
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
     if (!bytes) {
         vn_logError(QStringLiteral("Datenbank %1: kein Abzug für das Speichern").arg(m_name));
         return {};

@@ -55,7 +55,8 @@ public:
     // Every row of every table as it is now, for a save: one copy of the
     // database's pages, taken without reading a row; the writer puts the
     // rows into the case file's (new, empty) tables on any thread, while the
-    // copy goes on changing. Empty when the pages cannot be copied.
+    // copy goes on changing. Empty when the pages cannot be copied or a
+    // transaction is open.
     CaseFileFormat::TableWriter snapshot() const;
     // Replaces the rows with those of another copy of the same tables (the
     // same library's database of another case), in one transaction; false

@@ -1,5 +1,6 @@
 #include "fenutest.h"
 
+#include "casefilefixture.h"
 #include "casefixture.h"
 
 #include "accounts/booking/sks0001.h"
@@ -457,6 +458,33 @@ private slots:
             QCOMPARE(rows(it.key()), it.value());
         QCOMPARE(accounts()->getKontenplanName(), QStringLiteral("EKR03"));
         QCOMPARE(Journal(*accounts()).buchungen().size(), 3);
+    }
+
+    // A save while a change of the bookkeeping is under way (its transaction
+    // open, as behind a dialog) fails rather than write half of it, and
+    // leaves the file as it was; once the change is whole the save takes it.
+    void aSaveInsideAChangeWritesNoHalfOfIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("halb.eur2018"));
+        CaseFixture fixture;
+        fixture.steuer()->setTaxYear(2017);
+        KontoDB* db = accounts()->bookkeeping();
+        QCOMPARE(CaseStore::save(path, ProjektIndex::defaultIndex()), 0);
+        const QByteArray saved = CaseFileFixture::contentsOf(path);
+        {
+            CaseWorkingCopy::Transaction change(*db);
+            QSqlQuery query = db->query();
+            QVERIFY(db->exec(query, QStringLiteral("INSERT INTO eurKunde VALUES (1, 'Kunde', 'Weg 1', '04109', 'Leipzig', "
+                                                   "'DE', '', '')")));
+            QCOMPARE(CaseStore::save(path, ProjektIndex::defaultIndex()), int(CaseFileWriteFailed));
+            QCOMPARE(CaseFileFixture::contentsOf(path), saved);
+            QVERIFY(change.commit());
+        }
+        QCOMPARE(CaseStore::save(path, ProjektIndex::defaultIndex()), 0);
+        DeleteSteuerPtr(ProjektIndex::defaultIndex());
+        QCOMPARE(CaseStore::load(path, ProjektIndex::defaultIndex(), 0, nullptr, 0), 0);
+        QCOMPARE(rows(QStringLiteral("eurKunde")), 1);
     }
 
     // The customers for form letters: what our CSV reader reads back, in
