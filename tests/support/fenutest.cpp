@@ -197,4 +197,10 @@ bool rowOfPart(int row)
     return row % n == k - 1;
 }
 
+bool rowOfPartInRuns(int row, int rows)
+{
+    const auto [k, n] = partOfRun();
+    return qint64(row) * n / qMax(rows, 1) == k - 1;
+}
+
 } // namespace FenuTest

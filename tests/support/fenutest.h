@@ -48,6 +48,10 @@ QStringList argumentsOfPart(const QObject& test, int argc, char** argv);
 // part's: every n-th row for part k of FENU_TEST_PART="k/n", every row
 // without it.
 bool rowOfPart(int row);
+// Like rowOfPart for a table of rows rows, cut into n runs one after
+// another instead: part k takes the k-th run, so that neighbouring rows
+// that share a costly set-up (a window per mode) stay in one part.
+bool rowOfPartInRuns(int row, int rows);
 
 } // namespace FenuTest
 

@@ -49,6 +49,19 @@ bool continuesWith(const Input& input, int from, const char* marker)
     return true;
 }
 
+// Where the ASCII marker next begins at or after from; -1 for nowhere. The
+// library's search, not a loop over every sign: the text between markup
+// is most of a document.
+inline int nextAt(const QByteArray& bytes, const char* marker, int from)
+{
+    return bytes.indexOf(marker, from);
+}
+
+inline int nextAt(const QString& text, const char* marker, int from)
+{
+    return text.indexOf(QLatin1String(marker), from);
+}
+
 // Whether no start tag of the text holds more than kMaxAttributes signs "="
 // outside its quoted values, in one linear pass that skips comments, CDATA
 // and instructions. Bytes of UTF-16 count the same signs, with comments read
@@ -60,13 +73,14 @@ bool attributesFit(const Input& input)
     const int size = input.size();
     int i = 0;
     const auto skipPast = [&](const char* end) {
-        while (i < size && !continuesWith(input, i, end))
-            ++i;
-        i += int(qstrlen(end));
+        const int at = nextAt(input, end, i);
+        i = (at < 0 ? size : at) + int(qstrlen(end));
     };
     while (i < size) {
-        if (codeAt(input, i++) != '<')
-            continue;
+        const int tag = nextAt(input, "<", i);
+        if (tag < 0)
+            break;
+        i = tag + 1;
         if (continuesWith(input, i, "!--")) {
             skipPast("-->");
         } else if (continuesWith(input, i, "![CDATA[")) {

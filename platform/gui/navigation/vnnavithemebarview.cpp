@@ -37,10 +37,12 @@ void vnNaviThemeBarView::topicsChanged()
         m_buttons->removeButton(button);
         delete button;
     }
+    // From the last: taking the shown list away would show the next one,
+    // which lays out all its entries only to be taken away in turn.
     while (m_forms->count() > 0) {
-        QWidget* first = m_forms->widget(0);
-        m_forms->removeWidget(first);
-        delete first;
+        QWidget* last = m_forms->widget(m_forms->count() - 1);
+        m_forms->removeWidget(last);
+        delete last;
     }
     vnNaviFilterModel* nodes = shownNodes();
     for (int row = 0; row < nodes->rowCount(); ++row) {

@@ -24,10 +24,11 @@ vnNaviToolBoxView::vnNaviToolBoxView(QWidget* parent, vnNaviNodeFilter filter)
 void vnNaviToolBoxView::topicsChanged()
 {
     m_filling = true;
+    // From the last: taking the shown list away would show the next one.
     while (m_toolBox->count() > 0) {
-        QWidget* first = m_toolBox->widget(0);
-        m_toolBox->removeItem(0);
-        delete first;
+        QWidget* last = m_toolBox->widget(m_toolBox->count() - 1);
+        m_toolBox->removeItem(m_toolBox->count() - 1);
+        delete last;
     }
     vnNaviFilterModel* nodes = shownNodes();
     for (int row = 0; row < nodes->rowCount(); ++row) {

@@ -77,9 +77,11 @@ void vnRibbonToolbarView::followStartPage(int index)
 void vnRibbonToolbarView::rebuildTabs()
 {
     const int shown = qMax(0, currentTab());
+    // From the last: taking the shown tab or page away would show the
+    // next one, laid out only to be taken away in turn.
     while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
-    while (QWidget* page = m_pages->widget(0)) {
+        m_tabs->removeTab(m_tabs->count() - 1);
+    while (QWidget* page = m_pages->widget(m_pages->count() - 1)) {
         m_pages->removeWidget(page);
         page->deleteLater();
     }

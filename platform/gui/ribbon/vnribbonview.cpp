@@ -35,9 +35,10 @@ void vnRibbonView::showTab(int index)
 void vnRibbonView::rebuildTabs()
 {
     const int shown = qMax(0, m_tabs->currentIndex());
+    // From the last: taking the shown page away would show the next one.
     while (m_tabs->count() > 0) {
-        QWidget* page = m_tabs->widget(0);
-        m_tabs->removeTab(0);
+        QWidget* page = m_tabs->widget(m_tabs->count() - 1);
+        m_tabs->removeTab(m_tabs->count() - 1);
         page->deleteLater();
     }
     vnCommands* commands = vnCommands::getInstance();

@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QVector>
 
 #include <functional>
 #include <map>
@@ -270,8 +271,15 @@ private slots:
         int marked = 0;
         for (const vnCommandDef& command : vnCommandDefinition::instance().commands())
             marked += command.endsCase != vnCommandDef::KeepsCase;
-        // Mode by mode, so that a part's rows of a mode share its window.
-        int row = 0;
+        // Mode by mode, and a part takes a run of them, so that its rows of
+        // a mode share one window.
+        struct Row
+        {
+            const vnCommandDef* command;
+            const ModeFacts* facts;
+            bool typed;
+        };
+        QVector<Row> rows;
         for (const ModeFacts* facts = ModeFactsTable::begin(); facts != ModeFactsTable::end(); ++facts) {
             for (const vnCommandDef& command : vnCommandDefinition::instance().commands()) {
                 if (command.endsCase == vnCommandDef::KeepsCase || (command.modes & quint32(facts->mode)) == 0
@@ -284,13 +292,16 @@ private slots:
                                                 : PROGRAM_MODE::KEIN_MODUS;
                 if (target != PROGRAM_MODE::KEIN_MODUS && (target == facts->mode || !KVO::Project::isModiAvailible(target)))
                     continue;
-                for (bool typed : {true, false}) {
-                    if (!FenuTest::rowOfPart(row++))
-                        continue;
-                    QTest::addRow("%s, %s, %s", qPrintable(command.key), facts->shortName, typed ? "typed" : "stored")
-                        << command.key << quint32(facts->mode) << typed;
-                }
+                for (bool typed : {true, false})
+                    rows.append({&command, facts, typed});
             }
+        }
+        for (int row = 0; row < rows.size(); ++row) {
+            const Row& entry = rows.at(row);
+            if (FenuTest::rowOfPartInRuns(row, rows.size()))
+                QTest::addRow("%s, %s, %s", qPrintable(entry.command->key), entry.facts->shortName,
+                              entry.typed ? "typed" : "stored")
+                    << entry.command->key << quint32(entry.facts->mode) << entry.typed;
         }
         QVERIFY(marked > 20);
         ModeFixture::cleanUp();

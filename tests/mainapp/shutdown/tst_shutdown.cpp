@@ -19,6 +19,7 @@
 #include "core/options/vnoptionsglobal.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
+#include "gui/application/workinprogress.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/viewer/viewcontrollerbase.h"
 #include "gui/navigation/vnnaviview.h"
@@ -347,7 +348,9 @@ private slots:
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             auto* window = qobject_cast<vnFhoMainWindow*>(vnCommonApplication::commonMainWidget());
-            if (!window || window->getFName().isEmpty())
+            // While the case is still being installed the window refuses
+            // its close.
+            if (!window || window->getFName().isEmpty() || WorkInProgress::running())
                 return;
             watch.stop();
             // Whatever the start queued runs first.
@@ -360,11 +363,14 @@ private slots:
                 Qt::QueuedConnection);
         });
         watch.start(0);
-        QTimer::singleShot(10000, this, [] {
+        bool stuck = false;
+        QTimer::singleShot(10000, this, [&stuck] {
+            stuck = true;
             if (QWidget* window = vnCommonApplication::commonMainWidget())
                 window->close();
         });
         QCOMPARE(static_cast<TestApplication*>(qApp)->main(), 0);
+        QVERIFY(!stuck);
         QCOMPARE(opened, startCaseFile());
     }
 
