@@ -322,11 +322,15 @@ private slots:
             many.append(booking(QStringLiteral("b%1").arg(i), i % 2 ? QStringLiteral("giro") : QStringLiteral("spar"),
                                 QStringLiteral("%1.00").arg(i), QDate(2017, 1, 1).addDays((i * 7) % 365)));
             many.last().setTime(QTime(0, 0).addSecs(i));
+            // Texts the load shares between bookings, in runs and alternating.
+            many.last().setPerson(QStringLiteral("Zahler %1").arg(i / 3 % 4));
+            many.last().setCategory(QStringLiteral("20802%1").arg(i % 2), QStringLiteral("Kategorie %1").arg(i % 3));
         }
         qint32 a = 0, b = 0, c = 0;
         QVERIFY(m_plugin->setBookings(many, Source, a, b, c));
         QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
-        const QStringList all = idsOf(m_plugin->getBookings(true));
+        const QList<KVO::Booking> saved = m_plugin->getBookings(true);
+        const QStringList all = idsOf(saved);
         const QStringList chosen = idsOf(m_plugin->getBookings(false));
         QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
         if (oldestFirstInFile)
@@ -352,6 +356,7 @@ private slots:
         }
         QCOMPARE(loaded, int(CaseFileOk));
         QCOMPARE(idsOf(m_plugin->getBookings(true)), all);
+        QVERIFY(m_plugin->getBookings(true) == saved);
         QCOMPARE(idsOf(m_plugin->getBookings(false)), chosen);
         QCOMPARE(m_plugin->countUnassignedBookings(), chosen.size());
         if (preload) {
