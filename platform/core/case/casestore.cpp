@@ -319,6 +319,9 @@ CaseFileRead readRows(const QString& path)
     });
     CaseFileRead read;
     read.status = readCase(path, &read);
+    // The records' work on the rows may take every core.
+    if (read.status == CaseFileOk && !CasePreloader::awaitRelease())
+        read.status = CaseFileDamaged;  // dropped: no one takes the read
     if (read.status == CaseFileOk && !prepareRecords(read.steuer.get()))
         read.status = CaseFileDamaged;
     const FileChecks checked = checks.get();

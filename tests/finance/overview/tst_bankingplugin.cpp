@@ -302,16 +302,19 @@ private slots:
         QTest::addColumn<bool>("preload");
         QTest::addColumn<bool>("oldestFirstInFile");
         QTest::addColumn<int>("damagedRow");
-        QTest::newRow("read ahead") << true << false << -1;
-        QTest::newRow("read at the load, file oldest first") << false << true << -1;
-        QTest::newRow("read ahead, first piece damaged") << true << false << 2;
-        QTest::newRow("read at the load, last piece damaged") << false << false << 12000;
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("read ahead") << true << false << -1 << false;
+        QTest::newRow("read at the load, file oldest first") << false << true << -1 << false;
+        QTest::newRow("read ahead, first piece damaged") << true << false << 2 << false;
+        QTest::newRow("read at the load, last piece damaged") << false << false << 12000 << false;
+        QTest::newRow("read ahead narrow, widened by the load") << true << false << -1 << true;
     }
     void manyBookingsLoadWholeOrNotAtAll()
     {
         QFETCH(bool, preload);
         QFETCH(bool, oldestFirstInFile);
         QFETCH(int, damagedRow);
+        QFETCH(bool, narrow);
         const int count = 12003;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("bank.case"));
@@ -345,7 +348,7 @@ private slots:
         // A save while the file is read ahead saves the open case, whole.
         const QString other = dir.filePath(QStringLiteral("other.case"));
         if (preload) {
-            CaseStore::preload(file);
+            CaseStore::preload(file, narrow ? CasePreloader::Begin::NowNarrow : CasePreloader::Begin::Now);
             QCOMPARE(vn_sichernDB(other, ProjektIndex::activeIndex()), int(CaseFileOk));
         }
         const int loaded = vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0);
