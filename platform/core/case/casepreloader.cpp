@@ -209,10 +209,12 @@ bool CasePreloader::isReading()
     return started && started->read.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-bool CasePreloader::awaitRelease()
+std::function<bool()> CasePreloader::releaseAwaiter()
 {
-    const std::shared_ptr<ReadGate>& gate = widthGate();
-    return !gate || gate->pass();
+    const std::shared_ptr<ReadGate> gate = widthGate();
+    if (!gate)
+        return [] { return true; };
+    return [gate] { return gate->pass(); };
 }
 
 CaseFileRead CasePreloader::read(const Reader& reader, const QString& path)

@@ -42,7 +42,7 @@ public:
     // named at start would compete with the making of the first window for
     // the cores, the memory and the disk), or at once but narrow: what the
     // reader would spread over every core waits for the release
-    // (awaitRelease).
+    // (releaseAwaiter).
     enum class Begin { Now, WhenReleased, NowNarrow };
 
     // Starts reading the file; a read of the same file, unchanged since, is
@@ -69,11 +69,12 @@ public:
     // none was started). It keeps its own handle on the read, which stays
     // for the take. A reader that throws ends the read too.
     static std::function<bool(std::chrono::milliseconds)> waitForRead();
-    // Asked by a reader before it spreads its work over every core: waits
-    // for the release when the read began narrow (NowNarrow), and is true
-    // at once for any other read. False when the read is no
-    // longer wanted: the reader ends without going on.
-    static bool awaitRelease();
+    // Asked on a reader's thread before it spreads its work over every core
+    // or over threads of its own: a wait, to be run on any thread, for the
+    // release when the read began narrow (NowNarrow), true at once for any
+    // other read. False when the read is no longer wanted: the work ends
+    // without going on.
+    static std::function<bool()> releaseAwaiter();
     // Runs the reader; what it throws becomes the read's status (out of
     // memory, or damaged for anything else), logged.
     static CaseFileRead read(const Reader& reader, const QString& path);

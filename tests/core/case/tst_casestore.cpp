@@ -482,7 +482,7 @@ private slots:
         std::atomic<int> wide{-1};
         CasePreloader::start(path, [&](const QString& file) {
             begun.set_value();
-            wide = CasePreloader::awaitRelease() ? 1 : 0;
+            wide = CasePreloader::releaseAwaiter()() ? 1 : 0;
             CaseFileRead read;
             read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
             read.stamp = CaseFileStamp::of(file);
@@ -492,7 +492,7 @@ private slots:
         QVERIFY(CasePreloader::isReading());
         QCOMPARE(wide.load(), -1);
         // A read of the window's own thread is never held.
-        QVERIFY(CasePreloader::awaitRelease());
+        QVERIFY(CasePreloader::releaseAwaiter()());
 
         auto ended = std::async(std::launch::async, [&] {
             if (end == QLatin1String("drop")) {
