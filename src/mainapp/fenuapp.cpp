@@ -218,8 +218,9 @@ void vnFenuApplication::preloadCaseFileArgument()
     // registered before, as the first mode switch would.
     ModuleLibraries::init();
     Bds003_::registerRecordClass();
-    // Read once the first window is shown (releaseReadAheadWhenShown).
-    CaseStore::preload(caseFile, CasePreloader::Begin::WhenReleased);
+    // Read at once beside the making of the first window; what would take
+    // every core waits until that window is shown (releaseReadAheadWhenShown).
+    CaseStore::preload(caseFile, CasePreloader::Begin::NowNarrow);
 }
 
 void vnFenuApplication::exitCleanUp()

@@ -44,7 +44,8 @@ void moveUsage(KVO::Booking& booking)
     booking.setUsage(current.left(cut), current.mid(cut + 1));
 }
 
-bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
+bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice,
+             KVO::BookingStringPool* pool = nullptr)
 {
     QJsonParseError parsed;
     const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes, &parsed);
@@ -53,6 +54,8 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
         KVO::Booking booking;
         if (document.isObject() && KVO::Booking::fromJsonObject(document.object(), booking, &error)) {
             moveUsage(booking);
+            if (pool)
+                booking.shareStrings(*pool);
             bookings->append(booking);
             return true;
         }
@@ -69,18 +72,18 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
 constexpr int kRowsPerReader = 5000;
 
 // The booking rows [begin, end) in their order; false at a malformed one.
-// Their repeated texts share one copy already: the store's pool then finds
-// each run of them by its data (BookingStore::restore).
+// Their repeated texts share one copy already, each booking's as soon as it
+// is read, so that the copies it repeats are freed before the next one is
+// made: the store's pool then finds each run of them by its data
+// (BookingStore::restore).
 bool readBookingRows(const CaseRecordRows& rows, int begin, int end, QList<KVO::Booking>* bookings)
 {
     bookings->reserve(end - begin);
+    KVO::BookingStringPool pool;
     for (int i = begin; i < end; ++i) {
-        if (rows.at(i).kind == Sks0001_::BookingRow && !readRow(rows.at(i), bookings, nullptr))
+        if (rows.at(i).kind == Sks0001_::BookingRow && !readRow(rows.at(i), bookings, nullptr, &pool))
             return false;
     }
-    KVO::BookingStringPool pool;
-    for (KVO::Booking& booking : *bookings)
-        booking.shareStrings(pool);
     return true;
 }
 

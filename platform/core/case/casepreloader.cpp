@@ -72,6 +72,14 @@ struct PendingRead
     }
 };
 
+// The gate a reader that began narrow passes before it widens, on that
+// reader's thread.
+std::shared_ptr<ReadGate>& widthGate()
+{
+    thread_local std::shared_ptr<ReadGate> gate;
+    return gate;
+}
+
 std::unique_ptr<PendingRead>& pending()
 {
     static std::unique_ptr<PendingRead> read;
@@ -123,15 +131,22 @@ void CasePreloader::start(const QString& path, Reader reader, Begin begin)
     if (!read->identity.valid)
         return;
     read->gate = std::make_shared<ReadGate>(begin == Begin::Now);
+    const bool widensWhenReleased = begin == Begin::NowNarrow;
     auto ending = std::make_shared<std::promise<void>>();
     read->ended = ending->get_future().share();
     auto result = std::make_shared<std::promise<CaseFileRead>>();
     read->read = result->get_future();
     try {
-        read->reader = std::thread([reader = std::move(reader), gate = read->gate, ending, result, file = read->path] {
+        read->reader = std::thread([reader = std::move(reader), gate = read->gate, ending, result, file = read->path,
+                                    widensWhenReleased] {
             CaseFileRead done;
-            if (gate->pass())
+            if (widensWhenReleased) {
+                widthGate() = gate;
                 done = CasePreloader::read(reader, file);
+                widthGate().reset();
+            } else if (gate->pass()) {
+                done = CasePreloader::read(reader, file);
+            }
             result->set_value(std::move(done));
             ending->set_value();
         });
@@ -192,6 +207,14 @@ bool CasePreloader::isReading()
 {
     const std::unique_ptr<PendingRead>& started = pending();
     return started && started->read.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+std::function<bool()> CasePreloader::releaseAwaiter()
+{
+    const std::shared_ptr<ReadGate> gate = widthGate();
+    if (!gate)
+        return [] { return true; };
+    return [gate] { return gate->pass(); };
 }
 
 CaseFileRead CasePreloader::read(const Reader& reader, const QString& path)

@@ -40,8 +40,10 @@ public:
     using Reader = std::function<CaseFileRead(const QString& path)>;
     // When the reader begins: at once, or once released (the read of the case
     // named at start would compete with the making of the first window for
-    // the cores, the memory and the disk).
-    enum class Begin { Now, WhenReleased };
+    // the cores, the memory and the disk), or at once but narrow: what the
+    // reader would spread over every core waits for the release
+    // (releaseAwaiter).
+    enum class Begin { Now, WhenReleased, NowNarrow };
 
     // Starts reading the file; a read of the same file, unchanged since, is
     // kept as it is (and begins now if asked to), any other read started
@@ -67,6 +69,12 @@ public:
     // none was started). It keeps its own handle on the read, which stays
     // for the take. A reader that throws ends the read too.
     static std::function<bool(std::chrono::milliseconds)> waitForRead();
+    // Asked on a reader's thread before it spreads its work over every core
+    // or over threads of its own: a wait, to be run on any thread, for the
+    // release when the read began narrow (NowNarrow), true at once for any
+    // other read. False when the read is no longer wanted: the work ends
+    // without going on.
+    static std::function<bool()> releaseAwaiter();
     // Runs the reader; what it throws becomes the read's status (out of
     // memory, or damaged for anything else), logged.
     static CaseFileRead read(const Reader& reader, const QString& path);

@@ -313,12 +313,19 @@ bool prepareRecords(Steuer* steuer)
 CaseFileRead readRows(const QString& path)
 {
     auto stamp = std::make_shared<PendingCaseFileStamp>(path);
+    // The checks and the records' work on the rows, which may take every
+    // core, wait while the read is narrow.
+    const std::function<bool()> released = CasePreloader::releaseAwaiter();
     // On a thread of its own; where none can be started, when get() asks.
-    std::future<FileChecks> checks = std::async(std::launch::async | std::launch::deferred, [stamp, path] {
+    std::future<FileChecks> checks = std::async(std::launch::async | std::launch::deferred, [stamp, path, released] {
+        if (!released())
+            return FileChecks{};  // dropped: no one takes the read
         return FileChecks{stamp->finish(), isIntact(path)};
     });
     CaseFileRead read;
     read.status = readCase(path, &read);
+    if (read.status == CaseFileOk && !released())
+        read.status = CaseFileDamaged;  // dropped
     if (read.status == CaseFileOk && !prepareRecords(read.steuer.get()))
         read.status = CaseFileDamaged;
     const FileChecks checked = checks.get();

@@ -115,13 +115,35 @@ EuroType EuroType::fromText(const QString& text, bool* ok)
 
 EuroType EuroType::fromPlainText(const QString& text, bool* ok)
 {
-    static const QRegularExpression plain(QStringLiteral("^-?\\d{1,16}(?:\\.\\d{1,2})?$"));
-    if (!plain.match(text).hasMatch()) {
-        if (ok)
-            *ok = false;
+    // Read by hand: the load of a case reads an amount for each booking on
+    // several threads at once, which a shared pattern would serialise.
+    if (ok)
+        *ok = false;
+    QStringView rest(text);
+    // One final line feed passes, as the end of a pattern lets it pass.
+    if (rest.endsWith(QLatin1Char('\n')))
+        rest.chop(1);
+    const bool negative = rest.startsWith(QLatin1Char('-'));
+    if (negative)
+        rest = rest.mid(1);
+    const int point = rest.indexOf(QLatin1Char('.'));
+    const QStringView whole = point < 0 ? rest : rest.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : rest.mid(point + 1);
+    const auto isDigits = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if (whole.isEmpty() || whole.size() > 16 || !isDigits(whole) || (point >= 0 && (fraction.isEmpty() || fraction.size() > 2))
+        || !isDigits(fraction))
         return null;
-    }
-    return fromText(text, ok);
+    qint64 cents = 0;
+    for (const QChar digit : whole)
+        cents = cents * 10 + (digit.unicode() - '0');
+    cents *= 100;
+    if (!fraction.isEmpty())
+        cents += (fraction.at(0).unicode() - '0') * 10 + (fraction.size() > 1 ? fraction.at(1).unicode() - '0' : 0);
+    if (ok)
+        *ok = true;
+    return fromCents(negative ? -cents : cents);
 }
 
 QString EuroType::getText(int decimals, int flags) const

@@ -2,7 +2,7 @@
 
 #include "core/global/globalinst.h"
 
-#include <QHash>
+#include <array>
 
 QString DateHelper::getString(const QDate& date, const QString& format)
 {
@@ -14,6 +14,24 @@ QString DateHelper::getString(const QDate& date, const QString& format)
 namespace {
 
 const QLatin1String kFieldLetters("yMdHms");
+
+// The fields a text gave, by their letter's place in kFieldLetters; -1 for
+// a field the form does not hold. (A load reads two for each booking: no
+// allocation.)
+class NumericFields
+{
+public:
+    NumericFields() { m_values.fill(-1); }
+    void set(QChar letter, int value) { m_values[size_t(kFieldLetters.indexOf(letter))] = value; }
+    int value(char letter, int absent) const
+    {
+        const int read = m_values[size_t(kFieldLetters.indexOf(QLatin1Char(letter)))];
+        return read < 0 ? absent : read;
+    }
+
+private:
+    std::array<int, 6> m_values;
+};
 
 // How often the letter at f repeats from there on ("yyyy" at 0: 4).
 template <typename Form>
@@ -47,7 +65,7 @@ bool isNumericForm(QStringView form)
 // follow the form. A doubled letter takes exactly two digits, a single one
 // one or two, "yyyy" four, as Qt's parser reads them.
 template <typename Form>
-bool readNumericForm(QStringView text, Form form, QHash<QChar, int>& fields)
+bool readNumericForm(QStringView text, Form form, NumericFields& fields)
 {
     int at = 0;
     for (int f = 0; f < form.size();) {
@@ -71,7 +89,7 @@ bool readNumericForm(QStringView text, Form form, QHash<QChar, int>& fields)
                 return false;
             value = value * 10 + text.at(at).unicode() - '0';
         }
-        fields.insert(letter, value);
+        fields.set(letter, value);
     }
     return at == text.size();
 }
@@ -79,19 +97,19 @@ bool readNumericForm(QStringView text, Form form, QHash<QChar, int>& fields)
 template <typename Form>
 QDate dateFrom(QStringView text, Form form)
 {
-    QHash<QChar, int> fields;
+    NumericFields fields;
     if (!readNumericForm(text, form, fields))
         return QDate();
-    return QDate(fields.value(QLatin1Char('y'), 1900), fields.value(QLatin1Char('M'), 1), fields.value(QLatin1Char('d'), 1));
+    return QDate(fields.value('y', 1900), fields.value('M', 1), fields.value('d', 1));
 }
 
 template <typename Form>
 QTime timeFrom(QStringView text, Form form)
 {
-    QHash<QChar, int> fields;
+    NumericFields fields;
     if (!readNumericForm(text, form, fields))
         return QTime();
-    return QTime(fields.value(QLatin1Char('H')), fields.value(QLatin1Char('m')), fields.value(QLatin1Char('s')));
+    return QTime(fields.value('H', 0), fields.value('m', 0), fields.value('s', 0));
 }
 
 } // namespace

@@ -461,6 +461,58 @@ private slots:
         QVERIFY(!CasePreloader::isReading());
     }
 
+    // A read begun narrow reads at once but spreads over every core only
+    // once it is released or taken; dropped, it ends there without going on.
+    void narrowReadWidensOnlyWhenLetGo_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("released") << QStringLiteral("release") << true;
+        QTest::newRow("taken") << QStringLiteral("take") << true;
+        QTest::newRow("dropped") << QStringLiteral("drop") << false;
+    }
+
+    void narrowReadWidensOnlyWhenLetGo()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, widened);
+        const QString path = filePath(QStringLiteral("schmal.fenu"));
+        CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
+        std::promise<void> begun;
+        std::atomic<int> wide{-1};
+        CasePreloader::start(path, [&](const QString& file) {
+            begun.set_value();
+            wide = CasePreloader::releaseAwaiter()() ? 1 : 0;
+            CaseFileRead read;
+            read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
+            read.stamp = CaseFileStamp::of(file);
+            return read;
+        }, CasePreloader::Begin::NowNarrow);
+        QVERIFY(begun.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        QVERIFY(CasePreloader::isReading());
+        QCOMPARE(wide.load(), -1);
+        // A read of the window's own thread is never held.
+        QVERIFY(CasePreloader::releaseAwaiter()());
+
+        auto ended = std::async(std::launch::async, [&] {
+            if (end == QLatin1String("drop")) {
+                CasePreloader::drop();
+                return true;
+            }
+            if (end == QLatin1String("release")) {
+                CasePreloader::release();
+                if (!CasePreloader::waitForRead()(std::chrono::seconds(20)))
+                    return false;
+            }
+            CaseFileRead taken;
+            return CasePreloader::take(path, &taken) && taken.steuer;
+        });
+        QVERIFY(ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        QVERIFY(ended.get());
+        QCOMPARE(wide.load(), widened ? 1 : 0);
+        QVERIFY(!CasePreloader::isReading());
+    }
+
     // A reader that throws ends the read all the same: the wait returns and
     // the load says why, the slot's case untouched.
     void aThrowingReadEndsTheWait_data()

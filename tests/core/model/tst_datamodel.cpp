@@ -4,6 +4,7 @@
 
 #include "base/log/vnlog.h"
 #include "casefixture.h"
+#include "core/data/eurotype.h"
 #include "core/data/tabliste.h"
 #include "core/model/datenbase.h"
 #include "core/model/datenbasebuilder.h"
@@ -212,6 +213,49 @@ private slots:
                 QCOMPARE(read, DatenTyp::amount(euro));
             }
         }
+    }
+
+    // The plain form of an amount (bookings, stored files): an optional
+    // minus, at most 16 digits, at most two decimals after a point; read to
+    // the cent, anything else refused as no amount.
+    void plainAmountTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("decimals") << "-1234.56" << true << qint64(-123456);
+        QTest::newRow("whole") << "7" << true << qint64(700);
+        QTest::newRow("one decimal") << "0.5" << true << qint64(50);
+        QTest::newRow("minus zero") << "-0" << true << qint64(0);
+        QTest::newRow("sixteen digits") << "9999999999999999.99" << true << qint64(999999999999999999);
+        QTest::newRow("final line feed") << "12.30\n" << true << qint64(1230);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("minus alone") << "-" << false << qint64(0);
+        QTest::newRow("point without decimals") << "1." << false << qint64(0);
+        QTest::newRow("point first") << ".5" << false << qint64(0);
+        QTest::newRow("three decimals") << "1.234" << false << qint64(0);
+        QTest::newRow("two points") << "1.2.3" << false << qint64(0);
+        QTest::newRow("seventeen digits") << "12345678901234567" << false << qint64(0);
+        QTest::newRow("plus") << "+1" << false << qint64(0);
+        QTest::newRow("two minus") << "--1" << false << qint64(0);
+        QTest::newRow("comma") << "1,50" << false << qint64(0);
+        QTest::newRow("grouped") << "1.234,50" << false << qint64(0);
+        QTest::newRow("blank before") << " 1" << false << qint64(0);
+        QTest::newRow("two line feeds") << "1\n\n" << false << qint64(0);
+        QTest::newRow("exponent") << "1e3" << false << qint64(0);
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << false << qint64(0);
+    }
+    void plainAmountTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(qint64, cents);
+        bool ok = !read;
+        const EuroType amount = EuroType::fromPlainText(text, &ok);
+        QCOMPARE(ok, read);
+        QCOMPARE(amount.isNull(), !read);
+        if (read)
+            QCOMPARE(amount.cents(), cents);
     }
 
     // Filling a tree row by row gives the tree that setValue gives, and

@@ -378,16 +378,19 @@ private slots:
         QTest::addColumn<bool>("preload");
         QTest::addColumn<bool>("oldestFirstInFile");
         QTest::addColumn<int>("damagedRow");
-        QTest::newRow("read ahead") << true << false << -1;
-        QTest::newRow("read at the load, file oldest first") << false << true << -1;
-        QTest::newRow("read ahead, first piece damaged") << true << false << 2;
-        QTest::newRow("read at the load, last piece damaged") << false << false << 12000;
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("read ahead") << true << false << -1 << false;
+        QTest::newRow("read at the load, file oldest first") << false << true << -1 << false;
+        QTest::newRow("read ahead, first piece damaged") << true << false << 2 << false;
+        QTest::newRow("read at the load, last piece damaged") << false << false << 12000 << false;
+        QTest::newRow("read ahead narrow, widened by the load") << true << false << -1 << true;
     }
     void manyBookingsLoadWholeOrNotAtAll()
     {
         QFETCH(bool, preload);
         QFETCH(bool, oldestFirstInFile);
         QFETCH(int, damagedRow);
+        QFETCH(bool, narrow);
         const int count = 12003;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("bank.case"));
@@ -398,11 +401,15 @@ private slots:
             many.append(booking(QStringLiteral("b%1").arg(i), i % 2 ? QStringLiteral("giro") : QStringLiteral("spar"),
                                 QStringLiteral("%1.00").arg(i), QDate(2017, 1, 1).addDays((i * 7) % 365)));
             many.last().setTime(QTime(0, 0).addSecs(i));
+            // Texts the load shares between bookings, in runs and alternating.
+            many.last().setPerson(QStringLiteral("Zahler %1").arg(i / 3 % 4));
+            many.last().setCategory(QStringLiteral("20802%1").arg(i % 2), QStringLiteral("Kategorie %1").arg(i % 3));
         }
         qint32 a = 0, b = 0, c = 0;
         QVERIFY(m_plugin->setBookings(many, Source, a, b, c));
         QVERIFY(m_plugin->setVisibleBookingAccounts(accounts({QStringLiteral("giro")})));
-        const QStringList all = idsOf(m_plugin->getBookings(true));
+        const QList<KVO::Booking> saved = m_plugin->getBookings(true);
+        const QStringList all = idsOf(saved);
         const QStringList chosen = idsOf(m_plugin->getBookings(false));
         QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
         if (oldestFirstInFile)
@@ -417,7 +424,7 @@ private slots:
         // A save while the file is read ahead saves the open case, whole.
         const QString other = dir.filePath(QStringLiteral("other.case"));
         if (preload) {
-            CaseStore::preload(file);
+            CaseStore::preload(file, narrow ? CasePreloader::Begin::NowNarrow : CasePreloader::Begin::Now);
             QCOMPARE(vn_sichernDB(other, ProjektIndex::activeIndex()), int(CaseFileOk));
         }
         const int loaded = vn_ladenDB(file, ProjektIndex::activeIndex(), 0, nullptr, 0);
@@ -428,6 +435,7 @@ private slots:
         }
         QCOMPARE(loaded, int(CaseFileOk));
         QCOMPARE(idsOf(m_plugin->getBookings(true)), all);
+        QVERIFY(m_plugin->getBookings(true) == saved);
         QCOMPARE(idsOf(m_plugin->getBookings(false)), chosen);
         QCOMPARE(m_plugin->countUnassignedBookings(), chosen.size());
         if (preload) {
