@@ -20,6 +20,7 @@ bool cancelReadAhead();
 // Lets a case read ahead that is held back (CasePreloader::Begin) begin, or
 // one begun narrow spread over every core, in the turn after the first
 // window was exposed, and so painted, or after waitMs at the latest: until
-// then that work would compete with the making of that window. meanwhile, if given, runs in the turn after a read began:
-// work for the case's window, done while the window has nothing else to do.
+// then that work would compete with the making of that window. meanwhile,
+// if given, runs in the turn after a read began: work for the case's
+// window, done while the window has nothing else to do.
 void releaseReadAheadWhenShown(int waitMs, std::function<void()> meanwhile = {});
