@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 vnRibbonToolbarView::vnRibbonToolbarView(QWidget* parent)
     : vnRibbonViewBase(parent),
       vnLatestInstance<vnRibbonToolbarView>(this),
@@ -96,12 +98,16 @@ void vnRibbonToolbarView::rebuildTabs()
         for (const vnRibbonGroupDef& group : tab.groups) {
             if (!vnCommandDefinition::applies(group.filter))
                 continue;
-            if (!bar->actions().isEmpty())
-                bar->addSeparator();
+            // A separator stands between groups that show something: a group
+            // none of whose commands applies here leaves none behind.
+            bool separated = bar->actions().isEmpty();
             for (const QString& key : group.items) {
                 const vnCommandDef* command = commands->definition().command(key);
-                if (command && vnCommandDefinition::applies(*command) && command->kind != vnCommandDef::List)
-                    bar->addAction(commands->createAction(*command, bar));
+                if (!command || !vnCommandDefinition::applies(*command) || command->kind == vnCommandDef::List)
+                    continue;
+                if (!std::exchange(separated, true))
+                    bar->addSeparator();
+                bar->addAction(commands->createAction(*command, bar));
             }
         }
         if (!bar->actions().isEmpty())

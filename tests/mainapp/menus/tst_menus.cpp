@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QToolBar>
 
 namespace {
 
@@ -308,6 +309,34 @@ private slots:
         tabs->showTab(1);
         QVERIFY(!vn_isBackStageActive());
         QCOMPARE(tabs->currentTab(), 1);
+    }
+
+    // A separator stands only between groups that show something, in the
+    // tabs of every mode: none first, none last, none beside another.
+    void ribbonSeparatorsStandBetweenGroups()
+    {
+        ModeFixture::startWith({QStringLiteral("-edition=2"), QStringLiteral("-variant=2"), kRibbon + QLatin1Char('1'),
+                                kToolbar + QLatin1Char('1')});
+        RecordingWindow window;
+        window.setUpToolbar(CentralViewer);
+        vnRibbonToolbarView* tabs = vnRibbonToolbarView::getInstance();
+        QVERIFY(tabs);
+        for (const PROGRAM_MODE mode : {PROGRAM_MODE::EST, PROGRAM_MODE::EUE, PROGRAM_MODE::FAHRTENBUCH}) {
+            KVO::Project::setCurrentModi(mode);
+            tabs->updateView();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<QToolBar*> bars = tabs->findChildren<QToolBar*>();
+            QVERIFY(!bars.isEmpty());
+            for (const QToolBar* bar : bars) {
+                const QString where = QStringLiteral("mode %1, tab %2").arg(quint32(mode)).arg(bar->objectName());
+                bool afterSeparator = true; // the bar's start counts as one
+                for (const QAction* action : bar->actions()) {
+                    QVERIFY2(!(action->isSeparator() && afterSeparator), qPrintable(where));
+                    afterSeparator = action->isSeparator();
+                }
+                QVERIFY2(!afterSeparator, qPrintable(where));
+            }
+        }
     }
 
     // The popups are made once; a rebuilt toolbar gets them on its new
