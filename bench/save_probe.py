@@ -74,9 +74,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=60.0)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
-    command = options.command[1:] if options.command[:1] == ["--"] else options.command
-    if not command or "DISPLAY" not in os.environ:
-        parser.error("a command and DISPLAY are needed")
+    command = start_probe.program_command(parser, options)
     env = dict(os.environ)
     rows = []
     print("load before: %s" % start_probe.load())

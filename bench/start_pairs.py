@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from start_probe import load, peak_kib
+from start_probe import load, peak_kib, program_command
 
 
 def visible(title, size, env):
@@ -101,9 +101,7 @@ def main():
                         help="a file removed before each run (a lock file the ended program left)")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
-    command = options.command[1:] if options.command[:1] == ["--"] else options.command
-    if not command or "DISPLAY" not in os.environ:
-        parser.error("a command and DISPLAY are needed")
+    command = program_command(parser, options)
     baseline = shlex.split(options.vs)
     for number in range(1, options.rounds + 1):
         before = load()

@@ -184,6 +184,14 @@ def describe(values, unit, scale=1.0, digits=0):
                                                    max(values), unit)
 
 
+def program_command(parser, options):
+    """The command after "--" on the probe's command line; a probe needs one and a display."""
+    command = options.command[1:] if options.command[:1] == ["--"] else options.command
+    if not command or "DISPLAY" not in os.environ:
+        parser.error("a command and DISPLAY are needed")
+    return command
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=5)
@@ -198,9 +206,7 @@ def main():
                         help="a file removed before each run (a lock file the killed program left)")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
-    command = options.command[1:] if options.command[:1] == ["--"] else options.command
-    if not command or "DISPLAY" not in os.environ:
-        parser.error("a command and DISPLAY are needed")
+    command = program_command(parser, options)
     env = dict(os.environ)
     programs = [("program", command, options.title)]
     if options.vs:
