@@ -165,7 +165,9 @@ int main(int argc, char** argv)
         RowGaps progress;
         QElapsedTimer timer;
         timer.start();
-        GdpduTableFileWriter::bookkeeping().writeQueryTable(selection, db, table, QStringLiteral("17"), tree, progress);
+        // Each table as an export of it alone: its own copy of the database.
+        GdpduDatabaseCopy copy(db);
+        GdpduTableFileWriter::bookkeeping().writeQueryTable(selection, copy, table, QStringLiteral("17"), tree, progress);
         const qint64 ours = timer.elapsed();
 
         QProcess shell;

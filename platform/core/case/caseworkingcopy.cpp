@@ -3,11 +3,11 @@
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
 #include "core/case/casefileformat.h"
+#include "core/database/sqlitehandle.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QSqlError>
-#include <QSqlDriver>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -180,10 +180,9 @@ bool CaseWorkingCopy::replaceRowsFrom(const CaseWorkingCopy& source)
 
 CaseFileFormat::TableWriter CaseWorkingCopy::snapshot() const
 {
-    const QVariant handle = database().driver()->handle();
-    if (!m_valid || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3* db = m_valid ? sqliteHandleOf(database()) : nullptr;
+    if (!db)
         return {};
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
     // The pages hold what a transaction still open (a dialog waiting inside
     // it) has written so far: half of it would go into the file.
     if (!sqlite3_get_autocommit(db)) {

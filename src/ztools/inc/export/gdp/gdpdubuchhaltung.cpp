@@ -213,6 +213,7 @@ int writeGdpduBuchhaltung(GdpduExportSelection& selection, int yearIndex, GdpduP
     const auto selected = [&selection](int table) {
         return table < selection.tables.size() && selection.tables.at(table).selected == 1;
     };
+    GdpduDatabaseCopy database(db->database());
     int count = 0;
     if (selected(Firmenstammblatt))
         count += writeSingleRecord(selection, progress, tree, QStringLiteral("Firmenstammblatt"), suffix,
@@ -220,9 +221,9 @@ int writeGdpduBuchhaltung(GdpduExportSelection& selection, int yearIndex, GdpduP
                                                   "Waehrung;Gewinnermittlungsart;Grundkontenplan"),
                                    QString(), firmenstammblatt());
     if (selected(Kontenplan))
-        count += writer.writeQueryTable(selection, db->database(), buildGdpduKontenplan(), suffix, tree, progress);
+        count += writer.writeQueryTable(selection, database, buildGdpduKontenplan(), suffix, tree, progress);
     if (selected(Buchungsliste))
-        count += writer.writeQueryTable(selection, db->database(), buildGdpduBuchungsliste(), suffix, tree, progress);
+        count += writer.writeQueryTable(selection, database, buildGdpduBuchungsliste(), suffix, tree, progress);
     if (selected(SuSaliste)) {
         const QString names = QStringLiteral("KontoNummer;KontenName;AnfangssaldoSoll;AnfangssaldoHaben;"
                                              "BuchungsSummeSoll;BuchungsSummeHaben;SaldoSoll;SaldoHaben");
@@ -238,7 +239,7 @@ int writeGdpduBuchhaltung(GdpduExportSelection& selection, int yearIndex, GdpduP
                                         "Numeric>Accuracy:2;Numeric>Accuracy:2;Numeric>Accuracy:2"));
     }
     if (selected(Sachkonten))
-        count += writer.writeQueryTable(selection, db->database(), buildGdpduSachkonten(), suffix, tree, progress);
+        count += writer.writeQueryTable(selection, database, buildGdpduSachkonten(), suffix, tree, progress);
     UmsatzsteuerTexte vat;
     // Without figures the statement has no column: no file, no entry.
     if (selected(Umsatzsteuer) && umsatzsteuer(yearIndex, vat) && !vat.names.isEmpty())

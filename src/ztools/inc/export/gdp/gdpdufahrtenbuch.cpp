@@ -154,10 +154,11 @@ int writeGdpduFahrtenbuch(GdpduExportSelection& selection, int yearIndex, GdpduP
     GdpduTableFileWriter& writer = GdpduTableFileWriter::logbook();
     writer.clearRemember();
     const QList<GdpduQueryTable> tables = gdpduFahrtenbuchTables(year);
+    GdpduDatabaseCopy database(db);
     int count = 0;
     for (int i = 0; i < tables.size() && i < selection.tables.size(); ++i) {
         if (selection.tables.at(i).selected == 1)
-            count += writer.writeQueryTable(selection, db, tables.at(i), suffix, tree, progress);
+            count += writer.writeQueryTable(selection, database, tables.at(i), suffix, tree, progress);
     }
     return count;
 }

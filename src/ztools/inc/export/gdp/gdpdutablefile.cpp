@@ -3,6 +3,7 @@
 #include "ztools/inc/export/gdp/gdpduexportselection.h"
 #include "ztools/inc/export/gdp/vndomdocumentexporttree.h"
 
+#include "core/database/sqlitehandle.h"
 #include "core/database/vndatasource.h"
 #include "core/text/bufferedtextwriter.h"
 #include "gui/application/vncommonapplication.h"
@@ -11,7 +12,6 @@
 #include "kvoservices/message/message.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QTimer>
 #include <QDateTime>
@@ -204,15 +204,6 @@ int GdpduTableFileWriter::write(const GdpduExportSelection& selection, const QSt
 
 namespace {
 
-// The database's SQLite handle; null for another driver.
-sqlite3* sqliteHandle(const QSqlDatabase& connection)
-{
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 // A copy of the database in memory, made on the window's thread a few
 // pages at a time while the progress lets the window answer (the pages of
 // a large bookkeeping take a while); null when it failed or was cancelled
@@ -221,7 +212,7 @@ sqlite3* sqliteHandle(const QSqlDatabase& connection)
 sqlite3* copyInSteps(const QSqlDatabase& connection, const QString& fileName, GdpduProgress& progress)
 {
     constexpr int kPagesPerStep = 256;
-    sqlite3* source = sqliteHandle(connection);
+    sqlite3* source = sqliteHandleOf(connection);
     sqlite3* copy = nullptr;
     if (!source) {
         progress.fail(fileName, QStringLiteral("Die Buchhaltung ist keine SQLite-Datenbank."));
@@ -254,10 +245,10 @@ sqlite3* copyInSteps(const QSqlDatabase& connection, const QString& fileName, Gd
 // while the window answers: the query's sort (all booking lines at once)
 // would hold the window's thread. The window's progress is asked meanwhile,
 // so that its "Abbrechen" stops the worker at its next row.
-bool writeRecordsBehindWindow(const QSqlDatabase& connection, const GdpduQueryTable& table, const QString& fileName,
+bool writeRecordsBehindWindow(GdpduDatabaseCopy& database, const GdpduQueryTable& table, const QString& fileName,
                               BufferedTextWriter& out, GdpduProgress& progress)
 {
-    sqlite3* pages = copyInSteps(connection, fileName, progress);
+    sqlite3* pages = database.pages(fileName, progress);
     if (!pages)
         return false;
     static QAtomicInt copies;
@@ -278,12 +269,11 @@ bool writeRecordsBehindWindow(const QSqlDatabase& connection, const GdpduQueryTa
             copy.setDatabaseName(QStringLiteral(":memory:"));
             // The pages into a connection of this thread, which the query
             // can use.
-            sqlite3* target = copy.open() ? sqliteHandle(copy) : nullptr;
+            sqlite3* target = copy.open() ? sqliteHandleOf(copy) : nullptr;
             sqlite3_backup* backup = target ? sqlite3_backup_init(target, "main", pages, "main") : nullptr;
             const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
             if (backup)
                 sqlite3_backup_finish(backup);
-            sqlite3_close(pages);
             if (!copied) {
                 error = target ? QString::fromUtf8(sqlite3_errmsg(target)) : copy.lastError().text();
             } else {
@@ -318,14 +308,26 @@ bool writeRecordsBehindWindow(const QSqlDatabase& connection, const GdpduQueryTa
 
 } // namespace
 
-int GdpduTableFileWriter::writeQueryTable(const GdpduExportSelection& selection, const QSqlDatabase& connection,
+GdpduDatabaseCopy::~GdpduDatabaseCopy()
+{
+    sqlite3_close(m_pages);
+}
+
+sqlite3* GdpduDatabaseCopy::pages(const QString& fileName, GdpduProgress& progress)
+{
+    if (!m_pages)
+        m_pages = copyInSteps(m_connection, fileName, progress);
+    return m_pages;
+}
+
+int GdpduTableFileWriter::writeQueryTable(const GdpduExportSelection& selection, GdpduDatabaseCopy& database,
                                           const GdpduQueryTable& table, const QString& suffix,
                                           vnDomDocumentExportTree& tree, GdpduProgress& progress)
 {
     const QString fileName = table.stem + suffix + QStringLiteral(".txt");
     const QString names = table.columnNames();
     const int written = write(selection, fileName, names, [&](BufferedTextWriter& out) {
-        return writeRecordsBehindWindow(connection, table, fileName, out, progress);
+        return writeRecordsBehindWindow(database, table, fileName, out, progress);
     }, progress);
     appendGdpduTable(tree, fileName, table.stem, table.description.isEmpty() ? table.stem : table.description, names,
                      table.columnTypes());

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 class BufferedTextWriter;
 struct GdpduExportSelection;
 class QProgressDialog;
@@ -96,6 +98,29 @@ private:
     QString m_error;
 };
 
+// The SQLite database of an export's query tables (the bookkeeping's, the
+// logbook's) as one copy in memory, so that its tables are read on a
+// worker and all from one state: made at the first table that asks, on the
+// window's thread a few pages at a time while the progress lets the window
+// answer.
+class GdpduDatabaseCopy
+{
+public:
+    explicit GdpduDatabaseCopy(const QSqlDatabase& connection) : m_connection(connection) {}
+    ~GdpduDatabaseCopy();
+    GdpduDatabaseCopy(const GdpduDatabaseCopy&) = delete;
+    GdpduDatabaseCopy& operator=(const GdpduDatabaseCopy&) = delete;
+
+    // The copy, with a connection of its own that any one thread may use;
+    // null when it failed (a failure is in progress, named by fileName) or
+    // was cancelled.
+    sqlite3* pages(const QString& fileName, GdpduProgress& progress);
+
+private:
+    QSqlDatabase m_connection;
+    sqlite3* m_pages = nullptr;
+};
+
 // Writes the table files of one kind of export. Before it replaces an
 // existing file it asks, with a check box to keep the answer for the
 // further files of the call; the two flags (remember, overwrite) live as
@@ -124,9 +149,9 @@ public:
     // The query table: its records (none when the query gives no row), its
     // file and its Table in the index (added whether or not the
     // file was written). The records are read and written on a worker from
-    // a copy of the SQLite database, while the window answers. Answers what
+    // the copy of the database, while the window answers. Answers what
     // write answered.
-    int writeQueryTable(const GdpduExportSelection& selection, const QSqlDatabase& connection,
+    int writeQueryTable(const GdpduExportSelection& selection, GdpduDatabaseCopy& database,
                         const GdpduQueryTable& table, const QString& suffix, vnDomDocumentExportTree& tree,
                         GdpduProgress& progress);
 
