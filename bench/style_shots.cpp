@@ -161,6 +161,13 @@ void openAgain(const QString& path)
     deliverPosted();
 }
 
+void closeDialogs()
+{
+    GetFensterStack(1)->KillAll();
+    deliverPosted();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void showStartCentre(RecordingWindow& window, const QString& name)
 {
     window.showBackStage();
@@ -183,6 +190,14 @@ void shootCase(const QStringList& arguments, uint mode, int kind, const QString&
     trigger(QStringLiteral("view.formentry"));
     shoot(sample.window.get(), name + QStringLiteral("-formentry"));
     const QString path = form.isEmpty() ? firstForm() : form;
+    // The window's text one step larger than the input dialog's.
+    closeDialogs();
+    trigger(QStringLiteral("view.fontbigger"));
+    openAgain(path);
+    shoot(sample.window.get(), name + QStringLiteral("-form-windowlarger"));
+    closeDialogs();
+    showStartCentre(*sample.window, name + QStringLiteral("-start-windowlarger"));
+    trigger(QStringLiteral("view.fontreset"));
     zWinDialog* dialog = vnMainWidgetFactory::getMainWidgetFactory()->openDialogByDlgPath(path);
     deliverPosted();
     shoot(sample.window.get(), name + QStringLiteral("-form"));
