@@ -1,6 +1,7 @@
 #include "gui/mainwindow/vnbookingbutton.h"
 
 #include "gui/mainwindow/bookingbuttonstate.h"
+#include "gui/style/vnstyle.h"
 
 #include <QMainWindow>
 #include <QStatusBar>
@@ -14,6 +15,7 @@ vnBookingButton::vnBookingButton(QMainWindow* window) : QPushButton(window), m_w
                                  "border-radius: 4px; padding: 6px 14px; font-weight: bold; }"));
     QStatusBar* bar = window->statusBar();
     bar->setSizeGripEnabled(false);
+    vn_styleContainer(bar);
     bar->addPermanentWidget(this);
     bar->hide();
     connect(this, &QPushButton::clicked, this, [this] {

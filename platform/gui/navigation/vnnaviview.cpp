@@ -11,12 +11,14 @@
 #include "gui/navigation/vnnavifiltermodel.h"
 #include "gui/navigation/vnnavibasenode.h"
 #include "gui/navigation/vnnavimodel.h"
+#include "gui/style/vnstyle.h"
 
 vnNaviView::vnNaviView(QWidget* parent, vnNaviNodeFilter filter)
     : QWidget(parent), m_filter(std::move(filter)), m_model(new vnNaviModel(this)), m_shown(new vnNaviFilterModel(this))
 {
     m_shown->setSourceModel(m_model);
     setObjectName(QStringLiteral("vnNaviView"));
+    vn_styleContainer(this);
     // The view marks the dialog that shows, however it was opened.
     if (vnMainWidgetFactory* factory = vnMainWidgetFactory::getMainWidgetFactory())
         connect(factory, &vnMainWidgetFactory::dialogOpened, this, &vnNaviView::selectNode);

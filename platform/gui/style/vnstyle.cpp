@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QPointer>
 #include <QStyle>
 #include <QVector>
 #include <QWidget>
@@ -35,6 +36,37 @@ QColor tableColor(const QString& name)
     if (KVO::Css::instance().scheme() == 0 && vnOptionsGlobal::isProg(QStringLiteral("*NV*")))
         color = KVO::Css::instance().colorOf(QStringLiteral("ColorsSecondLine"), name);
     return color.isValid() ? color : KVO::Css::instance().color(name);
+}
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Rules in the current scheme's colours and the font types' sizes.
+QString styledSheet(const QString& rules)
+{
+    return KVO::Css::instance().replaceCss(vn_getFontManager()->replaceFontSizes(rules));
+}
+
+// The containers' own style sheet: empty while the program has none.
+QString& containerSheet()
+{
+    static QString sheet;
+    return sheet;
+}
+
+QList<QPointer<QWidget>>& containers()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+void applyContainerSheet(QWidget* container)
+{
+    if (container->styleSheet() != containerSheet())
+        container->setStyleSheet(containerSheet());
 }
 
 } // namespace
@@ -96,22 +128,30 @@ bool vn_existPixmap(const QString& name, const QString& group)
 
 void vn_refreshStyle()
 {
-    QFile style(QStringLiteral(":/style/fenu.qss"));
-    if (!style.open(QIODevice::ReadOnly)) {
+    const QString sheet = resourceText(QStringLiteral(":/style/fenu.qss"));
+    if (sheet.isEmpty()) {
         vn_logWarning(QStringLiteral("Stylesheet fehlt in den Ressourcen"));
         return;
     }
-    QString sheet = QString::fromUtf8(style.readAll());
-    if (KVO::Css::instance().scheme() == 2) {
-        QFile contrast(QStringLiteral(":/style/contrast.qss"));
-        if (contrast.open(QIODevice::ReadOnly))
-            sheet += QString::fromUtf8(contrast.readAll());
-    }
+    QString rules = sheet;
+    if (KVO::Css::instance().scheme() == 2)
+        rules += resourceText(QStringLiteral(":/style/contrast.qss"));
     // A new style sheet polishes every widget anew: only a changed one is
     // worth that (a mode switch or a scheme chosen again changes nothing).
-    const QString styled = KVO::Css::instance().replaceCss(vn_getFontManager()->replaceFontSizes(sheet));
+    const QString styled = styledSheet(rules);
     if (styled != qApp->styleSheet())
         qApp->setStyleSheet(styled);
+    containerSheet() = styledSheet(resourceText(QStringLiteral(":/style/containers.qss")) + rules);
+    QList<QPointer<QWidget>>& all = containers();
+    all.removeAll(nullptr);
+    for (QWidget* container : qAsConst(all))
+        applyContainerSheet(container);
+}
+
+void vn_styleContainer(QWidget* container)
+{
+    containers().append(container);
+    applyContainerSheet(container);
 }
 
 bool vn_setStyle(int scheme)

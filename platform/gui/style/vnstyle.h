@@ -20,7 +20,9 @@ class QWidget;
 //             the table)
 //   pictures  ":/icons/<NAME>.svg" or ":/icons/<NAME>.png"; an icon whose
 //             name is a key of the icon table (vnicons.h) is the table's
-//   style     ":/style/fenu.qss", the style sheet of the whole program
+//   style     ":/style/fenu.qss", the style sheet of the whole program;
+//             ":/style/containers.qss", the rules only a few containers
+//             hold themselves (vn_styleContainer)
 // A name that is not in the resources gives an invalid colour or a null
 // picture, and one warning in the log.
 
@@ -39,6 +41,13 @@ bool vn_existPixmap(const QString& name, const QString& group);
 // names written in the current scheme's colours, its FONT_<n> in the sizes
 // of the font manager; scheme 2 adds ":/style/contrast.qss".
 void vn_refreshStyle();
+// The status bar, the navigation and the start centre give the widgets
+// inside them sizes of their own (":/style/containers.qss"). Matched in the
+// program's sheet those rules would cost every widget of the program a walk
+// up its parents; the container has them, ahead of the program's sheet, as
+// its own style sheet instead, kept up with every vn_refreshStyle while it
+// lives.
+void vn_styleContainer(QWidget* container);
 
 // The colour schemes: 0 the standard colours, 1 light title bar and panels,
 // 2 high contrast (text 7:1 at least, focus and links marked by more than

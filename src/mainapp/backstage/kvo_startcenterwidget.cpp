@@ -100,6 +100,7 @@ KVO_StartCenterWidget::KVO_StartCenterWidget(KVO_StartCenter* parent)
 {
     m_listedFiles->setSourceModel(m_recentFiles);
     setObjectName(QStringLiteral("KVO_StartCenterWidget"));
+    vn_styleContainer(this);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

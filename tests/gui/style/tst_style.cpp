@@ -16,6 +16,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -23,11 +25,13 @@ namespace {
 
 QString styleSheetSource()
 {
-    QFile file(QStringLiteral(":/style/fenu.qss"));
-    file.open(QIODevice::ReadOnly);
-    QFile contrastFile(QStringLiteral(":/style/contrast.qss"));
-    contrastFile.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll() + contrastFile.readAll());
+    QByteArray source;
+    for (const char* name : {":/style/fenu.qss", ":/style/contrast.qss", ":/style/containers.qss"}) {
+        QFile file(QString::fromLatin1(name));
+        file.open(QIODevice::ReadOnly);
+        source += file.readAll();
+    }
+    return QString::fromUtf8(source);
 }
 
 } // namespace
@@ -98,6 +102,29 @@ private slots:
             QVERIFY2(!match.hasMatch(), qPrintable(match.captured()));
             QVERIFY(sheet.contains(QStringLiteral("zWinDialog, zWinDialog QWidget { font-size: 12pt; }")));
         }
+    }
+
+    // The widgets inside a container take its size, and a new size once it
+    // is refreshed; the widgets beside it keep the application's; a container
+    // gone before the refresh is left out.
+    void containersSizeTheirWidgets()
+    {
+        vn_refreshStyle();
+        QWidget window;
+        auto* outside = new QLabel(QStringLiteral("neben"), &window);
+        auto* bar = new QStatusBar(&window);
+        auto* inside = new QLabel(QStringLiteral("in"), bar);
+        vn_styleContainer(bar);
+        vn_styleContainer(new QStatusBar(&window));
+        delete window.findChildren<QStatusBar*>().last();
+        window.ensurePolished();
+        QCOMPARE(inside->font().pointSize(), vn_getFontManager()->fontSize(3));
+        QCOMPARE(outside->font().pointSize(), vn_getFontManager()->fontSize(1));
+        QVERIFY(vn_getFontManager()->incFont(3, 2));
+        vn_refreshStyle();
+        QCOMPARE(inside->font().pointSize(), 11);
+        QCOMPARE(outside->font().pointSize(), vn_getFontManager()->fontSize(1));
+        qApp->setStyleSheet(QString());
     }
 
     // Text keeps a contrast of 4.5:1 on its backgrounds, in the contrast
