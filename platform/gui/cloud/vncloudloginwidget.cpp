@@ -2,7 +2,6 @@
 
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/macro/macrotext.h"
-#include "gui/util/guihelper.h"
 #include "gui/util/steadyunderclick.h"
 #include "widgets/label/kvolabel.h"
 
@@ -34,7 +33,6 @@ vnCloudLoginWidget::vnCloudLoginWidget(int, QWidget* parent)
 {
     setObjectName(QStringLiteral("vnCloudLoginWidget"));
     m_heading->setObjectName(QStringLiteral("loginHeading"));
-    m_heading->setFont(GuiHelper::calcFontSize(m_heading->font(), 18));
     m_user->setObjectName(QStringLiteral("userName"));
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);

@@ -33,13 +33,6 @@ QWidget* getTargetWidget(const QString& name)
     return hidden;
 }
 
-QFont calcFontSize(const QFont& font, int size)
-{
-    QFont sized = font;
-    sized.setPixelSize(qMax(1, size));
-    return sized;
-}
-
 } // namespace GuiHelper
 
 QString vn_get3PointFilename(const QString& path, const QFont& font, int width)

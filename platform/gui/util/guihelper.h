@@ -14,10 +14,6 @@ namespace GuiHelper {
 // the name (or the name is empty).
 QWidget* getTargetWidget(const QString& name);
 
-// The font with a height of size logical pixels (headings of pages use
-// 20); the screen's scaling is Qt's.
-QFont calcFontSize(const QFont& font, int size);
-
 } // namespace GuiHelper
 
 // The path shortened in the middle ("/home/…/fall.tolm2016") so that it

@@ -26,9 +26,6 @@ Dialog::Dialog(QWidget* parent, int element, int buttons, int defaultButton, int
 
     m_titleBar->setObjectName(QStringLiteral("frameTitleBar"));
     m_titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    QFont heading = m_titleLabel->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    m_titleLabel->setFont(heading);
     auto* titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(20, 12, 20, 12);
     titleLayout->addWidget(m_titleLabel);

@@ -31,9 +31,6 @@ OverviewButton::OverviewButton(QWidget* parent, int style)
     m_title->setFont(bold);
     m_description = addLabel("kvoOverviewButtonDescription");
     m_note = addLabel("kvoOverviewButtonNote");
-    QFont small = m_note->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    m_note->setFont(small);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

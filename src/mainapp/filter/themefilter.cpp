@@ -170,8 +170,6 @@ ThemeFilter::ThemeFilter(QWidget* parent, bool logOnCancel) : Dialog(parent, Fra
     m_ausButton->setObjectName(QStringLiteral("ausButton"));
     m_anButton->setIcon(vn_iconForKey(QStringLiteral("ICON_CHECKAN")));
     m_ausButton->setIcon(vn_iconForKey(QStringLiteral("ICON_CHECKAUS")));
-    m_anButton->setFont(vn_getFont(8));
-    m_ausButton->setFont(vn_getFont(8));
     m_ausButton->setContentsMargins(10, 0, 10, 0);
     connect(m_anButton, &QAbstractButton::clicked, this, &ThemeFilter::selectAll);
     connect(m_ausButton, &QAbstractButton::clicked, this, &ThemeFilter::deselectAll);

@@ -5,7 +5,6 @@
 
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
-#include "gui/util/guihelper.h"
 #include "widgets/label/kvolabel.h"
 
 #include <QScrollArea>
@@ -16,7 +15,6 @@ KVO::Label* heading(const QString& text, QWidget* parent, int indent)
 {
     auto* label = new KVO::Label(text, parent);
     label->setObjectName(QStringLiteral("pageHeading"));
-    label->setFont(GuiHelper::calcFontSize(label->font(), 20));
     label->setIndent(indent);
     return label;
 }

@@ -24,7 +24,6 @@ QLabel* tabellenUeberschrift(const QString& text, QWidget* parent)
     heading->setTextFormat(Qt::PlainText);
     heading->setText(text);
     QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
     font.setBold(true);
     heading->setFont(font);
     return heading;

@@ -76,7 +76,6 @@ ToolPage::ToolPage(const QString& dlgPath, const QString& title, const QString& 
     heading->setObjectName(QStringLiteral("formTitle"));
     QFont font = heading->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.25);
     heading->setFont(font);
     layout->addWidget(heading);
     layout->addWidget(plainLabel(introduction, this));

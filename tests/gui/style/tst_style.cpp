@@ -105,13 +105,17 @@ private slots:
     }
 
     // The widgets inside a container take its size, and a new size once it
-    // is refreshed; the widgets beside it keep the application's; a container
-    // gone before the refresh is left out.
+    // is refreshed; the widgets beside it have the application's, a bold one
+    // too, and follow its step; a container gone before the refresh is left
+    // out.
     void containersSizeTheirWidgets()
     {
-        vn_refreshStyle();
+        vn_getFontManager()->setAppFonts();
         QWidget window;
         auto* outside = new QLabel(QStringLiteral("neben"), &window);
+        QFont bold = outside->font();
+        bold.setBold(true);
+        outside->setFont(bold);
         auto* bar = new QStatusBar(&window);
         auto* inside = new QLabel(QStringLiteral("in"), bar);
         vn_styleContainer(bar);
@@ -121,9 +125,13 @@ private slots:
         QCOMPARE(inside->font().pointSize(), vn_getFontManager()->fontSize(3));
         QCOMPARE(outside->font().pointSize(), vn_getFontManager()->fontSize(1));
         QVERIFY(vn_getFontManager()->incFont(3, 2));
-        vn_refreshStyle();
+        QVERIFY(vn_getFontManager()->incFont(1, 1));
+        vn_getFontManager()->setAppFonts();
         QCOMPARE(inside->font().pointSize(), 11);
-        QCOMPARE(outside->font().pointSize(), vn_getFontManager()->fontSize(1));
+        QCOMPARE(outside->font().pointSize(), 11);
+        QVERIFY(outside->font().bold());
+        vn_getFontManager()->setToDefault(1);
+        vn_getFontManager()->setAppFonts();
         qApp->setStyleSheet(QString());
     }
 
