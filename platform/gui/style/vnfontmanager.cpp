@@ -28,7 +28,6 @@ const FontType fontTypes[vnFontManager::typeCount] = {
     {10, 7, 20, false}, {11, 8, 22, true},
 };
 constexpr int step = 1;
-constexpr int applicationType = 1;
 const QLatin1String optionSection("Schrift");
 
 bool isKnown(int type)

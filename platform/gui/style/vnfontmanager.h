@@ -34,6 +34,8 @@ class vnFontManager
 {
 public:
     static constexpr int typeCount = 17;
+    static constexpr int applicationType = 1;
+    static constexpr int dialogType = 13;
 
     QFont getFont(int type) const;
     // The size in points; an unknown type has the application's.

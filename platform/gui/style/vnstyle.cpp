@@ -136,6 +136,9 @@ void vn_refreshStyle()
     QString rules = sheet;
     if (KVO::Css::instance().scheme() == 2)
         rules += resourceText(QStringLiteral(":/style/contrast.qss"));
+    const vnFontManager* fonts = vn_getFontManager();
+    if (fonts->fontSize(vnFontManager::dialogType) != fonts->fontSize(vnFontManager::applicationType))
+        rules += resourceText(QStringLiteral(":/style/dialogs.qss"));
     // A new style sheet polishes every widget anew: only a changed one is
     // worth that (a mode switch or a scheme chosen again changes nothing).
     const QString styled = styledSheet(rules);

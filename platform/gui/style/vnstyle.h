@@ -22,7 +22,9 @@ class QWidget;
 //             name is a key of the icon table (vnicons.h) is the table's
 //   style     ":/style/fenu.qss", the style sheet of the whole program;
 //             ":/style/containers.qss", the rules only a few containers
-//             hold themselves (vn_styleContainer)
+//             hold themselves (vn_styleContainer); ":/style/dialogs.qss",
+//             the input dialogs' size, added while it differs from the
+//             application font's
 // A name that is not in the resources gives an invalid colour or a null
 // picture, and one warning in the log.
 

@@ -26,7 +26,7 @@ namespace {
 QString styleSheetSource()
 {
     QByteArray source;
-    for (const char* name : {":/style/fenu.qss", ":/style/contrast.qss", ":/style/containers.qss"}) {
+    for (const char* name : {":/style/fenu.qss", ":/style/contrast.qss", ":/style/containers.qss", ":/style/dialogs.qss"}) {
         QFile file(QString::fromLatin1(name));
         file.open(QIODevice::ReadOnly);
         source += file.readAll();
