@@ -17,6 +17,7 @@
 #include "core/recent/recentprojectlist.h"
 #include "elster/checks/kvoelsterversion.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/print/elstersignaturelist.h"
 #include "gui/print/kvopdfarchivesettings.h"
@@ -125,7 +126,11 @@ private slots:
         const QList<int> expected = dialog ? QList<int>{0, 1, 10, 13, 14} : QList<int>{0, 1, 7, 8, 10, 11, 12};
         QCOMPARE(changed, expected);
         QCOMPARE(QApplication::font().pointSize(), 11);
-        QVERIFY(qApp->styleSheet().contains(QStringLiteral("QWidget { font-size: 11pt;")));
+        // The window's widgets and the input dialog's have the new sizes.
+        QCOMPARE(window.statusBar()->parentWidget()->font().pointSize(), 11);
+        if (dialog)
+            QCOMPARE(GetFensterStack(1)->GetTop()->findChild<QLineEdit*>()->font().pointSize(),
+                     vn_getFontManager()->fontSize(13));
         window.decCurrentFont();
         window.decCurrentFont();
         QCOMPARE(vn_getFontManager()->fontSize(1), 9);
