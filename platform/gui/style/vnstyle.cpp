@@ -153,6 +153,8 @@ void vn_refreshStyle()
 
 void vn_styleContainer(QWidget* container)
 {
+    // Navigation views come and go with every rebuild.
+    containers().removeAll(nullptr);
     containers().append(container);
     applyContainerSheet(container);
 }
