@@ -1,6 +1,7 @@
 #include "gui/viewer/pdfdocumentsview.h"
 
 #include "gui/viewer/pdfrenderer.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QLabel>
 #include <QListView>
@@ -53,8 +54,7 @@ PdfDocumentsView::PdfDocumentsView(QWidget* parent)
     auto* pages = new QWidget;
     pages->setLayout(m_pages);
     m_pages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setWidget(pages);
+    KVO::fillScrollArea(m_scroll, pages);
     // The titles narrow, the pages take the rest.
     m_list->setMinimumWidth(kListWidth / 2);
     auto* splitter = new QSplitter(Qt::Horizontal);

@@ -4,6 +4,7 @@
 #include "core/macro/macrotext.h"
 #include "gui/wizard/kvooverlaywizzarddialog.h"
 #include "gui/wizard/kvowizardpagexml.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -153,8 +154,7 @@ bool kvoOverlayWizzardPage::readXml(const QString& text, bool)
     delete m_xmlArea;
     m_xmlArea = new QScrollArea(this);
     m_xmlArea->setFrameShape(QFrame::NoFrame);
-    m_xmlArea->setWidgetResizable(true);
-    m_xmlArea->setWidget(xml.release());
+    KVO::fillScrollArea(m_xmlArea, xml.release());
     static_cast<QVBoxLayout*>(layout())->addWidget(m_xmlArea, 1);
     return true;
 }

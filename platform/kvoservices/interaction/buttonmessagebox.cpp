@@ -1,6 +1,7 @@
 #include "kvoservices/interaction/buttonmessagebox.h"
 
 #include "widgets/style/pictures.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -98,12 +99,11 @@ void ButtonMessageBox::scrollTallText()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("messageScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(width + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setFixedHeight(height);
     delete grid->replaceWidget(label, scroll);
     label->setWordWrap(true);
-    scroll->setWidget(label);
+    KVO::fillScrollArea(scroll, label);
 }
 
 } // namespace KvoServices

@@ -14,6 +14,7 @@
 #include "gui/files/vnfilebutton.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -91,7 +92,7 @@ void KVO_StartCenterWidget::showRecentFiles(QWidget* list)
         QWidget* old = m_recentArea->takeWidget();
         if (old)
             old->deleteLater();
-        m_recentArea->setWidget(list);
+        KVO::fillScrollArea(m_recentArea, list);
         setDarkScrollArea(m_recentArea);
     }
     m_recentHeading->setVisible(list != nullptr);

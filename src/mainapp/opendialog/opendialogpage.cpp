@@ -7,6 +7,7 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/util/guihelper.h"
 #include "widgets/label/kvolabel.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QScrollArea>
 
@@ -27,8 +28,7 @@ QScrollArea* fileScrollArea(QWidget* grid, QWidget* parent)
     scroll->setObjectName(QStringLiteral("fileScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(grid);
+    KVO::fillScrollArea(scroll, grid);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }

@@ -5,6 +5,7 @@
 #include "kvoservices/message/message.h"
 #include "services/tabellen/dateneditor.h"
 #include "services/tabellen/datentabellenmodell.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -96,8 +97,7 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
         m_editor = new DatenEditor(felder, scroll->viewport());
         connect(m_editor, &DatenEditor::feldGeaendert, this,
                 [this](const QString& feld) { m_editor->ergaenze(m_tabelle->folgewerte(feld, m_editor->werte())); });
-        scroll->setWidget(m_editor);
-        scroll->setWidgetResizable(true);
+        KVO::fillScrollArea(scroll, m_editor);
         tabAfterItsWidget(scroll);
         splitter->addWidget(m_view);
         splitter->addWidget(scroll);

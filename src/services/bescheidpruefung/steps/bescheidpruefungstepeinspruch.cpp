@@ -34,6 +34,7 @@
 #include "widgets/flyout/tooltip.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
+#include "widgets/scroll/scrollarea.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -145,13 +146,12 @@ void BescheidpruefungStepEinspruch::buildPage()
     m_optionsScroll->setFrameStyle(0);
     m_optionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_optionsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_optionsScroll->setWidgetResizable(true);
     auto* container = new WizardInsetShadowWidget;
     container->setObjectName(QStringLiteral("einspruch-optionscontainer"));
     m_optionsLayout = new QVBoxLayout(container);
     m_optionsLayout->setContentsMargins(0, 0, 0, 0);
     m_optionsLayout->setSpacing(10);
-    m_optionsScroll->setWidget(container);
+    KVO::fillScrollArea(m_optionsScroll, container);
     // Maximized, the letter takes the options' room.
     connect(m_viewer, &DocumentViewer::maximizeToggled, m_optionsScroll, &QWidget::setHidden);
 

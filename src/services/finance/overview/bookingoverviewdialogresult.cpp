@@ -53,8 +53,7 @@ BookingOverviewDialogResult::BookingOverviewDialogResult(const QList<vnPath>& fr
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(10);
-    m_scrollArea->setWidget(content);
-    m_scrollArea->setWidgetResizable(true);
+    KVO::fillScrollArea(m_scrollArea, content);
     outer->addWidget(m_scrollArea);
 }
 
