@@ -17,7 +17,6 @@
 #include "gui/viewer/casefollower.h"
 #include "interview/formcatalog.h"
 #include "ztools/zapp/zapph/vncommandid.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -231,10 +230,11 @@ vnPlainFormPage::vnPlainFormPage(const QString& dlgPath, const QString& title, Q
     // A long page (the overview of every topic) scrolls.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("formPage"));
-    KVO::fillScrollArea(scroll, page);
+    scroll->setWidget(page);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

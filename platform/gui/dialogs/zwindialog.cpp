@@ -27,7 +27,6 @@
 #include "widgets/label/measuredlabel.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 #include "ztools/zapp/zapph/vnevent.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -162,6 +161,7 @@ void zWinDialog::buildForm(const FormBinding& binding)
     // Each widget is made in the place it stays: moving a polished widget
     // under another parent polishes it and all it holds once more.
     auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setObjectName(QStringLiteral("formScroll"));
     auto* page = new QWidget(scroll->viewport());
@@ -171,7 +171,7 @@ void zWinDialog::buildForm(const FormBinding& binding)
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 12, 0);
     pageLayout->addWidget(m_view);
-    KVO::fillScrollArea(scroll, page);
+    scroll->setWidget(page);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("formStatus"));

@@ -1,7 +1,6 @@
 #include "gui/viewer/pdfdocumentsview.h"
 
 #include "gui/viewer/pdfrenderer.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QLabel>
 #include <QListView>
@@ -54,7 +53,8 @@ PdfDocumentsView::PdfDocumentsView(QWidget* parent)
     auto* pages = new QWidget;
     pages->setLayout(m_pages);
     m_pages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    KVO::fillScrollArea(m_scroll, pages);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(pages);
     // The titles narrow, the pages take the rest.
     m_list->setMinimumWidth(kListWidth / 2);
     auto* splitter = new QSplitter(Qt::Horizontal);

@@ -4,7 +4,6 @@
 #include "core/macro/macrotext.h"
 #include "gui/wizard/kvooverlaywizzarddialog.h"
 #include "gui/wizard/kvowizardpagexml.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -154,7 +153,8 @@ bool kvoOverlayWizzardPage::readXml(const QString& text, bool)
     delete m_xmlArea;
     m_xmlArea = new QScrollArea(this);
     m_xmlArea->setFrameShape(QFrame::NoFrame);
-    KVO::fillScrollArea(m_xmlArea, xml.release());
+    m_xmlArea->setWidgetResizable(true);
+    m_xmlArea->setWidget(xml.release());
     static_cast<QVBoxLayout*>(layout())->addWidget(m_xmlArea, 1);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "kvoservices/interaction/buttonmessagebox.h"
 
 #include "widgets/style/pictures.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -99,11 +98,12 @@ void ButtonMessageBox::scrollTallText()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("messageScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(width + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setFixedHeight(height);
     delete grid->replaceWidget(label, scroll);
     label->setWordWrap(true);
-    KVO::fillScrollArea(scroll, label);
+    scroll->setWidget(label);
 }
 
 } // namespace KvoServices

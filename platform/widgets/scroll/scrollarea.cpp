@@ -39,12 +39,4 @@ QSize LargerScrollArea::sizeHint() const
     return hint;
 }
 
-void fillScrollArea(QScrollArea* area, QWidget* widget)
-{
-    area->setWidgetResizable(true);
-    if (widget)
-        widget->resize(area->viewport()->size());
-    area->setWidget(widget);
-}
-
 } // namespace KVO

@@ -34,10 +34,4 @@ private:
     int m_reservedHeight;
 };
 
-// Puts the widget into the area, which gives it its own size from then on
-// (widgetResizable). QScrollArea::setWidget first sizes a widget that was
-// never resized to its size hint, laying its whole content out for a size
-// the area then replaces.
-void fillScrollArea(QScrollArea* area, QWidget* widget);
-
 } // namespace KVO

@@ -14,7 +14,6 @@
 #include "gui/files/vnfilebutton.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -92,7 +91,7 @@ void KVO_StartCenterWidget::showRecentFiles(QWidget* list)
         QWidget* old = m_recentArea->takeWidget();
         if (old)
             old->deleteLater();
-        KVO::fillScrollArea(m_recentArea, list);
+        m_recentArea->setWidget(list);
         setDarkScrollArea(m_recentArea);
     }
     m_recentHeading->setVisible(list != nullptr);

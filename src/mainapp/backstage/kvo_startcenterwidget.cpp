@@ -24,7 +24,6 @@
 #include "gui/widgets/vnuebersichtsbutton.h"
 #include "kvoservices/video/videopreviewbutton.h"
 #include "widgets/label/kvolabel.h"
-#include "widgets/scroll/scrollarea.h"
 #include "widgets/scroll/scrollareawithbutton.h"
 
 #include <QButtonGroup>
@@ -111,6 +110,7 @@ KVO_StartCenterWidget::KVO_StartCenterWidget(KVO_StartCenter* parent)
     m_leftScrollArea->setButtonStyle(KVO::ScrollAreaWithButton::Dark);
     m_leftScrollArea->setObjectName(QStringLiteral("KVO_StartCenterWidgetScrollArea"));
     m_leftScrollArea->setFixedWidth(m_leftColumnWidth);
+    m_leftScrollArea->setWidgetResizable(true);
     m_leftScrollArea->setFrameShape(QFrame::NoFrame);
 
     auto* leftWidget = new QWidget;
@@ -120,7 +120,7 @@ KVO_StartCenterWidget::KVO_StartCenterWidget(KVO_StartCenter* parent)
     leftLayout->setSpacing(0);
     leftLayout->addWidget(createModiButtons());
     leftLayout->addStretch();
-    KVO::fillScrollArea(m_leftScrollArea, leftWidget);
+    m_leftScrollArea->setWidget(leftWidget);
     setDarkScrollArea(m_leftScrollArea);
     grid->addWidget(m_leftScrollArea, 0, 0);
 

@@ -7,7 +7,6 @@
 #include "gui/dialogs/verwaltung.h"
 #include "gui/util/guihelper.h"
 #include "widgets/label/kvolabel.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QScrollArea>
 
@@ -28,7 +27,8 @@ QScrollArea* fileScrollArea(QWidget* grid, QWidget* parent)
     scroll->setObjectName(QStringLiteral("fileScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
-    KVO::fillScrollArea(scroll, grid);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(grid);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }

@@ -5,7 +5,6 @@
 #include "kvoservices/message/message.h"
 #include "services/tabellen/dateneditor.h"
 #include "services/tabellen/datentabellenmodell.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -97,7 +96,8 @@ DatenTabellenPanel::DatenTabellenPanel(std::unique_ptr<DatenTabelle> tabelle, QW
         m_editor = new DatenEditor(felder, scroll->viewport());
         connect(m_editor, &DatenEditor::feldGeaendert, this,
                 [this](const QString& feld) { m_editor->ergaenze(m_tabelle->folgewerte(feld, m_editor->werte())); });
-        KVO::fillScrollArea(scroll, m_editor);
+        scroll->setWidget(m_editor);
+        scroll->setWidgetResizable(true);
         tabAfterItsWidget(scroll);
         splitter->addWidget(m_view);
         splitter->addWidget(scroll);

@@ -9,7 +9,6 @@
 #include "interview/formcatalog.h"
 #include "steuer/tools/overviewmodel.h"
 #include "steuer/tools/toolcase.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,8 +190,9 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
     // Rows keep their height in a small window; the page scrolls instead.
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    KVO::fillScrollArea(scroll, content);
+    scroll->setWidget(content);
     finish(scroll, calculator.remark);
     const QVector<qint64> kept = keptValues();
     m_taken = kept.isEmpty() ? m_calculator.start(ToolCase::of(ProjektIndex::activeIndex()), m_person) : kept;

@@ -15,7 +15,6 @@
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
 #include "widgets/overview/overviewbutton.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -177,6 +176,7 @@ BescheidpruefungInfocenter::BescheidpruefungInfocenter(BescheidpruefungWizardDat
     layout->setSpacing(0);
 
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content->setObjectName(QStringLiteral("BescheidpruefungInfocenterContent"));
     auto* contentLayout = new QVBoxLayout(m_content);
@@ -184,7 +184,7 @@ BescheidpruefungInfocenter::BescheidpruefungInfocenter(BescheidpruefungWizardDat
     contentLayout->addWidget(m_info);
     contentLayout->addStretch(1);
     contentLayout->addSpacing(10);
-    KVO::fillScrollArea(m_scrollArea, m_content);
+    m_scrollArea->setWidget(m_content);
     layout->addWidget(m_scrollArea, 1);
 
     m_info->setHideButtonVisible(false);

@@ -7,7 +7,6 @@
 #include "services/bescheidpruefung/steps/bescheidpruefungpruefaccordion.h"
 #include "services/bescheidpruefung/steps/bescheidpruefungvergleichdruck.h"
 #include "services/bescheidpruefung/wizards/bescheidpruefungwizarddata.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -56,6 +55,7 @@ BescheidpruefungPruefwidget::BescheidpruefungPruefwidget(int filterModus, Besche
 {
     setObjectName(QStringLiteral("BescheidpruefungPruefwidget"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scrollArea->verticalScrollBar()->setProperty("DRAWHINT_NOPAINT_DISABLED", true);
     auto* layout = new QVBoxLayout(this);
@@ -83,7 +83,7 @@ void BescheidpruefungPruefwidget::buildFromXml()
     // where they are made, not again when the content moves in.
     m_content = new QWidget;
     m_content->installEventFilter(this);
-    KVO::fillScrollArea(m_scrollArea, m_content);
+    m_scrollArea->setWidget(m_content);
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_printLines.clear();

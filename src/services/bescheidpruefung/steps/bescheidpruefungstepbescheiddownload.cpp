@@ -26,7 +26,6 @@
 #include "widgets/buttons/iconbutton.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,10 +178,11 @@ void BescheidpruefungStepBescheiddownload::buildPage()
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
     leftLayout->addWidget(m_scrollArea);
     m_uebersicht = buildBescheidUebersicht();
     if (m_uebersicht)
-        KVO::fillScrollArea(m_scrollArea, m_uebersicht);
+        m_scrollArea->setWidget(m_uebersicht);
     leftLayout->addWidget(buildLinks());
 
     m_info = new KvoServices::InfoWidget(nullptr, KvoServices::InfoWidget::Large);
@@ -334,7 +334,7 @@ void BescheidpruefungStepBescheiddownload::refreshBescheidUebersicht()
         return;
     delete m_scrollArea->takeWidget();
     m_uebersicht = buildBescheidUebersicht();
-    KVO::fillScrollArea(m_scrollArea, m_uebersicht);
+    m_scrollArea->setWidget(m_uebersicht);
 }
 
 void BescheidpruefungStepBescheiddownload::showWorkshop()

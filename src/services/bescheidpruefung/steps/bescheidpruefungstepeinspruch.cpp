@@ -34,7 +34,6 @@
 #include "widgets/flyout/tooltip.h"
 #include "widgets/label/kvolabel.h"
 #include "widgets/lines/hairline.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -146,12 +145,13 @@ void BescheidpruefungStepEinspruch::buildPage()
     m_optionsScroll->setFrameStyle(0);
     m_optionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_optionsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_optionsScroll->setWidgetResizable(true);
     auto* container = new WizardInsetShadowWidget;
     container->setObjectName(QStringLiteral("einspruch-optionscontainer"));
     m_optionsLayout = new QVBoxLayout(container);
     m_optionsLayout->setContentsMargins(0, 0, 0, 0);
     m_optionsLayout->setSpacing(10);
-    KVO::fillScrollArea(m_optionsScroll, container);
+    m_optionsScroll->setWidget(container);
     // Maximized, the letter takes the options' room.
     connect(m_viewer, &DocumentViewer::maximizeToggled, m_optionsScroll, &QWidget::setHidden);
 

@@ -32,7 +32,6 @@
 #include "widgets/containers/infobox.h"
 #include "widgets/label/kvolabel.h"
 #include "ztools/kvoservices/gui/services/dialog/selectionmessage/selectionmessage.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QGridLayout>
 #include <QRadioButton>
@@ -155,12 +154,13 @@ void BescheidpruefungStepErgebnispruefung::buildPage()
     leftLayout->setContentsMargins(20, 20, 0, 20);
     auto* scroll = new QScrollArea(left);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
     // Narrower than its lines (a small screen, a wide side panel), the
     // overview scrolls instead of cutting them.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->verticalScrollBar()->setProperty("DRAWHINT_NOPAINT_DISABLED", true);
-    KVO::fillScrollArea(scroll, content);
+    scroll->setWidget(content);
     leftLayout->addWidget(scroll, 1);
 
     m_infocenter = new BescheidpruefungInfocenter(wizardData, this);

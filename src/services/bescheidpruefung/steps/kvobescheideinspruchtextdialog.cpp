@@ -12,7 +12,6 @@
 #include "widgets/lines/hairline.h"
 #include "widgets/scroll/scrollbar.h"
 #include "widgets/text/ownresourcedocument.h"
-#include "widgets/scroll/scrollarea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -326,6 +325,7 @@ QWidget* kvoBescheidEinspruchTextDialog::createRightSide()
     auto* layout = new QVBoxLayout(right);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(right);
+    scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(510);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setObjectName(QStringLiteral("EditRightSide"));
@@ -342,7 +342,7 @@ QWidget* kvoBescheidEinspruchTextDialog::createRightSide()
     m_accordion = new KVO::Accordion(m_rightInner);
     inner->addWidget(m_accordion);
     inner->addStretch(2);
-    KVO::fillScrollArea(scroll, m_rightInner);
+    scroll->setWidget(m_rightInner);
     layout->addWidget(scroll);
     return right;
 }

@@ -53,7 +53,8 @@ BookingOverviewDialogResult::BookingOverviewDialogResult(const QList<vnPath>& fr
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(10);
-    KVO::fillScrollArea(m_scrollArea, content);
+    m_scrollArea->setWidget(content);
+    m_scrollArea->setWidgetResizable(true);
     outer->addWidget(m_scrollArea);
 }
 
