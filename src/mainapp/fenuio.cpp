@@ -306,9 +306,11 @@ int CaseLoad::loadProjectForIoTest(const CasePassage& passage, const QString& pa
 int CaseLoad::loadProjectDB(const CasePassage&, const QString& path, int slot, int importMode,
                             HortelProjectInfoInfoCollection* infos, int flags)
 {
-    // Read before the shown page is taken, so that a page built during the
-    // wait (a mode switch's queued work, of the empty case) is built again
-    // too. A test run reads on: it has no user to keep waiting.
+    // The waits of the read turn the event loop: no page is built there for
+    // the case on its way out or in (a blank work area is filled after).
+    const vnMainWidgetFactory::BlankAreaHold hold(m_window.mainWidgetFactory());
+    // Read before the shown page is taken. A test run reads on: it has no
+    // user to keep waiting.
     if (!vn_isTestRun() && HortelProjectInfo(path).readStatus() == CaseFileOk && !readAhead(&m_window, path))
         return CaseFileDeclined;
     // A page of the work area may hold the case it shows (the logbook's

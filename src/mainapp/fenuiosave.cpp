@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <optional>
 
 namespace {
 
@@ -424,16 +425,18 @@ QString CaseSave::defaultSaveAsName(ProjektIndex slot)
 
 int CaseSave::updateLastProject(const QString& path)
 {
+    std::optional<HortelProjectInfo> info;
     if (!path.isEmpty()) {
-        const HortelProjectInfo info(path);
-        if (!info.valid() || !info.isCurrentVersion())
+        info.emplace(path);
+        if (!info->valid() || !info->isCurrentVersion())
             return 0;
     }
     int result = 0;
     if (m_window.isPLHConnectedOrMVMode())
         emit m_window.signal_setMandantText(m_window.mandantText());
     else if (!KVO::Project::isModiActive(PROGRAM_MODE::MANDANTEN))
-        result = m_window.vnSteuerMainWindow::updateLastProject(path);
+        result = info ? m_window.vnSteuerMainWindow::updateLastProject(path, *info)
+                      : m_window.vnSteuerMainWindow::updateLastProject(path);
     m_window.setMainCaption();
     return result;
 }

@@ -689,6 +689,9 @@ bool ModeSelection::askPasswordBeforeLoad(const QString& file, const QString& pr
 void ModeSelection::startActionInMode(const CasePassage& passage, PROGRAM_MODE modi, ulong command)
 {
     const UpdateBlocker blocker(&m_window);
+    // The pages go with the case and the mode they were built for; none is
+    // built for them again on the way.
+    const vnMainWidgetFactory::BlankAreaHold hold(m_window.mainWidgetFactory());
     GetFensterStack(1)->KillAll();
     QCoreApplication::processEvents();
     if (!qobject_cast<vnFhoMainWindow*>(mainWidget()))

@@ -44,8 +44,21 @@ vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
 
 void vnMainWidgetFactory::fillBlankDialogArea()
 {
-    if (m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex()) && !GetFensterStack(1)->GetTop())
+    if (m_blankAreaHolds == 0 && m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex()) && !GetFensterStack(1)->GetTop())
         openDialogByDlgPath(QStringLiteral("LASTDLG"));
+}
+
+vnMainWidgetFactory::BlankAreaHold::BlankAreaHold(vnMainWidgetFactory* factory) : m_factory(factory)
+{
+    if (m_factory)
+        ++m_factory->m_blankAreaHolds;
+}
+
+vnMainWidgetFactory::BlankAreaHold::~BlankAreaHold()
+{
+    // Later, as the area's own change asks for it.
+    if (m_factory && --m_factory->m_blankAreaHolds == 0)
+        QMetaObject::invokeMethod(m_factory, &vnMainWidgetFactory::fillBlankDialogArea, Qt::QueuedConnection);
 }
 
 FormularApp* vnMainWidgetFactory::getFormularApp() const

@@ -3,6 +3,7 @@
 #include "gui/util/vnlatestinstance.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -67,6 +68,21 @@ public:
     // with the case; empty when none was opened.
     QString getLastDlgPath() const;
 
+    // While held (a mode switch under way), a blank dialog area stays blank:
+    // the case and the mode its page would be built for are about to go.
+    // When the last hold ends, the area is filled as it would have been.
+    class BlankAreaHold
+    {
+    public:
+        explicit BlankAreaHold(vnMainWidgetFactory* factory);
+        ~BlankAreaHold();
+        BlankAreaHold(const BlankAreaHold&) = delete;
+        BlankAreaHold& operator=(const BlankAreaHold&) = delete;
+
+    private:
+        QPointer<vnMainWidgetFactory> m_factory;
+    };
+
 signals:
     // A dialog was opened and shows in the work area.
     void dialogOpened(QString dlgPath);
@@ -77,6 +93,7 @@ private:
     // area shows the case's last page, else the mode's first page.
     void fillBlankDialogArea();
     vnCentralWidget* m_central;
+    int m_blankAreaHolds = 0;
     mutable std::unique_ptr<vnHelpPage> m_helpPage;
 };
 

@@ -231,17 +231,22 @@ std::optional<CasePassage> vnProjectMainWindow::passCaseGate()
 
 int vnProjectMainWindow::updateLastProject(const QString& path)
 {
-    int added = 0;
-    if (!path.isEmpty()) {
-        // The menu's list and the registry of the start page and the open
-        // dialog learn of the file in the same step.
-        const quint32 mode = recentEntryMode(HortelProjectInfo(path));
-        RecentProjectList::add(path, mode);
-        kvoDateiXml::instance().recordUse(path, mode);
-        added = 1;
+    if (path.isEmpty()) {
+        fillLastProjectMenu();
+        return 0;
     }
+    return updateLastProject(path, HortelProjectInfo(path));
+}
+
+int vnProjectMainWindow::updateLastProject(const QString& path, const HortelProjectInfo& info)
+{
+    // The menu's list and the registry of the start page and the open
+    // dialog learn of the file in the same step.
+    const quint32 mode = recentEntryMode(info);
+    RecentProjectList::add(path, mode);
+    kvoDateiXml::instance().recordUse(path, mode);
     fillLastProjectMenu();
-    return added;
+    return 1;
 }
 
 QMenu* vnProjectMainWindow::lastProjectMenu()

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class HortelProjectInfo;
 class RecentProjectFilter;
 class RecentProjectModel;
 
@@ -88,6 +89,8 @@ public:
     // Records the file first in the recent-project list and answers 1; an
     // empty path only refreshes the menu and answers 0.
     virtual int updateLastProject(const QString& path);
+    // The same for a file whose header was read already.
+    int updateLastProject(const QString& path, const HortelProjectInfo& info);
 
     // The recent-project menu; its entries post CommandId::RecentProjectFirst
     // plus the entry's position in the list less one.

@@ -98,6 +98,7 @@ private slots:
         window.slotHandleModiSelection(PROGRAM_MODE::EST, CommandId::NewCase, QString());
         QCoreApplication::sendPostedEvents();
         ScriptedUserInteraction script;
+        QSignalSpy opened(window.mainWidgetFactory(), &vnMainWidgetFactory::dialogOpened);
         if (fromStartPage)
             window.slotHandleModiSelection(PROGRAM_MODE(mode), CommandId::NewCase, QString());
         else
@@ -105,6 +106,10 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(quint32(KVO::Project::getCurrentModi()), mode);
+        // No page of the case and mode left is built on the way.
+        QVERIFY(!opened.isEmpty());
+        for (const QList<QVariant>& page : opened)
+            QCOMPARE(page.value(0).toString().toUpper(), vnNaviDefinition::instance().defaultDialog(PROGRAM_MODE(mode)).toUpper());
         const vnNaviTreeBase_* tree = vn_getNaviTree();
         const vnNaviNode* first = tree && tree->getRoot() ? tree->getRoot()->getFirstChild() : nullptr;
         QVERIFY(first);
