@@ -44,7 +44,8 @@ vnMainWidgetFactory::vnMainWidgetFactory(QMainWindow* window)
 
 void vnMainWidgetFactory::fillBlankDialogArea()
 {
-    if (m_blankAreaHolds == 0 && m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex()) && !GetFensterStack(1)->GetTop())
+    if (m_blankAreaHolds == 0 && m_central->isDialogAreaBlank() && GetSteuerPtr(ProjektIndex::activeIndex())
+        && !GetFensterStack(1)->GetTop())
         openDialogByDlgPath(QStringLiteral("LASTDLG"));
 }
 
