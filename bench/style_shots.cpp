@@ -12,10 +12,7 @@
 #include "programapplication.h"
 #include "recordingwindow.h"
 
-#include "base/dirs/directories.h"
 #include "core/options/optionnames.h"
-#include "core/project/project.h"
-#include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vnmainwidgetfactory.h"
@@ -99,16 +96,8 @@ class OpenedSample
 {
 public:
     OpenedSample(const QStringList& arguments, uint mode)
+        : window(ModeFixture::startProgramWindow(arguments, mode, FENU_SAMPLE_INSTALL_DIR, QSize(1400, 900)))
     {
-        qputenv(KVO_ApplicationDirectories::installVariable(), QByteArray(FENU_SAMPLE_INSTALL_DIR));
-        ModeFixture::startWith(arguments);
-        ProgramTestApplication::instance()->initAllLocal();
-        KVO::Project::setCurrentModi(mode);
-        window = std::make_unique<RecordingWindow>(RecordingWindow::RunsAsTheProgram);
-        vnCommonApplication::setMainWidget(window.get());
-        window->resize(1400, 900);
-        window->show();
-        window->doAfterShowMainWindow();
         deliverPosted();
     }
 

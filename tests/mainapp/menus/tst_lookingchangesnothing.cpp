@@ -8,7 +8,6 @@
 #include "programapplication.h"
 #include "recordingwindow.h"
 
-#include "base/dirs/directories.h"
 #include "core/case/steuer.h"
 #include "core/options/optionnames.h"
 #include "core/options/vnoptionsglobal.h"
@@ -17,8 +16,6 @@
 #include "gui/files/vnmusterfaelle.h"
 #include "mainapp/opendialog/musterfallpage.h"
 #include "core/commands/wmcommand.h"
-#include "core/project/project.h"
-#include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
 #include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/wizard/kvowizard.h"
@@ -158,14 +155,7 @@ class OpenedSample
 public:
     OpenedSample(const QStringList& arguments, uint mode)
     {
-        qputenv(KVO_ApplicationDirectories::installVariable(), QByteArray(FENU_SAMPLE_INSTALL_DIR));
-        ModeFixture::startWith(arguments);
-        ProgramTestApplication::instance()->initAllLocal();
-        KVO::Project::setCurrentModi(mode);
-        m_window = std::make_unique<RecordingWindow>(RecordingWindow::RunsAsTheProgram);
-        vnCommonApplication::setMainWidget(m_window.get());
-        m_window->show();
-        m_window->doAfterShowMainWindow();
+        m_window = ModeFixture::startProgramWindow(arguments, mode, FENU_SAMPLE_INSTALL_DIR);
         deliverPosted();
         m_user = std::make_unique<ConsentingUser>(m_exports.path());
     }

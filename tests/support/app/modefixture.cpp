@@ -2,8 +2,13 @@
 
 #include "casefilefixture.h"
 #include "fenutest.h"
+#include "programapplication.h"
+#include "recordingwindow.h"
 
+#include "base/dirs/directories.h"
 #include "core/case/projektindex.h"
+#include "core/project/project.h"
+#include "gui/application/vncommonapplication.h"
 #include "core/crypto/passworddigest.h"
 #include "core/global/mandantglobal.h"
 #include "mainapp/fenufunc.h"
@@ -34,6 +39,22 @@ void startWith(const QStringList& arguments)
     setUpProgramMode();
     DeleteSteuerPtr(ProjektIndex::activeIndex());
     vn_neuesProjekt(ProjektIndex::activeIndex());
+}
+
+std::unique_ptr<FenuTest::RecordingWindow> startProgramWindow(const QStringList& arguments, uint mode,
+                                                              const QByteArray& installDir, QSize size)
+{
+    qputenv(KVO_ApplicationDirectories::installVariable(), installDir);
+    startWith(arguments);
+    ProgramTestApplication::instance()->initAllLocal();
+    KVO::Project::setCurrentModi(mode);
+    auto window = std::make_unique<FenuTest::RecordingWindow>(FenuTest::RecordingWindow::RunsAsTheProgram);
+    vnCommonApplication::setMainWidget(window.get());
+    if (size.isValid())
+        window->resize(size);
+    window->show();
+    window->doAfterShowMainWindow();
+    return window;
 }
 
 void cleanUp()

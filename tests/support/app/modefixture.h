@@ -4,7 +4,14 @@
 
 #include "core/case/steuer.h"
 
+#include <QSize>
 #include <QStringList>
+
+#include <memory>
+
+namespace FenuTest {
+class RecordingWindow;
+}
 
 namespace ModeFixture {
 
@@ -17,5 +24,11 @@ void cleanUp();
 // the file is protected by its digest.
 void writeCase(const QString& path, quint32 mode, const QString& password = QString());
 Steuer* activeCase();
+// A fresh run with the start parameters over the installed sample cases
+// (installDir), in the mode, and its window running as the program, shown
+// (at the size given, else its own) and past its first start; what it
+// posted is not delivered yet.
+std::unique_ptr<FenuTest::RecordingWindow> startProgramWindow(const QStringList& arguments, uint mode,
+                                                              const QByteArray& installDir, QSize size = QSize());
 
 } // namespace ModeFixture
