@@ -59,10 +59,7 @@ public:
     static bool copy(const Steuer& steuer, CaseFileFormat::TableWriter* write)
     {
         const FabuGlobal* logbook = keptBy(&steuer);
-        if (!logbook || !logbook->m_db)
-            return true;
-        *write = logbook->m_db->snapshot();
-        return bool(*write);
+        return CaseWorkingCopy::snapshotFor(logbook ? logbook->m_db.get() : nullptr, write);
     }
 };
 

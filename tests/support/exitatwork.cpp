@@ -27,7 +27,7 @@ int main(int argc, char** argv)
             SettingsWriter::write(folder.filePath(QStringLiteral("vorher%1.xml").arg(i)), "<vorher/>");
         SettingsWriter::write(folder.filePath(QStringLiteral("zuletzt.xml")), "<zuletzt/>");
     } else if (what == QLatin1String("read")) {
-        CaseStore::preload(path, CasePreloader::Begin::WhenReleased);
+        CaseStore::preload(path, CasePreloader::Begin::NowNarrow);
     } else if (what == QLatin1String("behind")) {
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         runBehindWindow(QStringLiteral("Wird gespeichert …"), QStringLiteral("Der Fall wird noch gespeichert."), [path] {

@@ -104,10 +104,7 @@ public:
     static bool copy(const Steuer& steuer, CaseFileFormat::TableWriter* write)
     {
         const KontoGlobal* accounts = keptBy(&steuer);
-        if (!accounts || !accounts->m_db)
-            return true;
-        *write = accounts->m_db->snapshot();
-        return bool(*write);
+        return CaseWorkingCopy::snapshotFor(accounts ? accounts->m_db.get() : nullptr, write);
     }
 };
 

@@ -25,7 +25,8 @@ CaseFileRead::~CaseFileRead() = default;
 
 namespace {
 
-// Holds a reader back until the read may begin, or is no longer wanted.
+// Holds a narrow reader back before it widens, until it may, or the read is
+// no longer wanted.
 class ReadGate
 {
 public:
@@ -72,8 +73,7 @@ struct PendingRead
     }
 };
 
-// The gate a reader that began narrow passes before it widens, on that
-// reader's thread.
+// The gate the reader passes before it widens, on that reader's thread.
 std::shared_ptr<ReadGate>& widthGate()
 {
     thread_local std::shared_ptr<ReadGate> gate;
@@ -131,22 +131,15 @@ void CasePreloader::start(const QString& path, Reader reader, Begin begin)
     if (!read->identity.valid)
         return;
     read->gate = std::make_shared<ReadGate>(begin == Begin::Now);
-    const bool widensWhenReleased = begin == Begin::NowNarrow;
     auto ending = std::make_shared<std::promise<void>>();
     read->ended = ending->get_future().share();
     auto result = std::make_shared<std::promise<CaseFileRead>>();
     read->read = result->get_future();
     try {
-        read->reader = std::thread([reader = std::move(reader), gate = read->gate, ending, result, file = read->path,
-                                    widensWhenReleased] {
-            CaseFileRead done;
-            if (widensWhenReleased) {
-                widthGate() = gate;
-                done = CasePreloader::read(reader, file);
-                widthGate().reset();
-            } else if (gate->pass()) {
-                done = CasePreloader::read(reader, file);
-            }
+        read->reader = std::thread([reader = std::move(reader), gate = read->gate, ending, result, file = read->path] {
+            widthGate() = gate;
+            CaseFileRead done = CasePreloader::read(reader, file);
+            widthGate().reset();
             result->set_value(std::move(done));
             ending->set_value();
         });

@@ -38,19 +38,18 @@ class CasePreloader
 {
 public:
     using Reader = std::function<CaseFileRead(const QString& path)>;
-    // When the reader begins: at once, or once released (the read of the case
-    // named at start would compete with the making of the first window for
-    // the cores, the memory and the disk), or at once but narrow: what the
-    // reader would spread over every core waits for the release
-    // (releaseAwaiter).
-    enum class Begin { Now, WhenReleased, NowNarrow };
+    // How the reader begins: at once on every core, or at once but narrow
+    // (the read of the case named at start would compete with the making of
+    // the first window for the cores): what the reader would spread over
+    // every core waits for the release (releaseAwaiter).
+    enum class Begin { Now, NowNarrow };
 
     // Starts reading the file; a read of the same file, unchanged since, is
     // kept as it is (and begins now if asked to), any other read started
     // before is dropped. The file's identity is taken now either way.
     static void start(const QString& path, Reader reader, Begin begin = Begin::Now);
-    // Lets a read held back begin. A take lets it begin too; a drop ends it
-    // without reading.
+    // Lets a narrow read widen. A take lets it widen too; a drop ends it
+    // without going on.
     static void release();
     // The read of the file at path when one was started for it and the file
     // has not changed since; waits for the read to end. Any read is gone
@@ -71,9 +70,9 @@ public:
     static std::function<bool(std::chrono::milliseconds)> waitForRead();
     // Asked on a reader's thread before it spreads its work over every core
     // or over threads of its own: a wait, to be run on any thread, for the
-    // release when the read began narrow (NowNarrow), true at once for any
-    // other read. False when the read is no longer wanted: the work ends
-    // without going on.
+    // release when the read began narrow (NowNarrow), at once when it began
+    // now and on a thread that is not a reader's: true. False when the read
+    // is no longer wanted: the work ends without going on.
     static std::function<bool()> releaseAwaiter();
     // Runs the reader; what it throws becomes the read's status (out of
     // memory, or damaged for anything else), logged.

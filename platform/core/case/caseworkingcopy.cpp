@@ -209,6 +209,14 @@ CaseFileFormat::TableWriter CaseWorkingCopy::snapshot() const
     };
 }
 
+bool CaseWorkingCopy::snapshotFor(const CaseWorkingCopy* copy, CaseFileFormat::TableWriter* write)
+{
+    if (!copy)
+        return true;
+    *write = copy->snapshot();
+    return bool(*write);
+}
+
 qint64 CaseWorkingCopy::sizeBytes() const
 {
     return value(QStringLiteral("PRAGMA page_count")).toLongLong() * value(QStringLiteral("PRAGMA page_size")).toLongLong();

@@ -58,6 +58,9 @@ public:
     // copy goes on changing. Empty when the pages cannot be copied or a
     // transaction is open.
     CaseFileFormat::TableWriter snapshot() const;
+    // A table hook's copy (CaseStore::TableHook): the snapshot of the copy a
+    // case has, none when it has none; false when it cannot be taken.
+    static bool snapshotFor(const CaseWorkingCopy* copy, CaseFileFormat::TableWriter* write);
     // Replaces the rows with those of another copy of the same tables (the
     // same library's database of another case), in one transaction; false
     // (the rows as they were) when that failed.

@@ -17,10 +17,10 @@ void runWhenReadAheadIsIn(QObject* context, std::function<void()> work);
 // says so. False when no read was waited for.
 bool cancelReadAhead();
 
-// Lets a case read ahead that is held back (CasePreloader::Begin) begin, or
-// one begun narrow spread over every core, in the turn after the first
-// window was exposed, and so painted, or after waitMs at the latest: until
-// then that work would compete with the making of that window. meanwhile,
-// if given, runs in the turn after a read began: work for the case's
-// window, done while the window has nothing else to do.
+// Lets a case read ahead begun narrow (CasePreloader::Begin) spread over
+// every core in the turn after the first window was exposed, and so
+// painted, or after waitMs at the latest: until then that work would
+// compete with the making of that window. meanwhile, if given, runs in the
+// turn after, while the read goes on: work for the case's window, done
+// while the window has nothing else to do.
 void releaseReadAheadWhenShown(int waitMs, std::function<void()> meanwhile = {});

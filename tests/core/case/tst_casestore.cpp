@@ -409,37 +409,43 @@ private slots:
         DeleteSteuerPtr(work);
     }
 
-    // A read held back begins only when it is released, taken or started
-    // again to begin now (the open dialog's read of the same file); dropped,
-    // it never reads. Each end runs on a thread of its own, so that a read
-    // that never begins fails here.
-    void heldReadBeginsOnlyWhenLetGo_data()
+    // A read begun narrow reads at once but spreads over every core only
+    // once it is released, taken or started again to begin now (the open
+    // dialog's read of the same file); dropped, it ends there without going
+    // on. Each end runs on a thread of its own, so that a read that never
+    // widens fails here.
+    void narrowReadWidensOnlyWhenLetGo_data()
     {
         QTest::addColumn<QString>("end");
-        QTest::addColumn<int>("reads");
-        QTest::newRow("released") << QStringLiteral("release") << 1;
-        QTest::newRow("taken") << QStringLiteral("take") << 1;
-        QTest::newRow("started again now") << QStringLiteral("start") << 1;
-        QTest::newRow("dropped") << QStringLiteral("drop") << 0;
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("released") << QStringLiteral("release") << true;
+        QTest::newRow("taken") << QStringLiteral("take") << true;
+        QTest::newRow("started again now") << QStringLiteral("start") << true;
+        QTest::newRow("dropped") << QStringLiteral("drop") << false;
     }
 
-    void heldReadBeginsOnlyWhenLetGo()
+    void narrowReadWidensOnlyWhenLetGo()
     {
         QFETCH(QString, end);
-        QFETCH(int, reads);
-        const QString path = filePath(QStringLiteral("gehalten.fenu"));
+        QFETCH(bool, widened);
+        const QString path = filePath(QStringLiteral("schmal.fenu"));
         CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
-        std::atomic<int> done{0};
-        const CasePreloader::Reader reader = [&done](const QString& file) {
-            ++done;
+        std::promise<void> begun;
+        std::atomic<int> wide{-1};
+        const CasePreloader::Reader reader = [&](const QString& file) {
+            begun.set_value();
+            wide = CasePreloader::releaseAwaiter()() ? 1 : 0;
             CaseFileRead read;
             read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
             read.stamp = CaseFileStamp::of(file);
             return read;
         };
-        CasePreloader::start(path, reader, CasePreloader::Begin::WhenReleased);
+        CasePreloader::start(path, reader, CasePreloader::Begin::NowNarrow);
+        QVERIFY(begun.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready);
         QVERIFY(CasePreloader::isReading());
-        QCOMPARE(done.load(), 0);
+        QCOMPARE(wide.load(), -1);
+        // A read of the window's own thread is never held.
+        QVERIFY(CasePreloader::releaseAwaiter()());
 
         auto ended = std::async(std::launch::async, [&] {
             if (end == QLatin1String("drop")) {
@@ -452,58 +458,6 @@ private slots:
                 CasePreloader::start(path, reader, CasePreloader::Begin::Now);
             if (end != QLatin1String("take") && !CasePreloader::waitForRead()(std::chrono::seconds(20)))
                 return false;
-            CaseFileRead taken;
-            return CasePreloader::take(path, &taken) && taken.steuer;
-        });
-        QVERIFY(ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
-        QVERIFY(ended.get());
-        QCOMPARE(done.load(), reads);
-        QVERIFY(!CasePreloader::isReading());
-    }
-
-    // A read begun narrow reads at once but spreads over every core only
-    // once it is released or taken; dropped, it ends there without going on.
-    void narrowReadWidensOnlyWhenLetGo_data()
-    {
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<bool>("widened");
-        QTest::newRow("released") << QStringLiteral("release") << true;
-        QTest::newRow("taken") << QStringLiteral("take") << true;
-        QTest::newRow("dropped") << QStringLiteral("drop") << false;
-    }
-
-    void narrowReadWidensOnlyWhenLetGo()
-    {
-        QFETCH(QString, end);
-        QFETCH(bool, widened);
-        const QString path = filePath(QStringLiteral("schmal.fenu"));
-        CaseFileFixture::writeCase(path, namedCase(QStringLiteral("Alt")));
-        std::promise<void> begun;
-        std::atomic<int> wide{-1};
-        CasePreloader::start(path, [&](const QString& file) {
-            begun.set_value();
-            wide = CasePreloader::releaseAwaiter()() ? 1 : 0;
-            CaseFileRead read;
-            read.steuer = std::make_unique<Steuer>(PROGRAM_MODE::EST, CaseFileVersion::kTaxYear);
-            read.stamp = CaseFileStamp::of(file);
-            return read;
-        }, CasePreloader::Begin::NowNarrow);
-        QVERIFY(begun.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready);
-        QVERIFY(CasePreloader::isReading());
-        QCOMPARE(wide.load(), -1);
-        // A read of the window's own thread is never held.
-        QVERIFY(CasePreloader::releaseAwaiter()());
-
-        auto ended = std::async(std::launch::async, [&] {
-            if (end == QLatin1String("drop")) {
-                CasePreloader::drop();
-                return true;
-            }
-            if (end == QLatin1String("release")) {
-                CasePreloader::release();
-                if (!CasePreloader::waitForRead()(std::chrono::seconds(20)))
-                    return false;
-            }
             CaseFileRead taken;
             return CasePreloader::take(path, &taken) && taken.steuer;
         });
@@ -591,9 +545,9 @@ private slots:
         QVERIFY(received.load() <= rows / 2);
     }
 
-    // exit() while the start's read of the case waits to be released (the
-    // display server gone before the first window showed): the read is let
-    // go, and the process ends with its own status.
+    // exit() while the start's read of the case is narrow, waiting to widen
+    // (the display server gone before the first window showed): the read is
+    // let go, and the process ends with its own status.
     void exitWhileTheStartsReadWaitsEnds()
     {
         const QString path = savedCase(QStringLiteral("wartet.fenu"));

@@ -238,37 +238,38 @@ private slots:
         vnCommonApplication::setMainWidget(nullptr);
     }
 
-    // The case named at start is held back until the first window was
-    // exposed (or, without one, until the wait is over), so that its read
-    // does not compete with the making of that window.
-    void readAheadBeginsOnceAWindowIsShown_data()
+    // The read of the case named at start widens over every core only once
+    // the first window was exposed (or, without one, the wait is over), so
+    // that it does not compete with the making of that window.
+    void readAheadWidensOnceAWindowIsShown_data()
     {
         QTest::addColumn<bool>("window");
         QTest::newRow("a window exposed") << true;
         QTest::newRow("no window, the wait over") << false;
     }
 
-    void readAheadBeginsOnceAWindowIsShown()
+    void readAheadWidensOnceAWindowIsShown()
     {
         QFETCH(bool, window);
         QTemporaryFile file;
         QVERIFY(file.open());
-        std::atomic<int> reads{0};
-        CasePreloader::start(file.fileName(), [&reads](const QString&) {
-            ++reads;
+        std::atomic<int> widened{0};
+        CasePreloader::start(file.fileName(), [&widened](const QString&) {
+            if (CasePreloader::releaseAwaiter()())
+                ++widened;
             return CaseFileRead();
-        }, CasePreloader::Begin::WhenReleased);
+        }, CasePreloader::Begin::NowNarrow);
         releaseReadAheadWhenShown(window ? 3600000 : 0);
         QMainWindow shown;
         if (window) {
             QCoreApplication::processEvents();
             QVERIFY(CasePreloader::isReading());
-            QCOMPARE(reads.load(), 0);
+            QCOMPARE(widened.load(), 0);
             shown.show();
             QVERIFY(QTest::qWaitForWindowExposed(&shown));
         }
         QTRY_VERIFY(!CasePreloader::isReading());
-        QCOMPARE(reads.load(), 1);
+        QCOMPARE(widened.load(), 1);
         CasePreloader::drop();
     }
 
