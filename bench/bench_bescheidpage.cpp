@@ -52,22 +52,6 @@ namespace {
 
 QTextStream out(stdout);
 
-// min / median / max, and how many runs took over 100 ms.
-void print(const char* what, std::vector<double> values)
-{
-    if (values.empty())
-        return;
-    std::sort(values.begin(), values.end());
-    const auto over = std::count_if(values.begin(), values.end(), [](double ms) { return ms > 100; });
-    out << QStringLiteral("  %1: %2 / %3 / %4 ms, %5 of %6 over 100 ms\n")
-               .arg(QLatin1String(what))
-               .arg(values.front(), 0, 'f', 1)
-               .arg(values[values.size() / 2], 0, 'f', 1)
-               .arg(values.back(), 0, 'f', 1)
-               .arg(over)
-               .arg(values.size());
-}
-
 struct Instant
 {
     qint64 wallNs = 0;
@@ -261,11 +245,11 @@ private:
                    .arg(page ? page->accordions().size() : 0)
                    .arg(m_paintedWall.size())
                    .arg(m_xcb ? QStringLiteral("clicked through the X server") : QStringLiteral("click sent"));
-        print("the click's turn, wall", m_clickWall);
-        print("the click's turn, processor", m_clickCpu);
-        print("until painted, wall", m_paintedWall);
-        print("until painted, processor", m_paintedCpu);
-        print("the longest turn in the second after, wall", m_laterWall);
+        printRuns(out, QStringLiteral("the click's turn, wall"), m_clickWall);
+        printRuns(out, QStringLiteral("the click's turn, processor"), m_clickCpu);
+        printRuns(out, QStringLiteral("until painted, wall"), m_paintedWall);
+        printRuns(out, QStringLiteral("until painted, processor"), m_paintedCpu);
+        printRuns(out, QStringLiteral("the longest turn in the second after, wall"), m_laterWall);
         const int window = m_arguments.indexOf(QStringLiteral("--grab"));
         if (window >= 0 && !vnCommonApplication::commonMainWidget()->grab().save(m_arguments.value(window + 1)))
             return false;

@@ -5,11 +5,14 @@
 // the window's thread.
 
 #include <QElapsedTimer>
+#include <QTextStream>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 inline long peakMegabytes()
 {
@@ -73,3 +76,20 @@ private:
     double m_lastCpu = threadCpuMs();
     double m_longestCpu = 0;
 };
+
+// One line of a bench's runs: min / median / max in milliseconds and how
+// many runs took over 100 ms.
+inline void printRuns(QTextStream& out, const QString& what, std::vector<double> values)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    const auto over = std::count_if(values.begin(), values.end(), [](double ms) { return ms > 100; });
+    out << QStringLiteral("  %1: %2 / %3 / %4 ms, %5 of %6 over 100 ms\n")
+               .arg(what)
+               .arg(values.front(), 0, 'f', 1)
+               .arg(values[values.size() / 2], 0, 'f', 1)
+               .arg(values.back(), 0, 'f', 1)
+               .arg(over)
+               .arg(values.size());
+}

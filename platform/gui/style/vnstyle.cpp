@@ -141,9 +141,16 @@ void vn_refreshStyle()
         rules += resourceText(QStringLiteral(":/style/dialogs.qss"));
     // A new style sheet polishes every widget anew: only a changed one is
     // worth that (a mode switch or a scheme chosen again changes nothing).
+    // Qt 5 polishes a widget once for itself and once for each of its
+    // ancestors when the application's sheet is changed in place (an entry of
+    // a form page some ten times); taken away and set anew, the sheet
+    // polishes each widget twice.
     const QString styled = styledSheet(rules);
-    if (styled != qApp->styleSheet())
+    if (styled != qApp->styleSheet()) {
+        if (!qApp->styleSheet().isEmpty())
+            qApp->setStyleSheet(QString());
         qApp->setStyleSheet(styled);
+    }
     containerSheet() = styledSheet(resourceText(QStringLiteral(":/style/containers.qss")) + rules);
     QList<QPointer<QWidget>>& all = containers();
     all.removeAll(nullptr);

@@ -16,6 +16,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -210,6 +211,39 @@ private slots:
         QVERIFY(vn_setStyle(2));
         // Focus is marked by a wide frame too, not by colour alone.
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("3px solid")));
+    }
+
+    // A new sheet reaches a widget however deep it sits, and polishes each
+    // widget at most twice: Qt's change of the sheet in place polishes a
+    // widget again for each of its ancestors.
+    void aNewSheetPolishesEachWidgetAtMostTwice()
+    {
+        struct StyleChanges : QObject
+        {
+            QHash<QObject*, int> count;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::StyleChange)
+                    ++count[watched];
+                return false;
+            }
+        } changes;
+        vn_refreshStyle();
+        QWidget window;
+        QWidget* parent = &window;
+        for (int depth = 0; depth < 12; ++depth)
+            parent = new QWidget(parent);
+        auto* deepest = new QLabel(QStringLiteral("tief"), parent);
+        window.show();
+        QCOMPARE(deepest->palette().color(QPalette::WindowText), vn_getColor(QStringLiteral("COLOR_TEXT")));
+        qApp->installEventFilter(&changes);
+        QVERIFY(vn_setStyle(2));
+        qApp->removeEventFilter(&changes);
+        QCOMPARE(deepest->palette().color(QPalette::WindowText), QColor(QStringLiteral("#000000")));
+        QVERIFY(changes.count.value(deepest) > 0);
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            QVERIFY2(changes.count.value(widget) <= 2, qPrintable(QString::number(changes.count.value(widget))));
+        qApp->setStyleSheet(QString());
     }
 
     // The start applies the stored scheme and font scale.
