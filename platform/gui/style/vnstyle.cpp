@@ -143,17 +143,21 @@ void vn_refreshStyle()
     // worth that (a mode switch or a scheme chosen again changes nothing).
     // Qt 5 polishes a widget once for itself and once for each of its
     // ancestors when the application's sheet is changed in place (an entry of
-    // a form page some ten times); taken away and set anew, the sheet
-    // polishes each widget twice.
+    // a form page some ten times), and a widget inside a container once for
+    // each of its ancestors there when the application's sheet is set. With
+    // every sheet taken away first and set anew, each widget is polished a
+    // few times at most.
+    QList<QPointer<QWidget>>& all = containers();
+    all.removeAll(nullptr);
     const QString styled = styledSheet(rules);
     if (styled != qApp->styleSheet()) {
+        for (QWidget* container : qAsConst(all))
+            container->setStyleSheet(QString());
         if (!qApp->styleSheet().isEmpty())
             qApp->setStyleSheet(QString());
         qApp->setStyleSheet(styled);
     }
     containerSheet() = styledSheet(resourceText(QStringLiteral(":/style/containers.qss")) + rules);
-    QList<QPointer<QWidget>>& all = containers();
-    all.removeAll(nullptr);
     for (QWidget* container : qAsConst(all))
         applyContainerSheet(container);
 }

@@ -213,10 +213,11 @@ private slots:
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("3px solid")));
     }
 
-    // A new sheet reaches a widget however deep it sits, and polishes each
-    // widget at most twice: Qt's change of the sheet in place polishes a
-    // widget again for each of its ancestors.
-    void aNewSheetPolishesEachWidgetAtMostTwice()
+    // A new sheet reaches a widget however deep it sits, and polishes a deep
+    // widget no more often than a shallow one: Qt's change of the sheet in
+    // place polishes a widget again for each of its ancestors. Outside the
+    // containers, a widget is polished twice at most.
+    void aNewSheetPolishesDeepWidgetsNoMoreOften()
     {
         struct StyleChanges : QObject
         {
@@ -228,21 +229,32 @@ private slots:
                 return false;
             }
         } changes;
+        const auto chain = [](QWidget* top) {
+            QList<QWidget*> widgets{new QWidget(top)};
+            for (int depth = 0; depth < 12; ++depth)
+                widgets.append(new QWidget(widgets.last()));
+            widgets.append(new QLabel(QStringLiteral("tief"), widgets.last()));
+            return widgets;
+        };
         vn_refreshStyle();
         QWidget window;
-        QWidget* parent = &window;
-        for (int depth = 0; depth < 12; ++depth)
-            parent = new QWidget(parent);
-        auto* deepest = new QLabel(QStringLiteral("tief"), parent);
+        const QList<QWidget*> outside = chain(&window);
+        auto* bar = new QStatusBar(&window);
+        const QList<QWidget*> inside = chain(bar);
+        vn_styleContainer(bar);
         window.show();
-        QCOMPARE(deepest->palette().color(QPalette::WindowText), vn_getColor(QStringLiteral("COLOR_TEXT")));
+        QCOMPARE(outside.last()->palette().color(QPalette::WindowText), vn_getColor(QStringLiteral("COLOR_TEXT")));
         qApp->installEventFilter(&changes);
         QVERIFY(vn_setStyle(2));
         qApp->removeEventFilter(&changes);
-        QCOMPARE(deepest->palette().color(QPalette::WindowText), QColor(QStringLiteral("#000000")));
-        QVERIFY(changes.count.value(deepest) > 0);
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            QVERIFY2(changes.count.value(widget) <= 2, qPrintable(QString::number(changes.count.value(widget))));
+        for (QWidget* deepest : {outside.last(), inside.last()})
+            QCOMPARE(deepest->palette().color(QPalette::WindowText), QColor(QStringLiteral("#000000")));
+        for (const QList<QWidget*>& widgets : {outside, inside}) {
+            QVERIFY(changes.count.value(widgets.first()) > 0);
+            for (QWidget* widget : widgets)
+                QCOMPARE(changes.count.value(widget), changes.count.value(widgets.first()));
+        }
+        QVERIFY(changes.count.value(outside.first()) <= 2);
         qApp->setStyleSheet(QString());
     }
 
