@@ -80,7 +80,7 @@ QVariant vnImportTreeModel::data(const QModelIndex& index, int role) const
         const BankingCategory* category = BankingCategories::find(b.category());
         return category ? category->name : QStringLiteral("Nicht steuerlich relevant");
     }
-    case Formular: return b.form().isEmpty() ? QStringLiteral("Nicht zugeordnet") : formTitle(b.category(), b.form());
+    case Formular: return b.form().isEmpty() ? QStringLiteral("Nicht zugeordnet") : shownFormTitle(b.category(), b.form());
     default: return QVariant();
     }
 }
@@ -174,6 +174,15 @@ QStringList vnImportTreeModel::formsOf(const QString& categoryId)
     QStringList forms = category ? category->fragments : QStringList();
     forms.removeDuplicates();
     return forms;
+}
+
+QString vnImportTreeModel::shownFormTitle(const QString& categoryId, const QString& form) const
+{
+    const QString key = categoryId + QLatin1Char('\n') + form;
+    auto known = m_formTitles.constFind(key);
+    if (known == m_formTitles.cend())
+        known = m_formTitles.insert(key, formTitle(categoryId, form));
+    return known.value();
 }
 
 QString vnImportTreeModel::formTitle(const QString& categoryId, const QString& form)

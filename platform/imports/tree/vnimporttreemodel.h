@@ -3,6 +3,7 @@
 #include "imports/tree/vnimporttree.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPair>
 #include <QVector>
 
@@ -55,6 +56,10 @@ public:
 
 private:
     static void propose(HbsQifBuchung& booking);
+    // formTitle, looked up once per category and form: a column's width
+    // asks every row.
+    QString shownFormTitle(const QString& categoryId, const QString& form) const;
 
     HbsQifBuchungListe m_bookings;
+    mutable QHash<QString, QString> m_formTitles;
 };
