@@ -27,7 +27,6 @@
 #include "programrun.h"
 #include "stallmeter.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,25 +51,13 @@ namespace {
 
 QTextStream out(stdout);
 
-struct Instant
-{
-    qint64 wallNs = 0;
-    double cpuMs = 0;
-};
-
-// Times the window's thread: a turn of the event loop runs from the first
-// event it delivers after a wait to its next wait. Drives the runs from a
-// timer.
+// Times the turns of the window's thread; drives the runs from a timer.
 class Driver : public QObject
 {
 public:
     Driver(int runs, QStringList arguments) : m_runs(runs), m_arguments(std::move(arguments))
     {
-        m_clock.start();
         m_xcb = QGuiApplication::platformName() == QLatin1String("xcb");
-        m_turnBegin = now();
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { turnEnded(); });
         qApp->installEventFilter(this);
         m_poll.setInterval(20);
         connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
@@ -79,13 +66,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A turn begins with the first event the loop delivers after its wait.
-        if (m_waiting) {
-            m_waiting = false;
-            m_turnBegin = now();
-        }
+        m_turns.delivering();
         if (m_phase == Phase::Clicked && event->type() == QEvent::MouseButtonRelease && watched == m_forward) {
-            m_click = m_turnBegin;
+            m_click = m_turns.turnBegin();
             m_phase = Phase::Handling;
         } else if ((m_phase == Phase::Handling || m_phase == Phase::Painting) && event->type() == QEvent::Paint) {
             for (QObject* part = watched; part && !m_pagePainted; part = part->parent())
@@ -97,15 +80,11 @@ public:
 private:
     enum class Phase { Start, Opening, Settling, Clicked, Handling, Painting, After, Done };
 
-    Instant now() const { return {m_clock.nsecsElapsed(), threadCpuMs()}; }
-    static double wallMs(const Instant& from, const Instant& to) { return double(to.wallNs - from.wallNs) / 1e6; }
+    Instant now() const { return m_turns.now(); }
+    static double wallMs(const Instant& from, const Instant& to) { return TurnClock::wallMs(from, to); }
 
-    void turnEnded()
+    void turnEnded(const Instant& begin, const Instant& end)
     {
-        const Instant end = now();
-        if (m_waiting)
-            return;
-        m_waiting = true;
         if (m_phase == Phase::Handling) {
             // The turn that took the click: the check page is built in it.
             m_clickWall.push_back(wallMs(m_click, end));
@@ -129,7 +108,7 @@ private:
             return;
         }
         if (m_phase == Phase::After)
-            m_longestAfter = std::max(m_longestAfter, wallMs(m_turnBegin, end));
+            m_longestAfter = std::max(m_longestAfter, wallMs(begin, end));
     }
 
     KVO::BescheidpruefungWizard* wizard() const
@@ -149,7 +128,7 @@ private:
     void step()
     {
         // Bounded on every path: a window or page that never comes ends the bench.
-        if (m_phase != Phase::Done && m_clock.elapsed() > 60000 + 30000 * qint64(m_runs)) {
+        if (m_phase != Phase::Done && m_turns.elapsedMs() > 60000 + 30000 * qint64(m_runs)) {
             out << "the sample's window or the check page did not come in time\n";
             finish(1);
             return;
@@ -233,7 +212,7 @@ private:
         QMouseEvent release(QEvent::MouseButtonRelease, m_forward->rect().center(), centre, Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_forward, &press);
-        m_turnBegin = now();
+        m_turns.beginNow();
         QCoreApplication::sendEvent(m_forward, &release);
     }
 
@@ -268,12 +247,10 @@ private:
     const int m_runs;
     const QStringList m_arguments;
     bool m_xcb = false;
-    QElapsedTimer m_clock;
+    TurnClock m_turns{[this](const Instant& begin, const Instant& end) { turnEnded(begin, end); }};
     QElapsedTimer m_since;
     QTimer m_poll;
     Phase m_phase = Phase::Start;
-    Instant m_turnBegin;
-    bool m_waiting = false;
     Instant m_click;
     Instant m_after;
     QPointer<QPushButton> m_forward;

@@ -20,7 +20,6 @@
 #include "programrun.h"
 #include "stallmeter.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,27 +39,17 @@ QTextStream out(stdout);
 const char* const kCommands[] = {"view.fontbigger", "view.fontsmaller", "view.colors2", "view.colors0"};
 constexpr int kCommandCount = int(std::size(kCommands));
 
-struct Instant
-{
-    qint64 wallNs = 0;
-    double cpuMs = 0;
-};
-
 struct Figures
 {
     std::vector<double> turnWall, turnCpu, paintedWall, paintedCpu;
 };
 
-// Drives the rounds from a timer; a turn of the event loop runs from the
-// first event it delivers after a wait to its next wait.
+// Times the turns of the window's thread; drives the rounds from a timer.
 class Driver : public QObject
 {
 public:
     explicit Driver(int rounds) : m_rounds(rounds)
     {
-        m_clock.start();
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { turnEnded(); });
         qApp->installEventFilter(this);
         m_poll.setInterval(20);
         connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
@@ -69,11 +58,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A turn begins with the first event the loop delivers after its wait.
-        if (m_waiting) {
-            m_waiting = false;
-            m_turnBegin = now();
-        }
+        m_turns.delivering();
         if (m_phase == Phase::Handling && event->type() == QEvent::Paint && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->window() == vnCommonApplication::commonMainWidget())
             m_painted = true;
@@ -83,25 +68,18 @@ public:
 private:
     enum class Phase { Start, Settling, Handling, Done };
 
-    Instant now() const { return {m_clock.nsecsElapsed(), threadCpuMs()}; }
-    static double wallMs(const Instant& from, const Instant& to) { return double(to.wallNs - from.wallNs) / 1e6; }
-
-    void turnEnded()
+    void turnEnded(const Instant& begin, const Instant& end)
     {
-        const Instant end = now();
-        if (m_waiting)
-            return;
-        m_waiting = true;
         if (m_phase != Phase::Handling)
             return;
-        m_longestWall = std::max(m_longestWall, wallMs(m_turnBegin, end));
-        m_longestCpu = std::max(m_longestCpu, end.cpuMs - m_turnBegin.cpuMs);
+        m_longestWall = std::max(m_longestWall, TurnClock::wallMs(begin, end));
+        m_longestCpu = std::max(m_longestCpu, end.cpuMs - begin.cpuMs);
         if (!m_painted)
             return;
         Figures& figures = m_figures[m_command];
         figures.turnWall.push_back(m_longestWall);
         figures.turnCpu.push_back(m_longestCpu);
-        figures.paintedWall.push_back(wallMs(m_posted, end));
+        figures.paintedWall.push_back(TurnClock::wallMs(m_posted, end));
         figures.paintedCpu.push_back(end.cpuMs - m_posted.cpuMs);
         m_phase = Phase::Settling;
         m_since.restart();
@@ -110,7 +88,7 @@ private:
     void step()
     {
         // Bounded on every path: a window that never comes ends the bench.
-        if (m_phase != Phase::Done && m_clock.elapsed() > 60000 + 5000 * qint64(m_rounds)) {
+        if (m_phase != Phase::Done && m_turns.elapsedMs() > 60000 + 5000 * qint64(m_rounds)) {
             out << "the sample's window, its form or a painted window did not come in time\n";
             finish(1);
             return;
@@ -132,7 +110,7 @@ private:
             m_painted = false;
             m_longestWall = m_longestCpu = 0;
             m_phase = Phase::Handling;
-            m_posted = now();
+            m_posted = m_turns.now();
             vnAction::invokeSlot(window, command->slot, command->argument);
         }
     }
@@ -179,15 +157,13 @@ private:
     }
 
     const int m_rounds;
-    QElapsedTimer m_clock;
+    TurnClock m_turns{[this](const Instant& begin, const Instant& end) { turnEnded(begin, end); }};
     QElapsedTimer m_since;
     QTimer m_poll;
     Phase m_phase = Phase::Start;
     int m_next = 0;
     const char* m_command = kCommands[0];
     Instant m_posted;
-    Instant m_turnBegin;
-    bool m_waiting = false;
     bool m_painted = false;
     double m_longestWall = 0;
     double m_longestCpu = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 // What the benchmarks measure beside the wall time: the process's peak
-// memory, the processor time of the calling thread and the longest stall of
-// the window's thread.
+// memory, the processor time of the calling thread, the longest stall of
+// the window's thread and the turns of its event loop.
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
+#include <utility>
 #include <vector>
 
 inline long peakMegabytes()
@@ -93,3 +97,50 @@ inline void printRuns(QTextStream& out, const QString& what, std::vector<double>
                .arg(over)
                .arg(values.size());
 }
+
+// A moment of the window's thread: by the clock and by its processor time.
+struct Instant
+{
+    qint64 wallNs = 0;
+    double cpuMs = 0;
+};
+
+// The turns of the event loop on the window's thread: a turn runs from the
+// first event the loop delivers after a wait to its next wait, when ended
+// is called with both moments. The bench's event filter tells each event
+// it sees (delivering), first thing.
+class TurnClock : public QObject
+{
+public:
+    explicit TurnClock(std::function<void(const Instant& begin, const Instant& end)> ended) : m_ended(std::move(ended))
+    {
+        m_clock.start();
+        m_begin = now();
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            const Instant end = now();
+            if (m_waiting)
+                return;
+            m_waiting = true;
+            m_ended(m_begin, end);
+        });
+    }
+    void delivering()
+    {
+        if (m_waiting) {
+            m_waiting = false;
+            m_begin = now();
+        }
+    }
+    // The turn begins now: an event sent by hand inside it.
+    void beginNow() { m_begin = now(); }
+    Instant turnBegin() const { return m_begin; }
+    Instant now() const { return {m_clock.nsecsElapsed(), threadCpuMs()}; }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    static double wallMs(const Instant& from, const Instant& to) { return double(to.wallNs - from.wallNs) / 1e6; }
+
+private:
+    std::function<void(const Instant&, const Instant&)> m_ended;
+    QElapsedTimer m_clock;
+    Instant m_begin;
+    bool m_waiting = false;
+};
