@@ -27,14 +27,11 @@
 #include "programrun.h"
 #include "stallmeter.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -264,13 +261,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    prepareProgramRun(home);
-    const QString sample = QDir(home.path()).filePath(QStringLiteral("konfigurator_bescheid.conf2017"));
-    if (!QFile::copy(QStringLiteral(FENU_PROGRAM_DIR "/resources/konfigurator_bescheid.conf2017"), sample)) {
-        out << "the sample case of the assessment notice is missing; build fenu first\n";
-        return 1;
-    }
     int runs = 10;
     QStringList options;
     for (int i = 1; i < argc; ++i) {
@@ -280,5 +270,5 @@ int main(int argc, char** argv)
         else
             options << argument;
     }
-    return runProgram(argv[0], sample, [&] { new Driver(runs, options); });
+    return runOverSampleCase(argv[0], QStringLiteral("konfigurator_bescheid.conf2017"), [&] { new Driver(runs, options); });
 }

@@ -20,10 +20,7 @@
 #include "programrun.h"
 #include "stallmeter.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -174,13 +171,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    prepareProgramRun(home);
-    const QString sample = QDir(home.path()).filePath(QStringLiteral("konfigurator_ledig.conf2017"));
-    if (!QFile::copy(QStringLiteral(FENU_PROGRAM_DIR "/resources/konfigurator_ledig.conf2017"), sample)) {
-        out << "the sample case is missing; build fenu first\n";
-        return 1;
-    }
     const int rounds = argc > 1 && QString::fromLocal8Bit(argv[1]).toInt() > 0 ? QString::fromLocal8Bit(argv[1]).toInt() : 10;
-    return runProgram(argv[0], sample, [&] { new Driver(rounds); });
+    return runOverSampleCase(argv[0], QStringLiteral("konfigurator_ledig.conf2017"), [&] { new Driver(rounds); });
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 
 #include <functional>
@@ -47,4 +48,18 @@ inline int runProgram(const char* program, const QString& caseFile, const std::f
     QTimer::singleShot(0, &app, started);
     app.main();
     return app.exitStatus();
+}
+
+// The program run over a copy of the sample case of that file name the
+// program's build holds, in a home of its own.
+inline int runOverSampleCase(const char* program, const QString& fileName, const std::function<void()>& started)
+{
+    QTemporaryDir home;
+    prepareProgramRun(home);
+    const QString sample = QDir(home.path()).filePath(fileName);
+    if (!QFile::copy(QStringLiteral(FENU_PROGRAM_DIR "/resources/") + fileName, sample)) {
+        QTextStream(stdout) << "the sample case " << fileName << " is missing; build fenu first\n";
+        return 1;
+    }
+    return runProgram(program, sample, started);
 }
