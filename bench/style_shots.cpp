@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTextStream>
 
 #include <memory>
@@ -170,7 +171,30 @@ void showStartCentre(RecordingWindow& window, const QString& name)
     deliverPosted();
 }
 
-void shootCase(const QStringList& arguments, uint mode, int kind, const QString& name, const QString& form)
+// Each table window of the mode in the work area, every tab of it.
+void shootTables(RecordingWindow& window, const QStringList& tables, const QString& name)
+{
+    window.closeBackStage();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top != &window)
+            top->close();
+    }
+    deliverPosted();
+    for (const QString& path : tables) {
+        zWinDialog* dialog = vnMainWidgetFactory::getMainWidgetFactory()->openDialogByDlgPath(path);
+        deliverPosted();
+        const QString shot = name + QStringLiteral("-table-") + path.section(QLatin1Char('\\'), -1);
+        auto* tabs = dialog ? dialog->findChild<QTabWidget*>() : nullptr;
+        for (int tab = 0; tab < (tabs ? tabs->count() : 1); ++tab) {
+            if (tabs)
+                tabs->setCurrentIndex(tab);
+            shoot(&window, tabs ? shot + QLatin1Char('-') + QString::number(tab) : shot);
+        }
+    }
+}
+
+void shootCase(const QStringList& arguments, uint mode, int kind, const QString& name, const QString& form,
+               const QStringList& tables)
 {
     OpenedSample sample(arguments, mode);
     showStartCentre(*sample.window, name + QStringLiteral("-start"));
@@ -225,6 +249,7 @@ void shootCase(const QStringList& arguments, uint mode, int kind, const QString&
             shoot(top, name + QStringLiteral("-open-") + QLatin1String(top->metaObject()->className()));
     }
     shoot(sample.window.get(), name + QStringLiteral("-open"));
+    shootTables(*sample.window, tables, name);
 }
 
 } // namespace
@@ -246,13 +271,16 @@ private slots:
         QTest::addColumn<uint>("mode");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("tables");
         const QStringList incomeTax{QStringLiteral("-edition=2"), QStringLiteral("-variant=2")};
         const vnMusterfall first = vnMusterfaelle::all().value(0);
-        QTest::newRow("est") << incomeTax << 1u << first.kind << QStringLiteral("N[M]\\N0001");
+        QTest::newRow("est") << incomeTax << 1u << first.kind << QStringLiteral("N[M]\\N0001") << QStringList();
         QTest::newRow("eur") << QStringList{QStringLiteral("-edition=18"), QStringLiteral("-variant=18")} << 0x200u << 0
-                             << QString();
+                             << QString()
+                             << QStringList{QStringLiteral("KONT_PL[M]\\BUCH010E"), QStringLiteral("KONT_PL[M]\\REB001")};
         QTest::newRow("logbook") << QStringList{QStringLiteral("-edition=1"), QStringLiteral("-variant=1")}
-                                 << 0x4000000u << 0 << QString();
+                                 << 0x4000000u << 0 << QString()
+                                 << QStringList{QStringLiteral("FABU[M]\\FABU0001"), QStringLiteral("FABU[M]\\FABU0003")};
     }
 
     void shots()
@@ -261,7 +289,8 @@ private slots:
         QFETCH(uint, mode);
         QFETCH(int, kind);
         QFETCH(QString, form);
-        shootCase(arguments, mode, kind, QString::fromLatin1(QTest::currentDataTag()), form);
+        QFETCH(QStringList, tables);
+        shootCase(arguments, mode, kind, QString::fromLatin1(QTest::currentDataTag()), form, tables);
     }
 };
 

@@ -23,6 +23,8 @@
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "gui/dialogs/verwaltung.h"
+#include "gui/factory/vncentralwidget.h"
+#include "gui/factory/vnmainwidgetfactory.h"
 #include "gui/mainwindow/autosave.h"
 #include "gui/news/newsmanager.h"
 #include "gui/print/kvopdfarchivesettings.h"
@@ -127,7 +129,7 @@ void WindowLifeCycle::createMainNaviView()
     if (m_window.getMainNaviView())
         return;
     vnNaviBaseNode::setOrderMode(vn_getOrderMode());
-    m_window.setMainNaviView(makeNaviView(&m_window));
+    m_window.setMainNaviView(makeNaviView(m_window.mainWidgetFactory()->getCentralWidget()->naviArea()));
 }
 
 void WindowLifeCycle::cleanUpStage(int stage, bool keep)

@@ -26,6 +26,9 @@ public:
     // Takes ownership; null removes the view (it is deleted).
     void setNaviView(vnNaviView* view);
     vnNaviView* naviView() const { return m_naviView; }
+    // The parent to make a navigation view with that setNaviView gets: made
+    // there, it is not styled a second time when it moves in.
+    QWidget* naviArea() const { return m_naviHolder; }
 
     // The start page: HTML the program makes, so its links may call the window.
     vnHtmlView* startPage() const { return m_startPage; }

@@ -55,7 +55,8 @@ void vnNaviThemeBarView::topicsChanged()
         const int index = m_forms->count();
         m_buttons->addButton(button, index);
         m_barLayout->addWidget(button);
-        auto* list = new vnNaviFormList(nodes, topic);
+        // Made in its place: a list moved there would be styled anew.
+        auto* list = new vnNaviFormList(nodes, topic, m_forms);
         connect(list, &vnNaviFormList::formChosen, this, &vnNaviThemeBarView::openNode);
         m_forms->addWidget(list);
     }

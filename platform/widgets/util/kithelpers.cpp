@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace KVO {
@@ -27,6 +29,12 @@ bool replaceOwnedWidget(QPointer<QWidget>& place, QWidget* widget)
     delete place;
     place = widget;
     return widget != nullptr;
+}
+
+QWidget* tabPageParent(QTabWidget* tabs)
+{
+    auto* stack = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget*>(stack) : tabs;
 }
 
 void moveWindowClearOf(QWidget* window, const QRect& area)

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class QRect;
+class QTabWidget;
 class QWidget;
 
 namespace KVO {
@@ -15,6 +16,11 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 // Puts a widget in the place of one the caller owns and deletes the one
 // before. True when there is a new widget to lay out.
 bool replaceOwnedWidget(QPointer<QWidget>& place, QWidget* widget);
+
+// The parent that addTab gives a page of the tab widget (its stack). A page
+// made under it is not moved there: under the application's style sheet a
+// move styles the page and all it holds anew.
+QWidget* tabPageParent(QTabWidget* tabs);
 
 // Moves a shown window off the area (screen coordinates) that it covers:
 // beside it, else below or above it, on the same screen. It stays where it

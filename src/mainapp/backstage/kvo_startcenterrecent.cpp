@@ -34,7 +34,9 @@ QWidget* KVO_StartCenterWidget::createFileButtonWidget()
     if (m_listedFiles->rowCount() == 0)
         return nullptr;
 
-    auto* list = new QWidget(this);
+    // Made in its scroll area's viewport, so that it is not styled anew when
+    // the area takes it.
+    auto* list = new QWidget(m_recentArea->viewport());
     list->setObjectName(QStringLiteral("recentFileButtons"));
     auto* listLayout = new QHBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "services/accounts/buchungsdialog.h"
 #include "services/accounts/firmendialog.h"
 #include "services/tabellen/datentabellenpanel.h"
+#include "widgets/util/kithelpers.h"
 #include "ztools/zapp/zapph/vncommandid.h"
 
 #include <QLabel>
@@ -117,9 +118,10 @@ public:
     {
         setWindowTitle(QStringLiteral("Rechnungen und Erinnerungen"));
         auto* tabs = new QTabWidget(this);
-        m_erinnerungen = new DatenTabellenPanel(tabelle<ErinnerungenTabelle>(), tabs);
-        m_rechnungen = new DatenTabellenPanel(tabelle<RechnungenTabelle>(), tabs);
-        auto* kunden = new DatenTabellenPanel(tabelle<KundenTabelle>(), tabs);
+        QWidget* pages = KVO::tabPageParent(tabs);
+        m_erinnerungen = new DatenTabellenPanel(tabelle<ErinnerungenTabelle>(), pages);
+        m_rechnungen = new DatenTabellenPanel(tabelle<RechnungenTabelle>(), pages);
+        auto* kunden = new DatenTabellenPanel(tabelle<KundenTabelle>(), pages);
         tabs->addTab(m_erinnerungen, QStringLiteral("Erinnerungen"));
         tabs->addTab(m_rechnungen, QStringLiteral("Rechnungen"));
         tabs->addTab(kunden, QStringLiteral("Kunden"));

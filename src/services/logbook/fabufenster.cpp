@@ -5,6 +5,7 @@
 #include "services/tabellen/datentabellenpanel.h"
 
 #include "core/case/projektindex.h"
+#include "widgets/util/kithelpers.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -32,7 +33,7 @@ public:
         m_tabs = new QTabWidget(this);
         for (std::unique_ptr<DatenTabelle>& table : tables) {
             const QString tab = table->titel();
-            auto* panel = new DatenTabellenPanel(std::move(table), this);
+            auto* panel = new DatenTabellenPanel(std::move(table), KVO::tabPageParent(m_tabs));
             m_tabs->addTab(panel, tab);
             m_panels.append(panel);
         }
