@@ -48,22 +48,17 @@ namespace {
 
 QTextStream out(stdout);
 
-// Times the turns of the window's thread; drives the runs from a timer.
-class Driver : public QObject
+class Driver : public WindowBenchDriver
 {
 public:
     Driver(int runs, QStringList arguments) : m_runs(runs), m_arguments(std::move(arguments))
     {
         m_xcb = QGuiApplication::platformName() == QLatin1String("xcb");
-        qApp->installEventFilter(this);
-        m_poll.setInterval(20);
-        connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
-        m_poll.start();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+private:
+    void seen(QObject* watched, QEvent* event) override
     {
-        m_turns.delivering();
         if (m_phase == Phase::Clicked && event->type() == QEvent::MouseButtonRelease && watched == m_forward) {
             m_click = m_turns.turnBegin();
             m_phase = Phase::Handling;
@@ -71,16 +66,14 @@ public:
             for (QObject* part = watched; part && !m_pagePainted; part = part->parent())
                 m_pagePainted = qobject_cast<KVO::BescheidpruefungPruefwidget*>(part) != nullptr;
         }
-        return false;
     }
 
-private:
     enum class Phase { Start, Opening, Settling, Clicked, Handling, Painting, After, Done };
 
     Instant now() const { return m_turns.now(); }
     static double wallMs(const Instant& from, const Instant& to) { return TurnClock::wallMs(from, to); }
 
-    void turnEnded(const Instant& begin, const Instant& end)
+    void turnEnded(const Instant& begin, const Instant& end) override
     {
         if (m_phase == Phase::Handling) {
             // The turn that took the click: the check page is built in it.
@@ -122,7 +115,7 @@ private:
         return shown->findChild<KVO::BescheidpruefungPruefwidget*>();
     }
 
-    void step()
+    void step() override
     {
         // Bounded on every path: a window or page that never comes ends the bench.
         if (m_phase != Phase::Done && m_turns.elapsedMs() > 60000 + 30000 * qint64(m_runs)) {
@@ -236,7 +229,7 @@ private:
     void finish(int status)
     {
         m_phase = Phase::Done;
-        m_poll.stop();
+        stopPolling();
         out.flush();
         QCoreApplication::exit(status);
     }
@@ -244,9 +237,7 @@ private:
     const int m_runs;
     const QStringList m_arguments;
     bool m_xcb = false;
-    TurnClock m_turns{[this](const Instant& begin, const Instant& end) { turnEnded(begin, end); }};
     QElapsedTimer m_since;
-    QTimer m_poll;
     Phase m_phase = Phase::Start;
     Instant m_click;
     Instant m_after;

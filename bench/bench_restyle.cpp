@@ -41,31 +41,22 @@ struct Figures
     std::vector<double> turnWall, turnCpu, paintedWall, paintedCpu;
 };
 
-// Times the turns of the window's thread; drives the rounds from a timer.
-class Driver : public QObject
+class Driver : public WindowBenchDriver
 {
 public:
-    explicit Driver(int rounds) : m_rounds(rounds)
-    {
-        qApp->installEventFilter(this);
-        m_poll.setInterval(20);
-        connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
-        m_poll.start();
-    }
+    explicit Driver(int rounds) : m_rounds(rounds) {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+private:
+    void seen(QObject* watched, QEvent* event) override
     {
-        m_turns.delivering();
         if (m_phase == Phase::Handling && event->type() == QEvent::Paint && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->window() == vnCommonApplication::commonMainWidget())
             m_painted = true;
-        return false;
     }
 
-private:
     enum class Phase { Start, Settling, Handling, Done };
 
-    void turnEnded(const Instant& begin, const Instant& end)
+    void turnEnded(const Instant& begin, const Instant& end) override
     {
         if (m_phase != Phase::Handling)
             return;
@@ -82,7 +73,7 @@ private:
         m_since.restart();
     }
 
-    void step()
+    void step() override
     {
         // Bounded on every path: a window that never comes ends the bench.
         if (m_phase != Phase::Done && m_turns.elapsedMs() > 60000 + 5000 * qint64(m_rounds)) {
@@ -148,15 +139,13 @@ private:
     void finish(int status)
     {
         m_phase = Phase::Done;
-        m_poll.stop();
+        stopPolling();
         out.flush();
         QCoreApplication::exit(status);
     }
 
     const int m_rounds;
-    TurnClock m_turns{[this](const Instant& begin, const Instant& end) { turnEnded(begin, end); }};
     QElapsedTimer m_since;
-    QTimer m_poll;
     Phase m_phase = Phase::Start;
     int m_next = 0;
     const char* m_command = kCommands[0];

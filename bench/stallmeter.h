@@ -144,3 +144,36 @@ private:
     Instant m_begin;
     bool m_waiting = false;
 };
+
+// A bench's driver of the program's window: step() every 20 ms, every event
+// the application delivers shown to seen() and the turns of the window's
+// thread timed (turnEnded).
+class WindowBenchDriver : public QObject
+{
+public:
+    WindowBenchDriver()
+    {
+        qApp->installEventFilter(this);
+        m_poll.setInterval(20);
+        connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
+        m_poll.start();
+    }
+
+protected:
+    virtual void step() = 0;
+    virtual void seen(QObject* watched, QEvent* event) = 0;
+    virtual void turnEnded(const Instant& begin, const Instant& end) = 0;
+    void stopPolling() { m_poll.stop(); }
+
+    TurnClock m_turns{[this](const Instant& begin, const Instant& end) { turnEnded(begin, end); }};
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) final
+    {
+        m_turns.delivering();
+        seen(watched, event);
+        return false;
+    }
+
+    QTimer m_poll;
+};
