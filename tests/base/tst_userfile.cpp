@@ -345,6 +345,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("link") << QStringLiteral("link");
         QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
         QTest::newRow("held") << QStringLiteral("held");
     }
 
@@ -363,6 +364,8 @@ private slots:
             QVERIFY(QFile::link(target, leftover));
         else if (kind == QLatin1String("pipe"))
             QCOMPARE(::mkfifo(QFile::encodeName(leftover).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(leftover));
         else
             QVERIFY(writeFile(leftover, "in Arbeit", 0600) && held.open(QIODevice::ReadOnly)
                     && ::flock(held.handle(), LOCK_EX) == 0);

@@ -4,13 +4,16 @@
 #include "base/files/localprocess.h"
 #include "base/log/vnlog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <memory>
 
 namespace KvoPlatformApi {
 namespace Leftovers {
@@ -48,14 +51,22 @@ int remove(const QString& folder, const QString& leadPattern)
     const QRegularExpression leftover(QRegularExpression::anchoredPattern(
         QStringLiteral("(?:%1)([1-9]\\d{0,6})-([0-9a-f]{8})-[A-Za-z0-9]{6}(?:-journal|-wal|-shm)?").arg(leadPattern)));
     const QString computer = vn_computerId();
+    const QByteArray computerMark = '-' + computer.toLatin1() + '-';
     const QByteArray encodedFolder = QFile::encodeName(folder) + '/';
     int removed = 0;
-    // No name filter: a file name may hold wildcard characters.
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch match = leftover.match(name);
+    // The folder's names as the system lists them: a sweep runs in every
+    // open and save, and a folder may hold thousands of files, which a
+    // listing that sorts them and asks the system about each would cost
+    // several milliseconds. Only a name with this computer's mark can be a
+    // leftover; removeIfUnheld takes regular files only.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodedFolder.constData()), &::closedir);
+    while (const dirent* entry = dir ? ::readdir(dir.get()) : nullptr) {
+        const QByteArray name = QByteArray::fromRawData(entry->d_name, int(std::strlen(entry->d_name)));
+        if (!name.contains(computerMark))
+            continue;
+        const QRegularExpressionMatch match = leftover.match(QFile::decodeName(name));
         if (match.hasMatch() && match.captured(2) == computer && !vn_isProcessRunning(match.captured(1).toLongLong())
-            && removeIfUnheld(encodedFolder + QFile::encodeName(name)))
+            && removeIfUnheld(encodedFolder + name))
             ++removed;
     }
     if (removed > 0)
