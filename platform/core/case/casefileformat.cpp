@@ -745,7 +745,8 @@ bool writeRecordRows(CaseFileConnection& db, const QString& table, const CaseRec
     return true;
 }
 
-bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows)
+bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows,
+                    const std::function<void(const CaseRecordRows& rows)>& rowRead)
 {
     if (!CaseRecordTables::names().contains(table))
         return false;
@@ -769,6 +770,8 @@ bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows
             createdRead = bytes != nullptr;
         }
         rows->append({query.int64(0), int(owner), int(kind), created, query.bytes(4)});
+        if (rowRead)
+            rowRead(*rows);
     }
     return !query.failed();
 }
