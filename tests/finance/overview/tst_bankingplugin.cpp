@@ -369,26 +369,30 @@ private slots:
     }
 
     // A case with more bookings than one reader takes: they come in whole,
-    // newest first whatever order the file holds, whether the file was read
-    // ahead (as the case named on the command line) or at the load; one
-    // malformed row in any piece refuses the file and leaves the open case
-    // as it was.
+    // newest first whatever order the file holds (rowids in another order
+    // or with gaps), whether the file was read ahead (as the case named on
+    // the command line) or at the load; one malformed row in any piece
+    // refuses the file and leaves the open case as it was.
     void manyBookingsLoadWholeOrNotAtAll_data()
     {
+        const QString oldestFirst = QStringLiteral("UPDATE bookings SET rowid = -rowid");
+        const QString gaps = QStringLiteral("UPDATE bookings SET rowid = rowid * 7 + 100000");
         QTest::addColumn<bool>("preload");
-        QTest::addColumn<bool>("oldestFirstInFile");
+        QTest::addColumn<QString>("renumber");
         QTest::addColumn<int>("damagedRow");
         QTest::addColumn<bool>("narrow");
-        QTest::newRow("read ahead") << true << false << -1 << false;
-        QTest::newRow("read at the load, file oldest first") << false << true << -1 << false;
-        QTest::newRow("read ahead, first piece damaged") << true << false << 2 << false;
-        QTest::newRow("read at the load, last piece damaged") << false << false << 12000 << false;
-        QTest::newRow("read ahead narrow, widened by the load") << true << false << -1 << true;
+        QTest::newRow("read ahead") << true << QString() << -1 << false;
+        QTest::newRow("read at the load, file oldest first") << false << oldestFirst << -1 << false;
+        QTest::newRow("read ahead, first piece damaged") << true << QString() << 2 << false;
+        QTest::newRow("read at the load, last piece damaged") << false << QString() << 12000 << false;
+        QTest::newRow("read ahead narrow, widened by the load") << true << QString() << -1 << true;
+        QTest::newRow("read ahead narrow, rowids with gaps") << true << gaps << -1 << true;
+        QTest::newRow("read ahead narrow, a middle piece damaged") << true << gaps << 6000 << true;
     }
     void manyBookingsLoadWholeOrNotAtAll()
     {
         QFETCH(bool, preload);
-        QFETCH(bool, oldestFirstInFile);
+        QFETCH(QString, renumber);
         QFETCH(int, damagedRow);
         QFETCH(bool, narrow);
         const int count = 12003;
@@ -412,8 +416,8 @@ private slots:
         const QStringList all = idsOf(saved);
         const QStringList chosen = idsOf(m_plugin->getBookings(false));
         QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
-        if (oldestFirstInFile)
-            CaseFileFixture::runSql(file, {QStringLiteral("UPDATE bookings SET rowid = -rowid")});
+        if (!renumber.isEmpty())
+            CaseFileFixture::runSql(file, {renumber});
         if (damagedRow >= 0)
             CaseFileFixture::runSql(file, {QStringLiteral("UPDATE bookings SET content = '{\"id\": ' WHERE rowid = "
                                                           "(SELECT rowid FROM bookings ORDER BY rowid LIMIT 1 OFFSET %1)")
