@@ -151,45 +151,64 @@ Steuer* caseOf(DatenBase* record)
 } // namespace
 
 // The bookings of a load read piece by piece while the file's rows are read;
-// the record is made with them once all are read.
+// the record is made with them once all are read. Every row of the table
+// comes here: the ones that are no bookings are kept for the end, in order.
 class Sks0001_::Pieces : public CaseRecordPieceReader
 {
 public:
+    QString table() const override { return CaseRecordTables::kBookings; }
+
     bool readPiece(int piece, const CaseRecordRows& rows) override
     {
         QList<KVO::Booking> bookings;
         if (!readBookingRows(rows, 0, rows.size(), &bookings))
             return false;
+        CaseRecordRows others;
+        for (const CaseRecordRow& row : rows) {
+            if (row.kind != BookingRow)
+                others.append(row);
+        }
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pieces.size() <= size_t(piece))
-            m_pieces.resize(size_t(piece) + 1);
-        m_pieces[size_t(piece)] = std::move(bookings);
+        if (m_bookings.size() <= size_t(piece)) {
+            m_bookings.resize(size_t(piece) + 1);
+            m_others.resize(size_t(piece) + 1);
+        }
+        m_bookings[size_t(piece)] = std::move(bookings);
+        m_others[size_t(piece)] = std::move(others);
         return true;
     }
 
-    // The record is made only when the file holds some of its rows; they
-    // leave the tables before, so that it finds none left to read.
+    // The rows of others go back into the tables. The record is made only
+    // when the file holds some of its rows; it finds none left to read.
     bool take(Steuer& steuer) override
     {
-        CaseRecordTables& tables = steuer.recordTables();
-        const CaseRecordRows own = tables.take(CaseRecordTables::kBookings, isOwnRow);
-        if (own.isEmpty())
+        CaseRecordRows choiceRows;
+        for (const CaseRecordRows& rows : m_others) {
+            for (const CaseRecordRow& row : rows) {
+                if (isOwnRow(row))
+                    choiceRows.append(row);
+                else
+                    steuer.recordTables().append(CaseRecordTables::kBookings, row);
+            }
+        }
+        const bool anyBooking = std::any_of(m_bookings.cbegin(), m_bookings.cend(),
+                                            [](const QList<KVO::Booking>& piece) { return !piece.isEmpty(); });
+        if (!anyBooking && choiceRows.isEmpty())
             return true;
         KVO::BookingAccounts choice;
-        auto* record = readChoiceRows(own, &choice) ? dynamic_cast<Sks0001_*>(steuer.GetDB(path(), true)) : nullptr;
-        if (!record) {
-            putBack(tables, own);
+        auto* record = readChoiceRows(choiceRows, &choice) ? dynamic_cast<Sks0001_*>(steuer.GetDB(path(), true)) : nullptr;
+        if (!record)
             return false;
-        }
         QList<KVO::Booking> bookings;
-        appendPieces(m_pieces, &bookings);
+        appendPieces(m_bookings, &bookings);
         record->m_store.restore(std::move(bookings), choice);
         return true;
     }
 
 private:
     std::mutex m_mutex;
-    std::vector<QList<KVO::Booking>> m_pieces;
+    std::vector<QList<KVO::Booking>> m_bookings;
+    std::vector<CaseRecordRows> m_others;
 };
 
 void Sks0001_::registerRecordClass()
@@ -203,7 +222,6 @@ void Sks0001_::registerRecordClass()
         // while the file's rows are read: a large case's bookings are read
         // while the window is made, and the case comes with all of them or
         // none.
-        hook.table = CaseRecordTables::kBookings;
         hook.pieces = [] { return std::unique_ptr<CaseRecordPieceReader>(new Pieces); };
         hook.write = [](const Steuer& steuer, CaseStore::AddRows* rows) {
             if (const auto* record = dynamic_cast<const Sks0001_*>(const_cast<Steuer&>(steuer).GetDB(path())))

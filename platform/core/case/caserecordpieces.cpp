@@ -16,11 +16,11 @@ CaseRecordPieces::~CaseRecordPieces()
     stop();
 }
 
-void CaseRecordPieces::rowsRead(const CaseRecordRows& rows)
+void CaseRecordPieces::rowsRead(CaseRecordRows* rows)
 {
-    if (rows.size() - m_handedRows < kRows)
+    if (rows->size() < kRows)
         return;
-    hand(rows, m_handedRows + kRows);
+    hand(rows);
     // A thread for each piece handed on, up to one less than the cores (the
     // reading thread is one); without one, readAll reads them all.
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -32,16 +32,16 @@ void CaseRecordPieces::rowsRead(const CaseRecordRows& rows)
     }
 }
 
-void CaseRecordPieces::tableRead(const CaseRecordRows& rows)
+void CaseRecordPieces::tableRead(CaseRecordRows* rows)
 {
-    if (rows.size() > m_handedRows)
-        hand(rows, rows.size());
+    if (!rows->isEmpty())
+        hand(rows);
 }
 
-void CaseRecordPieces::hand(const CaseRecordRows& rows, int end)
+void CaseRecordPieces::hand(CaseRecordRows* rows)
 {
-    CaseRecordRows piece = rows.mid(m_handedRows, end - m_handedRows);
-    m_handedRows = end;
+    CaseRecordRows piece;
+    piece.swap(*rows);
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_waiting.emplace_back(m_pieces++, std::move(piece));
     m_changed.notify_one();

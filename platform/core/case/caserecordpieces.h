@@ -20,6 +20,8 @@ class CaseRecordPieceReader
 {
 public:
     virtual ~CaseRecordPieceReader();
+    // The record table whose rows it reads.
+    virtual QString table() const = 0;
     // Reads one piece of the table's rows (numbered from 0 in the table's
     // order); pieces are read on any thread, several side by side. False
     // when a row is malformed.
@@ -33,8 +35,10 @@ public:
 // Hands a table's rows to a piece reader while SQLite reads the next ones:
 // each full piece is read on threads of its own, which wait for the release
 // of a narrow read (released) before they take one; what is left at the end
-// is read on the calling thread as well. Its threads end with readAll or
-// with it, however the read ends.
+// is read on the calling thread as well. The rows go to the reader (they are
+// freed as they are read, so the reading thread's heap is used again rather
+// than grown). Its threads end with readAll or with it, however the read
+// ends.
 class CaseRecordPieces
 {
 public:
@@ -46,17 +50,18 @@ public:
     CaseRecordPieces(const CaseRecordPieces&) = delete;
     CaseRecordPieces& operator=(const CaseRecordPieces&) = delete;
 
-    // The table's rows as read so far: hands on each piece they complete.
-    void rowsRead(const CaseRecordRows& rows);
-    // The table's rows when its read ended: the rest is the last piece.
-    void tableRead(const CaseRecordRows& rows);
+    // The table's rows read since the last piece: takes them as a piece
+    // once they fill one.
+    void rowsRead(CaseRecordRows* rows);
+    // The rest of the table's rows when its read ended: the last piece.
+    void tableRead(CaseRecordRows* rows);
     // Reads the pieces left on this thread too and waits for the others;
     // false at a malformed row. What a piece's read threw comes out here.
     bool readAll();
     CaseRecordPieceReader& reader() { return *m_reader; }
 
 private:
-    void hand(const CaseRecordRows& rows, int end);
+    void hand(CaseRecordRows* rows);
     // Reads pieces until none is left (or one failed); lock held.
     void readPieces(std::unique_lock<std::mutex>& lock);
     void work();
@@ -67,7 +72,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::pair<int, CaseRecordRows>> m_waiting;
-    int m_handedRows = 0;
     int m_pieces = 0;
     int m_reading = 0;
     bool m_ended = false;  // no more pieces come

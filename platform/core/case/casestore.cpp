@@ -237,21 +237,19 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer, const PieceReads& 
         // checkSchema let only the tables added later be missing.
         if (!CaseFileFormat::hasTable(db, table))
             continue;
-        std::vector<CaseRecordPieces*> readers;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (pieces[i] && recordHooks().at(i).table == table)
-                readers.push_back(pieces[i].get());
+        const auto reader = std::find_if(pieces.begin(), pieces.end(), [&table](const auto& read) {
+            return read && read->reader().table() == table;
+        });
+        if (reader == pieces.end()) {
+            if (!CaseFileFormat::readRecordRows(db, table, &rows))
+                return false;
+            tables.setRows(table, rows);
+            continue;
         }
-        const auto rowRead = [&readers](const CaseRecordRows& read) {
-            for (CaseRecordPieces* reader : readers)
-                reader->rowsRead(read);
-        };
-        if (!CaseFileFormat::readRecordRows(db, table, &rows,
-                                            readers.empty() ? std::function<void(const CaseRecordRows&)>() : rowRead))
+        CaseRecordPieces* read = reader->get();
+        if (!CaseFileFormat::readRecordRows(db, table, &rows, [read](CaseRecordRows* rows) { read->rowsRead(rows); }))
             return false;
-        for (CaseRecordPieces* reader : readers)
-            reader->tableRead(rows);
-        tables.setRows(table, rows);
+        read->tableRead(&rows);
     }
     steuer->setRecordTables(tables);
     return true;

@@ -97,18 +97,18 @@ public:
     // thread, while the case goes on changing): it holds copies of what it
     // needs (implicitly shared ones, so that taking them is cheap), never
     // the case. The save writes the rows in its transaction; false fails it.
-    // Instead of prepare, a hook may read its rows of one table (table) while
-    // the file's rows are read: pieces makes a piece reader for each load,
-    // which reads them in pieces on threads beside the read once a narrow
-    // read is released, and takes them into the case where prepare runs
-    // (CaseRecordPieces).
+    // Instead of prepare, a hook may read the rows of one table while the
+    // file's rows are read: pieces makes a piece reader for each load, which
+    // is given all of the table's rows in pieces, reads them on threads
+    // beside the read once a narrow read is released, and takes them into
+    // the case where prepare runs, putting back into the case's tables the
+    // rows it does not keep (CaseRecordPieces). One such hook a table.
     using AddRows = std::function<void(CaseRecordTables& tables)>;
     struct RecordHook
     {
         std::function<bool(Steuer& steuer)> prepare;
         std::function<bool(Steuer& steuer)> read;
         std::function<bool(const Steuer& steuer, AddRows* rows)> write;
-        QString table;
         std::function<std::unique_ptr<CaseRecordPieceReader>()> pieces;
     };
     static void addRecordHook(const RecordHook& hook);

@@ -590,6 +590,7 @@ private slots:
         {
         public:
             IdReader(qint64 bad, bool throws, std::shared_ptr<Read> read) : m_bad(bad), m_throws(throws), m_read(read) {}
+            QString table() const override { return CaseRecordTables::kBookings; }
             bool readPiece(int piece, const CaseRecordRows& rows) override
             {
                 QList<qint64> ids;
@@ -636,9 +637,10 @@ private slots:
             CaseRecordRows rows;
             for (int i = 0; i < count; ++i) {
                 rows.append({idOf(i), 3, 1, QString(), QByteArray()});
-                pieces.rowsRead(rows);
+                pieces.rowsRead(&rows);
             }
-            pieces.tableRead(rows);
+            pieces.tableRead(&rows);
+            QVERIFY(rows.isEmpty());
             QCOMPARE(rowsRead(), 0);
             gate.pass(!dropped);
             if (!dropped) {
