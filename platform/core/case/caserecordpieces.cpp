@@ -21,9 +21,11 @@ void CaseRecordPieces::rowsRead(CaseRecordRows* rows)
     if (rows->size() < kRows)
         return;
     hand(rows);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_widened)
+        readPieces(lock);
     // A thread for each piece handed on, up to one less than the cores (the
     // reading thread is one); without one, readAll reads them all.
-    const std::lock_guard<std::mutex> lock(m_mutex);
     if (int(m_workers.size()) + 1 >= QThread::idealThreadCount())
         return;
     try {
@@ -75,6 +77,7 @@ void CaseRecordPieces::work()
     if (!m_released())
         return;  // dropped: the read ends without its pieces
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_widened = true;
     while (true) {
         m_changed.wait(lock, [this] { return m_ended || m_failed || !m_waiting.empty(); });
         if (m_failed || m_waiting.empty())

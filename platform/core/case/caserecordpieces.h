@@ -34,11 +34,11 @@ public:
 
 // Hands a table's rows to a piece reader while SQLite reads the next ones:
 // each full piece is read on threads of its own, which wait for the release
-// of a narrow read (released) before they take one; what is left at the end
-// is read on the calling thread as well. The rows go to the reader (they are
-// freed as they are read, so the reading thread's heap is used again rather
-// than grown). Its threads end with readAll or with it, however the read
-// ends.
+// of a narrow read (released) before they take one; until then the calling
+// thread reads each piece itself between the rows' reads, and what is left
+// at the end as well. The rows go to the reader and are freed once read, so
+// the reading thread's heap is used again rather than grown. Its threads end
+// with readAll or with it, however the read ends.
 class CaseRecordPieces
 {
 public:
@@ -75,6 +75,7 @@ private:
     int m_pieces = 0;
     int m_reading = 0;
     bool m_ended = false;  // no more pieces come
+    bool m_widened = false;  // a thread of its own passed the release
     bool m_failed = false;
     std::exception_ptr m_thrown;
     std::vector<std::thread> m_workers;

@@ -43,7 +43,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -553,7 +555,7 @@ private slots:
     // A record table's rows read in pieces beside the read: each row once,
     // in order; nothing on another thread before a narrow read is released;
     // a malformed row or a throw in any piece fails the whole; a dropped
-    // read ends its threads with nothing read.
+    // read ends its threads with nothing read on them.
     void recordPiecesReadEachRowOnce_data()
     {
         QTest::addColumn<int>("count");
@@ -584,7 +586,7 @@ private slots:
         {
             std::mutex mutex;
             std::map<int, QList<qint64>> pieces;
-            int rows = 0;
+            std::set<std::thread::id> threads;
         };
         class IdReader : public CaseRecordPieceReader
         {
@@ -602,7 +604,7 @@ private slots:
                     ids.append(row.id);
                 }
                 const std::lock_guard<std::mutex> lock(m_read->mutex);
-                m_read->rows += ids.size();
+                m_read->threads.insert(std::this_thread::get_id());
                 return m_read->pieces.emplace(piece, ids).second;
             }
             bool take(Steuer&) override { return true; }
@@ -613,9 +615,9 @@ private slots:
             std::shared_ptr<Read> m_read;
         };
         const auto read = std::make_shared<Read>();
-        const auto rowsRead = [read] {
+        const auto onlyHere = [read] {
             const std::lock_guard<std::mutex> lock(read->mutex);
-            return read->rows;
+            return read->threads.empty() || read->threads == std::set<std::thread::id>{std::this_thread::get_id()};
         };
         std::promise<bool> release;
         const std::shared_future<bool> released = release.get_future().share();
@@ -641,7 +643,7 @@ private slots:
             }
             pieces.tableRead(&rows);
             QVERIFY(rows.isEmpty());
-            QCOMPARE(rowsRead(), 0);
+            QVERIFY(onlyHere());
             gate.pass(!dropped);
             if (!dropped) {
                 bool threw = false;
@@ -666,7 +668,7 @@ private slots:
             }
         }
         if (dropped)
-            QCOMPARE(rowsRead(), 0);
+            QVERIFY(onlyHere());
     }
 
     // exit() while the start's read of the case is narrow, waiting to widen
