@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "core/case/casefileformat.h"
 #include "core/case/casefilepathmoves.h"
+#include "core/case/caserecordpieces.h"
 #include "core/case/caserecords.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -87,15 +90,40 @@ bool readBookingRows(const CaseRecordRows& rows, int begin, int end, QList<KVO::
     return true;
 }
 
+bool readChoiceRows(const CaseRecordRows& rows, KVO::BookingAccounts* choice)
+{
+    return std::all_of(rows.cbegin(), rows.cend(), [choice](const CaseRecordRow& row) {
+        return row.kind != Sks0001_::AccountChoiceRow || readRow(row, nullptr, choice);
+    });
+}
+
+// The pieces' bookings one after the other, each piece freed as it is taken.
+void appendPieces(std::vector<QList<KVO::Booking>>& pieces, QList<KVO::Booking>* bookings)
+{
+    int count = 0;
+    for (const QList<KVO::Booking>& piece : pieces)
+        count += piece.size();
+    bookings->reserve(count);
+    for (QList<KVO::Booking>& piece : pieces) {
+        for (KVO::Booking& booking : piece)
+            bookings->append(std::move(booking));
+        piece.clear();
+    }
+}
+
+void putBack(CaseRecordTables& tables, const CaseRecordRows& rows)
+{
+    for (const CaseRecordRow& back : rows)
+        tables.append(CaseRecordTables::kBookings, back);
+}
+
 // The record's rows, the bookings in the rows' order. A case of 100,000
 // bookings takes a second on one core: its rows are read in pieces side by
 // side, the last piece on the calling thread.
 bool readOwnRows(const CaseRecordRows& rows, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
 {
-    for (const CaseRecordRow& row : rows) {
-        if (row.kind == Sks0001_::AccountChoiceRow && !readRow(row, nullptr, choice))
-            return false;
-    }
+    if (!readChoiceRows(rows, choice))
+        return false;
     const int count = rows.size();
     const int readers = qBound(1, count / kRowsPerReader, qMax(1, QThread::idealThreadCount()));
     std::vector<QList<KVO::Booking>> pieces(static_cast<size_t>(readers));
@@ -111,12 +139,7 @@ bool readOwnRows(const CaseRecordRows& rows, QList<KVO::Booking>* bookings, KVO:
         read = other.get() && read;
     if (!read)
         return false;
-    bookings->reserve(count);
-    for (QList<KVO::Booking>& piece : pieces) {
-        for (KVO::Booking& booking : piece)
-            bookings->append(std::move(booking));
-        piece.clear();
-    }
+    appendPieces(pieces, bookings);
     return true;
 }
 
@@ -127,6 +150,67 @@ Steuer* caseOf(DatenBase* record)
 
 } // namespace
 
+// The bookings of a load read piece by piece while the file's rows are read;
+// the record is made with them once all are read. Every row of the table
+// comes here: the ones that are no bookings are kept for the end, in order.
+class Sks0001_::Pieces : public CaseRecordPieceReader
+{
+public:
+    QString table() const override { return CaseRecordTables::kBookings; }
+
+    bool readPiece(int piece, const CaseRecordRows& rows) override
+    {
+        QList<KVO::Booking> bookings;
+        if (!readBookingRows(rows, 0, rows.size(), &bookings))
+            return false;
+        CaseRecordRows others;
+        for (const CaseRecordRow& row : rows) {
+            if (row.kind != BookingRow)
+                others.append(row);
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bookings.size() <= size_t(piece)) {
+            m_bookings.resize(size_t(piece) + 1);
+            m_others.resize(size_t(piece) + 1);
+        }
+        m_bookings[size_t(piece)] = std::move(bookings);
+        m_others[size_t(piece)] = std::move(others);
+        return true;
+    }
+
+    // The rows of others go back into the tables. The record is made only
+    // when the file holds some of its rows; it finds none left to read.
+    bool take(Steuer& steuer) override
+    {
+        CaseRecordRows choiceRows;
+        for (const CaseRecordRows& rows : m_others) {
+            for (const CaseRecordRow& row : rows) {
+                if (isOwnRow(row))
+                    choiceRows.append(row);
+                else
+                    steuer.recordTables().append(CaseRecordTables::kBookings, row);
+            }
+        }
+        const bool anyBooking = std::any_of(m_bookings.cbegin(), m_bookings.cend(),
+                                            [](const QList<KVO::Booking>& piece) { return !piece.isEmpty(); });
+        if (!anyBooking && choiceRows.isEmpty())
+            return true;
+        KVO::BookingAccounts choice;
+        auto* record = readChoiceRows(choiceRows, &choice) ? dynamic_cast<Sks0001_*>(steuer.GetDB(path(), true)) : nullptr;
+        if (!record)
+            return false;
+        QList<KVO::Booking> bookings;
+        appendPieces(m_bookings, &bookings);
+        record->m_store.restore(std::move(bookings), choice);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<QList<KVO::Booking>> m_bookings;
+    std::vector<CaseRecordRows> m_others;
+};
+
 void Sks0001_::registerRecordClass()
 {
     static const bool registered = [] {
@@ -134,17 +218,11 @@ void Sks0001_::registerRecordClass()
             return std::unique_ptr<DatenBase>(new Sks0001_(segment, parent));
         });
         CaseStore::RecordHook hook;
-        // A malformed row makes the file damaged. The record is made only
-        // when the file holds some of its rows, and reads each row once,
-        // with the file's rows: a large case's bookings are read while the
-        // window is made, and the case comes with all of them or none.
-        hook.prepare = [](Steuer& steuer) {
-            const CaseRecordRows& rows = steuer.recordTables().rows(CaseRecordTables::kBookings);
-            if (std::none_of(rows.cbegin(), rows.cend(), isOwnRow))
-                return true;
-            const auto* record = dynamic_cast<const Sks0001_*>(steuer.GetDB(path(), true));
-            return record && record->m_rowsRead;
-        };
+        // A malformed row makes the file damaged. Each row is read once,
+        // while the file's rows are read: a large case's bookings are read
+        // while the window is made, and the case comes with all of them or
+        // none.
+        hook.pieces = [] { return std::unique_ptr<CaseRecordPieceReader>(new Pieces); };
         hook.write = [](const Steuer& steuer, CaseStore::AddRows* rows) {
             if (const auto* record = dynamic_cast<const Sks0001_*>(const_cast<Steuer&>(steuer).GetDB(path())))
                 *rows = record->rowsToWrite();
@@ -158,12 +236,12 @@ void Sks0001_::registerRecordClass()
 
 Sks0001_::Sks0001_(const DatenPathSegment& segment, DatenBase* parent) : DatenBase(segment, parent)
 {
-    // Made by a load (or on first use after one): the rows the file held.
+    // Made on first use after a load (or in a copy of a case): the rows the
+    // tables hold; malformed ones stay there (a load read them already).
     if (Steuer* steuer = caseOf(parent)) {
         QList<KVO::Booking> bookings;
         KVO::BookingAccounts choice;
-        m_rowsRead = takeRows(steuer->recordTables(), &bookings, &choice);
-        if (m_rowsRead)
+        if (takeRows(steuer->recordTables(), &bookings, &choice))
             m_store.restore(std::move(bookings), choice);
     }
 }
@@ -173,8 +251,7 @@ bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings,
     const CaseRecordRows own = tables.take(CaseRecordTables::kBookings, isOwnRow);
     if (readOwnRows(own, bookings, choice))
         return true;
-    for (const CaseRecordRow& back : own)
-        tables.append(CaseRecordTables::kBookings, back);
+    putBack(tables, own);
     bookings->clear();
     choice->clear();
     return false;

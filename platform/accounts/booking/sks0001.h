@@ -93,10 +93,10 @@ public:
     CaseStore::AddRows rowsToWrite() const;
 
 private:
+    class Pieces;
+
     // Turns a change of the store into the case's changed mark.
     void noteChange();
 
     KVO::BookingStore m_store;
-    // False when a row the file held was malformed: the load fails.
-    bool m_rowsRead = true;
 };

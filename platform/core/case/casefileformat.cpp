@@ -745,7 +745,8 @@ bool writeRecordRows(CaseFileConnection& db, const QString& table, const CaseRec
     return true;
 }
 
-bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows)
+bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows,
+                    const std::function<void(CaseRecordRows* rows)>& rowRead)
 {
     if (!CaseRecordTables::names().contains(table))
         return false;
@@ -754,8 +755,9 @@ bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows
     QByteArray createdBytes;
     QString created;
     bool createdRead = false;
+    int count = 0;
     while (query.next()) {
-        if (rows->size() >= kMaxRows || !query.isInteger(1) || !query.isInteger(2))
+        if (count >= kMaxRows || !query.isInteger(1) || !query.isInteger(2))
             return false;
         const qint64 owner = query.int64(1);
         const qint64 kind = query.int64(2);
@@ -769,6 +771,9 @@ bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows
             createdRead = bytes != nullptr;
         }
         rows->append({query.int64(0), int(owner), int(kind), created, query.bytes(4)});
+        ++count;
+        if (rowRead)
+            rowRead(rows);
     }
     return !query.failed();
 }

@@ -272,7 +272,10 @@ using TableWriter = std::function<bool(CaseFileConnection& db)>;
 // The rows of a record table (CaseRecordTables::names()), in the order of
 // their ids. Writing fails for content over kMaxTextBytes; reading fails for
 // a row whose owner or kind is no integer (the file is damaged then).
+// rowRead, when given, is called after each row the read adds and may take
+// the rows out of the list (they still count towards kMaxRows).
 bool writeRecordRows(CaseFileConnection& db, const QString& table, const CaseRecordRows& rows);
-bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows);
+bool readRecordRows(CaseFileConnection& db, const QString& table, CaseRecordRows* rows,
+                    const std::function<void(CaseRecordRows* rows)>& rowRead = {});
 
 } // namespace CaseFileFormat

@@ -9,6 +9,7 @@
 #include "core/case/casefilepathmoves.h"
 #include "core/case/casefileversion.h"
 #include "core/case/casepreloader.h"
+#include "core/case/caserecordpieces.h"
 #include "core/case/hortelprojectinfo.h"
 #include "core/case/lockfile.h"
 #include "core/case/steuer.h"
@@ -216,7 +217,19 @@ bool readVisitedNodes(CaseFileConnection& db, Steuer* steuer)
     return true;
 }
 
-bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
+// The record hooks' piece reads of one load, by hook (none for a hook
+// that prepares its rows after the read).
+using PieceReads = std::vector<std::unique_ptr<CaseRecordPieces>>;
+
+PieceReads startPieceReads(const std::function<bool()>& released)
+{
+    PieceReads reads;
+    for (const CaseStore::RecordHook& hook : recordHooks())
+        reads.push_back(hook.pieces ? std::make_unique<CaseRecordPieces>(hook.pieces(), released) : nullptr);
+    return reads;
+}
+
+bool readRecordTables(CaseFileConnection& db, Steuer* steuer, const PieceReads& pieces)
 {
     CaseRecordTables tables;
     for (const QString& table : CaseRecordTables::names()) {
@@ -224,9 +237,19 @@ bool readRecordTables(CaseFileConnection& db, Steuer* steuer)
         // checkSchema let only the tables added later be missing.
         if (!CaseFileFormat::hasTable(db, table))
             continue;
-        if (!CaseFileFormat::readRecordRows(db, table, &rows))
+        const auto reader = std::find_if(pieces.begin(), pieces.end(), [&table](const auto& read) {
+            return read && read->reader().table() == table;
+        });
+        if (reader == pieces.end()) {
+            if (!CaseFileFormat::readRecordRows(db, table, &rows))
+                return false;
+            tables.setRows(table, rows);
+            continue;
+        }
+        CaseRecordPieces* read = reader->get();
+        if (!CaseFileFormat::readRecordRows(db, table, &rows, [read](CaseRecordRows* rows) { read->rowsRead(rows); }))
             return false;
-        tables.setRows(table, rows);
+        read->tableRead(&rows);
     }
     steuer->setRecordTables(tables);
     return true;
@@ -272,7 +295,7 @@ bool isIntact(const QString& path)
 // Reads the case's own rows; CaseFileOk or the reason it could not be read.
 // The values go into the case as a thread beside reads them. (SQLite reads a damaged
 // file safely; the load counts only when isIntact() passes as well.)
-int readCase(const QString& path, CaseFileRead* out)
+int readCase(const QString& path, const PieceReads& pieces, CaseFileRead* out)
 {
     CaseFileConnection db(path, CaseFileConnection::ReadOnly);
     if (db.status() != CaseFileOk)
@@ -290,7 +313,7 @@ int readCase(const QString& path, CaseFileRead* out)
                                          [&values](const QString& path, const DatenTyp& value) {
                                              return values.add(CaseFilePathMoves::currentPath(path), value);
                                          })
-        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get())
+        && readState(db, steuer.get()) && readVisitedNodes(db, steuer.get()) && readRecordTables(db, steuer.get(), pieces)
         && readStatuses(db, steuer.get());
     if (!read)
         return CaseFileDamaged;
@@ -298,11 +321,19 @@ int readCase(const QString& path, CaseFileRead* out)
     return CaseFileOk;
 }
 
-// The record hooks' work on the rows alone, beside the file's checks.
-bool prepareRecords(Steuer* steuer)
+// The record hooks' work on the rows alone, beside the file's checks: the
+// rest of their pieces, or their prepare.
+bool prepareRecords(Steuer* steuer, const PieceReads& pieces)
 {
-    return std::all_of(recordHooks().begin(), recordHooks().end(),
-                       [steuer](const CaseStore::RecordHook& hook) { return !hook.prepare || hook.prepare(*steuer); });
+    const std::vector<CaseStore::RecordHook>& hooks = recordHooks();
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        CaseRecordPieces* read = i < pieces.size() ? pieces[i].get() : nullptr;
+        const bool prepared = read ? read->readAll() && read->reader().take(*steuer)
+                                   : !hooks[i].prepare || hooks[i].prepare(*steuer);
+        if (!prepared)
+            return false;
+    }
+    return true;
 }
 
 // Everything of a load that needs the file alone, on any thread: the case's
@@ -322,11 +353,13 @@ CaseFileRead readRows(const QString& path)
             return FileChecks{};  // dropped: no one takes the read
         return FileChecks{stamp->finish(), isIntact(path)};
     });
+    // The hooks' pieces are read beside the rows' read, once released.
+    const PieceReads pieces = startPieceReads(released);
     CaseFileRead read;
-    read.status = readCase(path, &read);
+    read.status = readCase(path, pieces, &read);
     if (read.status == CaseFileOk && !released())
         read.status = CaseFileDamaged;  // dropped
-    if (read.status == CaseFileOk && !prepareRecords(read.steuer.get()))
+    if (read.status == CaseFileOk && !prepareRecords(read.steuer.get(), pieces))
         read.status = CaseFileDamaged;
     const FileChecks checked = checks.get();
     if (read.status == CaseFileOk && !checked.intact)

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class DatenTyp;
 
 class CaseFileConnection;
+class CaseRecordPieceReader;
 class CaseRecordTables;
 class HortelProjectInfoInfoCollection;
 class Steuer;
@@ -95,12 +97,19 @@ public:
     // thread, while the case goes on changing): it holds copies of what it
     // needs (implicitly shared ones, so that taking them is cheap), never
     // the case. The save writes the rows in its transaction; false fails it.
+    // Instead of prepare, a hook may read the rows of one table while the
+    // file's rows are read: pieces makes a piece reader for each load, which
+    // is given all of the table's rows in pieces, reads them on threads
+    // beside the read once a narrow read is released, and takes them into
+    // the case where prepare runs, putting back into the case's tables the
+    // rows it does not keep (CaseRecordPieces). One such hook a table.
     using AddRows = std::function<void(CaseRecordTables& tables)>;
     struct RecordHook
     {
         std::function<bool(Steuer& steuer)> prepare;
         std::function<bool(Steuer& steuer)> read;
         std::function<bool(const Steuer& steuer, AddRows* rows)> write;
+        std::function<std::unique_ptr<CaseRecordPieceReader>()> pieces;
     };
     static void addRecordHook(const RecordHook& hook);
 

@@ -22,6 +22,7 @@
 #include "core/case/casefileversion.h"
 #include "core/case/casepreloader.h"
 #include "core/case/caseprogrammode.h"
+#include "core/case/caserecordpieces.h"
 #include "core/case/casestore.h"
 #include "core/case/formmarks.h"
 #include "core/case/protokoll.h"
@@ -38,8 +39,14 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <set>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -543,6 +550,125 @@ private slots:
         QVERIFY(read.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
         QVERIFY(read.get());
         QVERIFY(received.load() <= rows / 2);
+    }
+
+    // A record table's rows read in pieces beside the read: each row once,
+    // in order; nothing on another thread before a narrow read is released;
+    // a malformed row or a throw in any piece fails the whole; a dropped
+    // read ends its threads with nothing read on them.
+    void recordPiecesReadEachRowOnce_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("badRow");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<bool>("dropped");
+        const int piece = CaseRecordPieces::kRows;
+        QTest::newRow("no rows") << 0 << -1 << false << false;
+        QTest::newRow("less than a piece") << 5 << -1 << false << false;
+        QTest::newRow("whole pieces") << 3 * piece << -1 << false << false;
+        QTest::newRow("many pieces and a rest") << 9 * piece + 7 << -1 << false << false;
+        QTest::newRow("malformed in the first piece") << 3 * piece + 1 << 2 << false << false;
+        QTest::newRow("malformed in a later piece") << 9 * piece + 7 << 5 * piece + 3 << false << false;
+        QTest::newRow("malformed in the rest") << 3 * piece + 9 << 3 * piece + 8 << false << false;
+        QTest::newRow("a throw in a later piece") << 9 * piece << 7 * piece << true << false;
+        QTest::newRow("dropped before the release") << 9 * piece << -1 << false << true;
+    }
+
+    void recordPiecesReadEachRowOnce()
+    {
+        QFETCH(int, count);
+        QFETCH(int, badRow);
+        QFETCH(bool, throws);
+        QFETCH(bool, dropped);
+        // Ids with gaps, as a table's rowids after deletes.
+        const auto idOf = [](int row) { return qint64(1000) + 3 * row; };
+        struct Read
+        {
+            std::mutex mutex;
+            std::map<int, QList<qint64>> pieces;
+            std::set<std::thread::id> threads;
+        };
+        class IdReader : public CaseRecordPieceReader
+        {
+        public:
+            IdReader(qint64 bad, bool throws, std::shared_ptr<Read> read) : m_bad(bad), m_throws(throws), m_read(read) {}
+            QString table() const override { return CaseRecordTables::kBookings; }
+            bool readPiece(int piece, const CaseRecordRows& rows) override
+            {
+                QList<qint64> ids;
+                for (const CaseRecordRow& row : rows) {
+                    if (row.id == m_bad && m_throws)
+                        throw std::runtime_error("piece");
+                    if (row.id == m_bad)
+                        return false;
+                    ids.append(row.id);
+                }
+                const std::lock_guard<std::mutex> lock(m_read->mutex);
+                m_read->threads.insert(std::this_thread::get_id());
+                return m_read->pieces.emplace(piece, ids).second;
+            }
+            bool take(Steuer&) override { return true; }
+
+        private:
+            qint64 m_bad;
+            bool m_throws;
+            std::shared_ptr<Read> m_read;
+        };
+        const auto read = std::make_shared<Read>();
+        const auto onlyHere = [read] {
+            const std::lock_guard<std::mutex> lock(read->mutex);
+            return read->threads.empty() || read->threads == std::set<std::thread::id>{std::this_thread::get_id()};
+        };
+        std::promise<bool> release;
+        const std::shared_future<bool> released = release.get_future().share();
+        {
+            CaseRecordPieces pieces(std::make_unique<IdReader>(badRow < 0 ? -1 : idOf(badRow), throws, read),
+                                    [released] { return released.get(); });
+            // Opened (as dropped, should a check fail) before the pieces wait for their threads.
+            struct Gate
+            {
+                std::promise<bool>* release;
+                bool open = false;
+                void pass(bool wanted)
+                {
+                    if (!std::exchange(open, true))
+                        release->set_value(wanted);
+                }
+                ~Gate() { pass(false); }
+            } gate{&release};
+            CaseRecordRows rows;
+            for (int i = 0; i < count; ++i) {
+                rows.append({idOf(i), 3, 1, QString(), QByteArray()});
+                pieces.rowsRead(&rows);
+            }
+            pieces.tableRead(&rows);
+            QVERIFY(rows.isEmpty());
+            QVERIFY(onlyHere());
+            gate.pass(!dropped);
+            if (!dropped) {
+                bool threw = false;
+                bool whole = false;
+                try {
+                    whole = pieces.readAll();
+                } catch (const std::runtime_error&) {
+                    threw = true;
+                }
+                QCOMPARE(threw, throws);
+                QCOMPARE(whole, badRow < 0);
+                if (whole) {
+                    QList<qint64> ids;
+                    for (const auto& piece : read->pieces) {
+                        QCOMPARE(piece.first, int(ids.size() / CaseRecordPieces::kRows));
+                        ids += piece.second;
+                    }
+                    QCOMPARE(ids.size(), count);
+                    for (int i = 0; i < count; ++i)
+                        QCOMPARE(ids.at(i), idOf(i));
+                }
+            }
+        }
+        if (dropped)
+            QVERIFY(onlyHere());
     }
 
     // exit() while the start's read of the case is narrow, waiting to widen

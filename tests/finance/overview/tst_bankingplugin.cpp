@@ -6,6 +6,7 @@
 #include "accounts/konten/kontoglobal.h"
 #include "casefilefixture.h"
 #include "core/case/casefileerror.h"
+#include "core/case/caserecords.h"
 #include "core/case/casestore.h"
 #include "core/case/steuer.h"
 #include "core/params/hortelparameter.h"
@@ -369,26 +370,33 @@ private slots:
     }
 
     // A case with more bookings than one reader takes: they come in whole,
-    // newest first whatever order the file holds, whether the file was read
-    // ahead (as the case named on the command line) or at the load; one
-    // malformed row in any piece refuses the file and leaves the open case
-    // as it was.
+    // newest first whatever order the file holds (rowids in another order
+    // or with gaps), whether the file was read ahead (as the case named on
+    // the command line) or at the load; a row of another kind among them
+    // stays in the case's tables; one malformed row in any piece refuses
+    // the file and leaves the open case as it was.
     void manyBookingsLoadWholeOrNotAtAll_data()
     {
+        const QStringList oldestFirst = {QStringLiteral("UPDATE bookings SET rowid = -rowid")};
+        const QStringList gaps = {QStringLiteral("UPDATE bookings SET rowid = rowid * 7 + 100000"),
+                                  QStringLiteral("INSERT INTO bookings VALUES ((SELECT rowid + 1 FROM bookings ORDER BY "
+                                                 "rowid LIMIT 1 OFFSET 5000), 1, 9, '2018-01-02T03:04:05', x'00ff10')")};
         QTest::addColumn<bool>("preload");
-        QTest::addColumn<bool>("oldestFirstInFile");
+        QTest::addColumn<QStringList>("renumber");
         QTest::addColumn<int>("damagedRow");
         QTest::addColumn<bool>("narrow");
-        QTest::newRow("read ahead") << true << false << -1 << false;
-        QTest::newRow("read at the load, file oldest first") << false << true << -1 << false;
-        QTest::newRow("read ahead, first piece damaged") << true << false << 2 << false;
-        QTest::newRow("read at the load, last piece damaged") << false << false << 12000 << false;
-        QTest::newRow("read ahead narrow, widened by the load") << true << false << -1 << true;
+        QTest::newRow("read ahead") << true << QStringList() << -1 << false;
+        QTest::newRow("read at the load, file oldest first") << false << oldestFirst << -1 << false;
+        QTest::newRow("read ahead, first piece damaged") << true << QStringList() << 2 << false;
+        QTest::newRow("read at the load, last piece damaged") << false << QStringList() << 12000 << false;
+        QTest::newRow("read ahead narrow, widened by the load") << true << QStringList() << -1 << true;
+        QTest::newRow("read ahead narrow, rowids with gaps, another row among them") << true << gaps << -1 << true;
+        QTest::newRow("read ahead narrow, a middle piece damaged") << true << gaps << 6000 << true;
     }
     void manyBookingsLoadWholeOrNotAtAll()
     {
         QFETCH(bool, preload);
-        QFETCH(bool, oldestFirstInFile);
+        QFETCH(QStringList, renumber);
         QFETCH(int, damagedRow);
         QFETCH(bool, narrow);
         const int count = 12003;
@@ -412,8 +420,8 @@ private slots:
         const QStringList all = idsOf(saved);
         const QStringList chosen = idsOf(m_plugin->getBookings(false));
         QCOMPARE(vn_sichernDB(file, ProjektIndex::activeIndex()), int(CaseFileOk));
-        if (oldestFirstInFile)
-            CaseFileFixture::runSql(file, {QStringLiteral("UPDATE bookings SET rowid = -rowid")});
+        if (!renumber.isEmpty())
+            CaseFileFixture::runSql(file, renumber);
         if (damagedRow >= 0)
             CaseFileFixture::runSql(file, {QStringLiteral("UPDATE bookings SET content = '{\"id\": ' WHERE rowid = "
                                                           "(SELECT rowid FROM bookings ORDER BY rowid LIMIT 1 OFFSET %1)")
@@ -434,6 +442,10 @@ private slots:
             return;
         }
         QCOMPARE(loaded, int(CaseFileOk));
+        const CaseRecordRows others = GetSteuerPtr(ProjektIndex::activeIndex())->recordTables().rows(CaseRecordTables::kBookings);
+        QCOMPARE(others.size(), renumber.size() > 1 ? 1 : 0);
+        if (!others.isEmpty())
+            QCOMPARE(others.first().content, QByteArray("\x00\xff\x10", 3));
         QCOMPARE(idsOf(m_plugin->getBookings(true)), all);
         QVERIFY(m_plugin->getBookings(true) == saved);
         QCOMPARE(idsOf(m_plugin->getBookings(false)), chosen);
