@@ -3,6 +3,7 @@
 #include "base/log/vnlog.h"
 #include "gui/style/vnstyle.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -75,10 +76,10 @@ bool vn_hasIconKey(const QString& key)
     return iconTable().contains(vn_iconKeyBase(key));
 }
 
-QIcon vn_iconForKey(const QString& key)
+namespace {
+
+QIcon readIcon(const QString& base)
 {
-    useTheme();
-    const QString base = vn_iconKeyBase(key);
     const auto it = iconTable().constFind(base);
     if (it == iconTable().cend())
         return vn_getIcon(base);
@@ -92,6 +93,35 @@ QIcon vn_iconForKey(const QString& key)
             vn_logWarning(QStringLiteral("Symbol %1 fehlt im Symbolthema %2").arg(*it, vn_iconThemeName()));
         }
     }
+    return icon;
+}
+
+// The icons read so far, by key: the menus and tool bars, built anew with
+// every mode and case, get theirs without a picture parsed again. Emptied
+// with the application, while the icon engines' plug-ins are still there.
+QHash<QString, QIcon>& readIcons()
+{
+    static QHash<QString, QIcon>* const icons = [] {
+        qAddPostRoutine([] { readIcons().clear(); });
+        return new QHash<QString, QIcon>;
+    }();
+    return *icons;
+}
+
+} // namespace
+
+QIcon vn_iconForKey(const QString& key)
+{
+    useTheme();
+    const QString base = vn_iconKeyBase(key);
+    QHash<QString, QIcon>& icons = readIcons();
+    auto known = icons.constFind(base);
+    if (known == icons.cend())
+        known = icons.insert(base, readIcon(base));
+    // A copy of its own draws its pictures anew, as an icon just read does:
+    // none drawn under an earlier style or size is handed on.
+    QIcon icon = *known;
+    icon.detach();
     return icon;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QPointer>
 #include <QStyle>
@@ -44,10 +45,23 @@ QString resourceText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Rules in the current scheme's colours and the font types' sizes.
+// Rules in the current scheme's colours and the font types' sizes. The
+// sheets are written anew with every restyle (a window made, a mode, a font
+// step) and mostly come out as before: a sheet written for the same rules,
+// sizes and scheme is kept (the scheme's colours never change).
 QString styledSheet(const QString& rules)
 {
-    return KVO::Css::instance().replaceCss(vn_getFontManager()->replaceFontSizes(rules));
+    const KVO::Css& colours = KVO::Css::instance();
+    const QString sized = vn_getFontManager()->replaceFontSizes(rules);
+    static QHash<QString, QString> written;
+    const QString key = QString::number(colours.scheme()) + QLatin1Char('\n') + sized;
+    auto sheet = written.constFind(key);
+    if (sheet == written.cend()) {
+        if (written.size() >= 16)
+            written.clear();
+        sheet = written.insert(key, colours.replaceCss(sized));
+    }
+    return *sheet;
 }
 
 // The containers' own style sheet: empty while the program has none.

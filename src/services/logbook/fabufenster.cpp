@@ -3,13 +3,14 @@
 #include "logbook/fabuglobal.h"
 #include "logbook/fabutabellen.h"
 #include "services/tabellen/datentabellenpanel.h"
+#include "services/tabellen/tabellenreiter.h"
 
 #include "core/case/projektindex.h"
-#include "widgets/util/kithelpers.h"
 
 #include <QLabel>
-#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -22,7 +23,7 @@ FabuGlobal* logbookOfActiveCase()
 // A window of several tables that name each other, one tab each ("Fahrzeuge"
 // with the drivers a vehicle names, "Kosten" with the kinds and the
 // recurring costs): a record stored in one shows in the others' choices at
-// once.
+// once. A tab's table is read when the tab is first shown.
 class TabellenDialog : public DBDialog
 {
 public:
@@ -30,18 +31,20 @@ public:
         : DBDialog(path, katalogSeitenart(path), parent)
     {
         setWindowTitle(title);
-        m_tabs = new QTabWidget(this);
+        m_tabs = new TabellenReiter(this);
+        connect(m_tabs, &TabellenReiter::panelGemacht, this, [this](DatenTabellenPanel* made) {
+            for (DatenTabellenPanel* other : m_tabs->panels()) {
+                if (other == made)
+                    continue;
+                connect(made, &DatenTabellenPanel::gespeichert, other, &DatenTabellenPanel::Requery);
+                connect(other, &DatenTabellenPanel::gespeichert, made, &DatenTabellenPanel::Requery);
+            }
+        });
         for (std::unique_ptr<DatenTabelle>& table : tables) {
             const QString tab = table->titel();
-            auto* panel = new DatenTabellenPanel(std::move(table), KVO::tabPageParent(m_tabs));
-            m_tabs->addTab(panel, tab);
-            m_panels.append(panel);
-        }
-        for (DatenTabellenPanel* stored : m_panels) {
-            for (DatenTabellenPanel* other : m_panels) {
-                if (other != stored)
-                    connect(stored, &DatenTabellenPanel::gespeichert, other, &DatenTabellenPanel::Requery);
-            }
+            m_tabs->addTabelle(tab, [table = std::make_shared<std::unique_ptr<DatenTabelle>>(std::move(table))](QWidget* page) {
+                return new DatenTabellenPanel(std::move(*table), page);
+            });
         }
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 24, 24, 24);
@@ -49,15 +52,15 @@ public:
         layout->addWidget(m_tabs, 1);
     }
 
-    DBDataSource* dataSource() const override { return static_cast<DatenTabellenPanel*>(m_tabs->currentWidget()); }
+    DBDataSource* dataSource() const override { return m_tabs->aktuellesPanel(); }
     void updateDataTable() override
     {
-        for (DatenTabellenPanel* panel : m_panels)
+        for (DatenTabellenPanel* panel : m_tabs->panels())
             panel->Requery();
     }
     bool saveInput() override
     {
-        for (DatenTabellenPanel* panel : m_panels) {
+        for (DatenTabellenPanel* panel : m_tabs->panels()) {
             if (!panel->speichernWennGeaendert())
                 return false;
         }
@@ -66,9 +69,9 @@ public:
     // The tab of an entry the user stays to correct comes to the front.
     bool keepEntriesForLeaving() override
     {
-        for (DatenTabellenPanel* panel : m_panels) {
+        for (DatenTabellenPanel* panel : m_tabs->panels()) {
             if (!panel->behalteVorDemVerlassen()) {
-                m_tabs->setCurrentWidget(panel);
+                m_tabs->zeige(panel);
                 return false;
             }
         }
@@ -78,10 +81,10 @@ public:
     QList<RefusedEntry> refusedEntries() override
     {
         QList<RefusedEntry> refused;
-        for (DatenTabellenPanel* panel : qAsConst(m_panels)) {
+        for (DatenTabellenPanel* panel : m_tabs->panels()) {
             for (RefusedEntry entry : abgelehnteEingaben(*panel)) {
                 entry.focus = [this, panel, focus = entry.focus] {
-                    m_tabs->setCurrentWidget(panel);
+                    m_tabs->zeige(panel);
                     focus();
                 };
                 refused.append(entry);
@@ -91,13 +94,12 @@ public:
     }
     void discardEntries() override
     {
-        for (DatenTabellenPanel* panel : qAsConst(m_panels))
+        for (DatenTabellenPanel* panel : m_tabs->panels())
             panel->verwerfen();
     }
 
 private:
-    QTabWidget* m_tabs;
-    QVector<DatenTabellenPanel*> m_panels;
+    TabellenReiter* m_tabs;
 };
 
 template <typename... Tables>

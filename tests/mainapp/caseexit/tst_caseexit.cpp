@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -193,6 +194,17 @@ public:
             end();
     }
     bool holds() const { return m_run != nullptr; }
+    // A case file a command may go to, written again only when it is no
+    // longer as written: the rows of a mode go to the same files.
+    void provideCase(const QString& path, PROGRAM_MODE mode)
+    {
+        const QString key = path + QLatin1Char('|') + QString::number(quint32(mode));
+        const auto written = m_cases.constFind(key);
+        if (written != m_cases.constEnd() && CaseFileFixture::contentsOf(path) == *written)
+            return;
+        ModeFixture::writeCase(path, quint32(mode));
+        m_cases.insert(key, CaseFileFixture::contentsOf(path));
+    }
     void end()
     {
         if (!m_run)
@@ -236,6 +248,7 @@ private:
     std::unique_ptr<ModeRun> m_run;
     PROGRAM_MODE m_mode = PROGRAM_MODE::KEIN_MODUS;
     QWidgetList m_windows;
+    QHash<QString, QByteArray> m_cases;
     bool m_endAfterRow = false;
 };
 
@@ -322,12 +335,12 @@ private slots:
         const QString own = caseFileIn(QStringLiteral("eigener"), programMode);
         const QString other = caseFileIn(QStringLiteral("anderer"), programMode);
         // The case the commands may go to: the last one, the sample case.
-        ModeFixture::writeCase(other, mode);
+        m_shared.provideCase(other, programMode);
         window.updateLastProject(other);
         CaseHandOver::setLastCase(other);
         const QString sample = vnFhoMainWindow::musterFallDateiname(programMode, true);
         if (!sample.isEmpty())
-            ModeFixture::writeCase(sample, mode);
+            m_shared.provideCase(sample, programMode);
         window.setFName(own);
         window.setCaseOpen(true);
         vnOptionsGlobal::updateOptionData(DatenTyp(0), OptionKey::KeinFallAngelegt, OptionSection::Private);
@@ -476,7 +489,7 @@ private slots:
         TestWindow& window = m_shared.newCaseIn(PROGRAM_MODE::EST);
         const QString own = caseFileIn(QStringLiteral("eigener"), PROGRAM_MODE::EST);
         const QString other = caseFileIn(QStringLiteral("anderer"), PROGRAM_MODE::EST);
-        ModeFixture::writeCase(other, quint32(PROGRAM_MODE::EST));
+        m_shared.provideCase(other, PROGRAM_MODE::EST);
         window.setFName(own);
         // The tried data are what the planning mode's switch-off asks about.
         const bool planning = way == QLatin1String("planning switch-off");

@@ -45,6 +45,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using KvoServices::ScriptedUserInteraction;
@@ -261,7 +262,11 @@ private slots:
         const zWinDialog* after = GetFensterStack(1)->GetTop();
         QVERIFY(after);
         QCOMPARE(after->getDlgPath(), vehicles);
-        // Its tables: the vehicles (two) and the drivers (one).
+        // Its tables: the vehicles (two) and the drivers (one), whose tab
+        // reads them when it is first shown.
+        auto* tabs = after->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
         QList<int> rows;
         for (const QAbstractItemView* table : after->findChildren<QAbstractItemView*>()) {
             if (table->model())
