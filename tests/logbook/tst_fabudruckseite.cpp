@@ -1,9 +1,7 @@
 #include "fenutest.h"
 #include "modefixture.h"
 
-#include "core/case/steuer.h"
-#include "core/project/programmode.h"
-#include "core/project/project.h"
+#include "core/case/projektindex.h"
 #include "interview/formularinhalt.h"
 #include "logbook/fabudb.h"
 #include "logbook/fabuglobal.h"
@@ -38,10 +36,7 @@ class FabuDruckseiteTest : public QObject
 private slots:
     void init()
     {
-        ModeFixture::startWith();
-        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
-        KVO::Project::setCurrentModi(PROGRAM_MODE::FAHRTENBUCH);
-        vn_neuesProjekt(ProjektIndex::activeIndex())->setProgramMode(PROGRAM_MODE::FAHRTENBUCH);
+        ModeFixture::startWithLogbookCase();
     }
     void cleanup() { ModeFixture::cleanUp(); }
 

@@ -3,10 +3,6 @@
 #include "fenutest.h"
 #include "modefixture.h"
 
-#include "core/case/projektindex.h"
-#include "core/case/steuer.h"
-#include "core/project/programmode.h"
-#include "core/project/project.h"
 #include "gui/dialogs/zwindialog.h"
 #include "gui/factory/vndialogfactory.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -44,10 +40,7 @@ class FabuFensterTest : public QObject
 private slots:
     void init()
     {
-        ModeFixture::startWith();
-        KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
-        KVO::Project::setCurrentModi(PROGRAM_MODE::FAHRTENBUCH);
-        vn_neuesProjekt(ProjektIndex::activeIndex())->setProgramMode(PROGRAM_MODE::FAHRTENBUCH);
+        ModeFixture::startWithLogbookCase();
     }
     void cleanup() { ModeFixture::cleanUp(); }
 

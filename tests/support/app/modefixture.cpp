@@ -7,6 +7,7 @@
 
 #include "base/dirs/directories.h"
 #include "core/case/projektindex.h"
+#include "core/project/programmode.h"
 #include "core/project/project.h"
 #include "gui/application/vncommonapplication.h"
 #include "core/crypto/passworddigest.h"
@@ -39,6 +40,14 @@ void startWith(const QStringList& arguments)
     setUpProgramMode();
     DeleteSteuerPtr(ProjektIndex::activeIndex());
     vn_neuesProjekt(ProjektIndex::activeIndex());
+}
+
+void startWithLogbookCase()
+{
+    startWith();
+    KVO::Project::setAvailibleModi(PROGRAM_MODE::EST | PROGRAM_MODE::FAHRTENBUCH);
+    KVO::Project::setCurrentModi(PROGRAM_MODE::FAHRTENBUCH);
+    vn_neuesProjekt(ProjektIndex::activeIndex())->setProgramMode(PROGRAM_MODE::FAHRTENBUCH);
 }
 
 std::unique_ptr<FenuTest::RecordingWindow> startProgramWindow(const QStringList& arguments, uint mode,

@@ -18,6 +18,9 @@ namespace ModeFixture {
 // A fresh run with the start parameters: no option or ini file, every global
 // reset, the edition set up, an empty case in the active slot.
 void startWith(const QStringList& arguments = QStringList());
+// The same in the logbook's mode (the income tax beside it), the active case
+// a new logbook case.
+void startWithLogbookCase();
 // After a test: the input dialogs closed and every global reset.
 void cleanUp();
 // Writes a case file of the mode through the case store; with a password
