@@ -21,6 +21,10 @@ const Move kMoves[] = {
 QString currentPath(const QString& path)
 {
     for (const Move& move : kMoves) {
+        // A load asks for every value's path, and nearly all part from a
+        // move's at their first sign.
+        if (path.isEmpty() || path.at(0) != QLatin1Char(move.from[0]))
+            continue;
         const QLatin1String from(move.from);
         if (path.startsWith(from))
             return QLatin1String(move.to) + path.midRef(from.size());
