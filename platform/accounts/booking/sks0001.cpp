@@ -14,10 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -71,20 +69,17 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
     return false;
 }
 
-// Rows one reader takes at least: fewer are not worth a thread.
-constexpr int kRowsPerReader = 5000;
-
-// The booking rows [begin, end) in their order; false at a malformed one.
-// Their repeated texts share one copy already, each booking's as soon as it
-// is read, so that the copies it repeats are freed before the next one is
+// The booking rows in their order; false at a malformed one. Their
+// repeated texts share one copy already, each booking's as soon as it is
+// read, so that the copies it repeats are freed before the next one is
 // made: the store's pool then finds each run of them by its data
 // (BookingStore::restore).
-bool readBookingRows(const CaseRecordRows& rows, int begin, int end, QList<KVO::Booking>* bookings)
+bool readBookingRows(const CaseRecordRows& rows, QList<KVO::Booking>* bookings)
 {
-    bookings->reserve(end - begin);
+    bookings->reserve(rows.size());
     KVO::BookingStringPool pool;
-    for (int i = begin; i < end; ++i) {
-        if (rows.at(i).kind == Sks0001_::BookingRow && !readRow(rows.at(i), bookings, nullptr, &pool))
+    for (const CaseRecordRow& row : rows) {
+        if (row.kind == Sks0001_::BookingRow && !readRow(row, bookings, nullptr, &pool))
             return false;
     }
     return true;
@@ -97,50 +92,10 @@ bool readChoiceRows(const CaseRecordRows& rows, KVO::BookingAccounts* choice)
     });
 }
 
-// The pieces' bookings one after the other, each piece freed as it is taken.
-void appendPieces(std::vector<QList<KVO::Booking>>& pieces, QList<KVO::Booking>* bookings)
-{
-    int count = 0;
-    for (const QList<KVO::Booking>& piece : pieces)
-        count += piece.size();
-    bookings->reserve(count);
-    for (QList<KVO::Booking>& piece : pieces) {
-        for (KVO::Booking& booking : piece)
-            bookings->append(std::move(booking));
-        piece.clear();
-    }
-}
-
 void putBack(CaseRecordTables& tables, const CaseRecordRows& rows)
 {
     for (const CaseRecordRow& back : rows)
         tables.append(CaseRecordTables::kBookings, back);
-}
-
-// The record's rows, the bookings in the rows' order. A case of 100,000
-// bookings takes a second on one core: its rows are read in pieces side by
-// side, the last piece on the calling thread.
-bool readOwnRows(const CaseRecordRows& rows, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
-{
-    if (!readChoiceRows(rows, choice))
-        return false;
-    const int count = rows.size();
-    const int readers = qBound(1, count / kRowsPerReader, qMax(1, QThread::idealThreadCount()));
-    std::vector<QList<KVO::Booking>> pieces(static_cast<size_t>(readers));
-    std::vector<std::future<bool>> others;
-    for (int r = 0; r + 1 < readers; ++r) {
-        others.push_back(std::async(std::launch::async | std::launch::deferred, [&rows, &pieces, r, readers, count] {
-            return readBookingRows(rows, int(qint64(count) * r / readers), int(qint64(count) * (r + 1) / readers),
-                                   &pieces[size_t(r)]);
-        }));
-    }
-    bool read = readBookingRows(rows, int(qint64(count) * (readers - 1) / readers), count, &pieces.back());
-    for (std::future<bool>& other : others)
-        read = other.get() && read;
-    if (!read)
-        return false;
-    appendPieces(pieces, bookings);
-    return true;
 }
 
 Steuer* caseOf(DatenBase* record)
@@ -150,9 +105,12 @@ Steuer* caseOf(DatenBase* record)
 
 } // namespace
 
-// The bookings of a load read piece by piece while the file's rows are read;
-// the record is made with them once all are read. Every row of the table
-// comes here: the ones that are no bookings are kept for the end, in order.
+// The bookings read piece by piece, several pieces side by side (a case of
+// 100,000 bookings takes a second on one core): a load's while the file's
+// rows are read, the record made with them once all are read; a record
+// made later, from the rows its case's tables hold (takeRows). Every row of
+// the table comes here: the ones that are no bookings are kept for the end,
+// in order.
 class Sks0001_::Pieces : public CaseRecordPieceReader
 {
 public:
@@ -161,7 +119,7 @@ public:
     bool readPiece(int piece, const CaseRecordRows& rows) override
     {
         QList<KVO::Booking> bookings;
-        if (!readBookingRows(rows, 0, rows.size(), &bookings))
+        if (!readBookingRows(rows, &bookings))
             return false;
         CaseRecordRows others;
         for (const CaseRecordRow& row : rows) {
@@ -200,9 +158,23 @@ public:
         if (!record)
             return false;
         QList<KVO::Booking> bookings;
-        appendPieces(m_bookings, &bookings);
+        takeBookings(&bookings);
         record->m_store.restore(std::move(bookings), choice);
         return true;
+    }
+
+    // The pieces' bookings one after the other, each piece freed as it is taken.
+    void takeBookings(QList<KVO::Booking>* bookings)
+    {
+        int count = 0;
+        for (const QList<KVO::Booking>& piece : m_bookings)
+            count += piece.size();
+        bookings->reserve(count);
+        for (QList<KVO::Booking>& piece : m_bookings) {
+            for (KVO::Booking& booking : piece)
+                bookings->append(std::move(booking));
+            piece.clear();
+        }
     }
 
 private:
@@ -249,8 +221,19 @@ Sks0001_::Sks0001_(const DatenPathSegment& segment, DatenBase* parent) : DatenBa
 bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
 {
     const CaseRecordRows own = tables.take(CaseRecordTables::kBookings, isOwnRow);
-    if (readOwnRows(own, bookings, choice))
+    auto reader = std::make_unique<Pieces>();
+    Pieces& pieces = *reader;
+    CaseRecordPieces read(std::move(reader), [] { return true; });
+    CaseRecordRows piece;
+    for (const CaseRecordRow& row : own) {
+        piece.append(row);
+        read.rowsRead(&piece);
+    }
+    read.tableRead(&piece);
+    if (read.readAll() && readChoiceRows(own, choice)) {
+        pieces.takeBookings(bookings);
         return true;
+    }
     putBack(tables, own);
     bookings->clear();
     choice->clear();

@@ -456,6 +456,50 @@ private slots:
         }
     }
 
+    // A record made from the rows its case's tables hold (as in a copy of a
+    // case) reads them in pieces side by side, as a load does: whole and in
+    // order, or, at a malformed row in any piece, not at all, the rows left
+    // where they were.
+    void aRecordMadeFromItsRowsTakesThemWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("damagedRow");
+        QTest::newRow("many rows") << -1;
+        QTest::newRow("a later piece damaged") << 9000;
+    }
+    void aRecordMadeFromItsRowsTakesThemWholeOrNotAtAll()
+    {
+        QFETCH(int, damagedRow);
+        QList<KVO::Booking> many;
+        for (int i = 0; i < 12003; ++i)
+            many.append(booking(QStringLiteral("b%1").arg(i), QStringLiteral("giro"), QStringLiteral("%1.00").arg(i),
+                                QDate(2017, 1, 1).addDays(i % 365)));
+        qint32 a = 0, b = 0, c = 0;
+        QVERIFY(m_plugin->setBookings(many, Source, a, b, c));
+        const auto* record = dynamic_cast<const Sks0001_*>(activeCase()->GetDB(Sks0001_::path()));
+        QVERIFY(record);
+        CaseRecordTables tables;
+        record->rowsToWrite()(tables);
+        CaseRecordRows rows = tables.rows(CaseRecordTables::kBookings);
+        if (damagedRow >= 0) {
+            rows[damagedRow].content = "{\"id\": ";
+            tables.setRows(CaseRecordTables::kBookings, rows);
+        }
+
+        Steuer copy(activeCase()->programMode(), activeCase()->taxYear());
+        copy.setRecordTables(tables);
+        const auto* made = dynamic_cast<const Sks0001_*>(copy.GetDB(Sks0001_::path(), true));
+        QVERIFY(made);
+        const CaseRecordRows left = copy.recordTables().rows(CaseRecordTables::kBookings);
+        if (damagedRow >= 0) {
+            QVERIFY(made->getBookings(true).isEmpty());
+            QCOMPARE(left.size(), rows.size());
+            return;
+        }
+        QVERIFY(left.isEmpty());
+        QCOMPARE(idsOf(made->getBookings(true)), idsOf(record->getBookings(true)));
+        QVERIFY(made->getBookings(true) == record->getBookings(true));
+    }
+
     void damagedRowIsRefused_data()
     {
         QTest::addColumn<int>("kind");
