@@ -32,8 +32,8 @@ public:
     virtual bool take(Steuer& steuer) = 0;
 };
 
-// Hands a table's rows to a piece reader while SQLite reads the next ones:
-// each full piece is read on threads of its own, which wait for the release
+// Hands a table's rows to a piece reader as they come (while SQLite reads
+// the next ones, or from rows a case holds): each full piece is read on threads of its own, which wait for the release
 // of a narrow read (released) before they take one; until then the calling
 // thread reads each piece itself between the rows' reads, and what is left
 // at the end as well. The rows go to the reader and are freed once read, so
