@@ -18,6 +18,12 @@ if(BUILD_SHARED_LIBS)
   # it loads does: the dynamic linker binds the new library by name. (A symbol
   # dropped from a library while still called shows as a load error then.)
   set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+  # A library's calls to its own functions and its vtables bind inside it
+  # when it is linked, not by a lookup in every process that loads it: the
+  # dynamic loader's symbol lookups were a tenth of the test suite's CPU.
+  # Nothing in the tree replaces a library's function from outside it (the
+  # static link of the other builds would refuse two definitions).
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>")
 endif()
 
 # A shared library that a program names only for its registration objects
