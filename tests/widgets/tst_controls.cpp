@@ -10,6 +10,8 @@
 #include "widgets/scroll/scrollareawithbutton.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -38,6 +40,8 @@ private slots:
     void segmentedControlNeverCutsATabInTheMiddle_data();
     void segmentedControlNeverCutsATabInTheMiddle();
     void overviewComboBoxActionItemIsNoChoice();
+    void minimumLengthComboBoxIsSizedAsQtsPolicy_data();
+    void minimumLengthComboBoxIsSizedAsQtsPolicy();
     void expandingOverviewButtonLeadsToItsPaths();
     void scrollButtonsShowWhereThereIsMore();
     void largerScrollAreaAsksForItsWidgetWithinTheScreen();
@@ -137,6 +141,58 @@ void TestControls::overviewComboBoxActionItemIsNoChoice()
     QCOMPARE(action.count(), 1);
     QCOMPARE(box.currentIndex(), 1); // the choice before it is back
     QCOMPARE(box.currentData().toInt(), 1);
+}
+
+void TestControls::minimumLengthComboBoxIsSizedAsQtsPolicy_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("pointSize");   // 0: the application's font
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("empty") << 12 << false << QString() << 0 << QString();
+    QTest::newRow("long entry") << 12 << false << QStringLiteral("Eine sehr lange Wahl, viel länger als zwölf Zeichen")
+                                << 0 << QString();
+    QTest::newRow("editable") << 12 << true << QStringLiteral("4400 Erlöse") << 0 << QString();
+    QTest::newRow("larger font") << 24 << false << QStringLiteral("monatlich") << 17 << QString();
+    QTest::newRow("style sheet") << 12 << true << QStringLiteral("Kennzeichen") << 0
+                                 << QStringLiteral("QComboBox { padding: 3px 18px 3px 6px; min-height: 22px; }");
+}
+
+// Sized as Qt sizes a box under the policy AdjustToMinimumContentsLength-
+// WithIcon, and without the popup list the policy would make at once.
+void TestControls::minimumLengthComboBoxIsSizedAsQtsPolicy()
+{
+    QFETCH(int, length);
+    QFETCH(bool, editable);
+    QFETCH(QString, entry);
+    QFETCH(int, pointSize);
+    QFETCH(QString, sheet);
+    QWidget holder;
+    holder.setStyleSheet(sheet);
+    KVO::MinimumLengthComboBox box(length, &holder);
+    QComboBox qts(&holder);
+    qts.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    qts.setMinimumContentsLength(length);
+    for (QComboBox* each : {static_cast<QComboBox*>(&box), &qts}) {
+        if (pointSize > 0) {
+            QFont font = each->font();
+            font.setPointSize(pointSize);
+            each->setFont(font);
+        }
+        each->setEditable(editable);
+        if (!entry.isEmpty())
+            each->addItem(entry);
+    }
+    holder.ensurePolished();
+    box.ensurePolished();
+    qts.ensurePolished();
+    QCOMPARE(box.sizeHint(), qts.sizeHint());
+    QCOMPARE(box.minimumSizeHint(), qts.minimumSizeHint());
+    // (An editable box or one given a font of its own makes it in Qt 5.)
+    if (!editable && pointSize == 0)
+        QVERIFY(box.findChildren<QAbstractItemView*>().isEmpty());
+    QVERIFY(box.view());
 }
 
 void TestControls::expandingOverviewButtonLeadsToItsPaths()

@@ -3,6 +3,9 @@
 #include "widgets/util/kithelpers.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -153,6 +156,31 @@ void OverviewComboBox::chosen(int index)
     setCurrentIndex(isActionItem(m_lastChoice) ? -1 : m_lastChoice);
     blockSignals(blocked);
     emit actionTriggered();
+}
+
+MinimumLengthComboBox::MinimumLengthComboBox(int length, QWidget* parent) : QComboBox(parent)
+{
+    setMinimumContentsLength(length);
+}
+
+// As Qt 5 measures a box of that policy: the characters and an icon's room,
+// a line's height, then the style's frame and arrow.
+QSize MinimumLengthComboBox::sizeHint() const
+{
+    const QFontMetrics& metrics = fontMetrics();
+    const QSize icon = iconSize();
+    QSize hint(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+               qMax(qMax(qCeil(QFontMetricsF(metrics).height()), 14) + 2, icon.height() + 2));
+    if (!placeholderText().isEmpty())
+        hint.setWidth(qMax(hint.width(), metrics.boundingRect(placeholderText()).width()));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this).expandedTo(QApplication::globalStrut());
+}
+
+QSize MinimumLengthComboBox::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 } // namespace KVO

@@ -68,4 +68,19 @@ private:
     int m_lastChoice = -1;
 };
 
+// A plain combo box as wide as `length` characters and an icon, whatever
+// its entries: a long choice does not widen what holds it, the open list
+// shows it whole. Qt's size policy for this (AdjustToMinimumContentsLength-
+// WithIcon) makes the box's popup list as soon as it is set, in every box of
+// a page whether it is ever opened or not; this box gives the same size
+// hints and leaves the list to its first use.
+class MinimumLengthComboBox : public QComboBox
+{
+public:
+    MinimumLengthComboBox(int length, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
+
 } // namespace KVO

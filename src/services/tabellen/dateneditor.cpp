@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/dialogs/hintlabel.h"
+#include "widgets/combo/combobox.h"
 
 namespace {
 
@@ -42,11 +43,9 @@ DatenEditor::DatenEditor(const QVector<DatenTabelle::Feld>& felder, QWidget* par
         case DatenTabelle::FeldArt::Schluessel:
         case DatenTabelle::FeldArt::Auswahl:
         case DatenTabelle::FeldArt::Vorschlag: {
-            auto* box = new QComboBox(cell);
             // A long choice does not widen the pane beyond the window: the
             // fields and their error lines stay in view.
-            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            box->setMinimumContentsLength(12);
+            auto* box = new KVO::MinimumLengthComboBox(12, cell);
             // An account may also be typed as its number, an offered text
             // as a text of its own.
             box->setEditable(feld.art == DatenTabelle::FeldArt::Konto || feld.art == DatenTabelle::FeldArt::Vorschlag);

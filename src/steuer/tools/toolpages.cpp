@@ -9,6 +9,7 @@
 #include "interview/formcatalog.h"
 #include "steuer/tools/overviewmodel.h"
 #include "steuer/tools/toolcase.h"
+#include "widgets/combo/combobox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,11 +157,9 @@ CalculatorPage::CalculatorPage(const Calculators::Calculator& calculator, const 
             break;
         }
         case Calculators::Field::Choice: {
-            auto* choice = new QComboBox(content);
-            choice->addItems(field.choices);
             // Long choices must not widen the window; the open list shows them whole.
-            choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            choice->setMinimumContentsLength(24);
+            auto* choice = new KVO::MinimumLengthComboBox(24, content);
+            choice->addItems(field.choices);
             connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                     [this, index = m_fields.size()] { take(index); });
             input = choice;
