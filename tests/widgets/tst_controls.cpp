@@ -150,13 +150,17 @@ void TestControls::minimumLengthComboBoxIsSizedAsQtsPolicy_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("pointSize");   // 0: the application's font
     QTest::addColumn<QString>("sheet");
-    QTest::newRow("empty") << 12 << false << QString() << 0 << QString();
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("empty") << 12 << false << QString() << 0 << QString() << QString();
     QTest::newRow("long entry") << 12 << false << QStringLiteral("Eine sehr lange Wahl, viel länger als zwölf Zeichen")
-                                << 0 << QString();
-    QTest::newRow("editable") << 12 << true << QStringLiteral("4400 Erlöse") << 0 << QString();
-    QTest::newRow("larger font") << 24 << false << QStringLiteral("monatlich") << 17 << QString();
+                                << 0 << QString() << QString();
+    QTest::newRow("editable") << 12 << true << QStringLiteral("4400 Erlöse") << 0 << QString() << QString();
+    QTest::newRow("larger font") << 24 << false << QStringLiteral("monatlich") << 17 << QString() << QString();
     QTest::newRow("style sheet") << 12 << true << QStringLiteral("Kennzeichen") << 0
-                                 << QStringLiteral("QComboBox { padding: 3px 18px 3px 6px; min-height: 22px; }");
+                                 << QStringLiteral("QComboBox { padding: 3px 18px 3px 6px; min-height: 22px; }")
+                                 << QString();
+    QTest::newRow("placeholder wider") << 4 << false << QString() << 0 << QString()
+                                       << QStringLiteral("Bitte eine Spalte wählen");
 }
 
 // Sized as Qt sizes a box under the policy AdjustToMinimumContentsLength-
@@ -168,6 +172,7 @@ void TestControls::minimumLengthComboBoxIsSizedAsQtsPolicy()
     QFETCH(QString, entry);
     QFETCH(int, pointSize);
     QFETCH(QString, sheet);
+    QFETCH(QString, placeholder);
     QWidget holder;
     holder.setStyleSheet(sheet);
     KVO::MinimumLengthComboBox box(length, &holder);
@@ -181,6 +186,7 @@ void TestControls::minimumLengthComboBoxIsSizedAsQtsPolicy()
             each->setFont(font);
         }
         each->setEditable(editable);
+        each->setPlaceholderText(placeholder);
         if (!entry.isEmpty())
             each->addItem(entry);
     }

@@ -4,13 +4,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QStyleOptionComboBox>
-#include <QtMath>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVariant>
+#include <QtMath>
 
 namespace KVO {
 
