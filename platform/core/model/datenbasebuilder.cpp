@@ -5,13 +5,36 @@
 #include "core/model/vnpath.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// How many characters the two texts begin with alike; four at a time, as
+// rows in tree order share most of their path with the previous one.
+int commonLength(const QChar* a, const QChar* b, int length)
+{
+    int i = 0;
+    for (; i + 4 <= length; i += 4) {
+        quint64 left;
+        quint64 right;
+        std::memcpy(&left, a + i, sizeof left);
+        std::memcpy(&right, b + i, sizeof right);
+        if (left != right)
+            break;
+    }
+    while (i < length && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+} // namespace
 
 DatenBase* DatenBaseBuilder::recordOf(const QString& path, int length)
 {
     // The deepest step of the previous row that this path shares whole.
     const QChar* const text = path.constData();
     const int shorter = qMin(length, m_previousLength);
-    const int common = int(std::mismatch(text, text + shorter, m_previousPath.constData()).first - text);
+    const int common = commonLength(text, m_previousPath.constData(), shorter);
     size_t kept = 0;
     while (kept < m_steps.size() && m_steps[kept].end <= common
            && (m_steps[kept].end == length || text[m_steps[kept].end] == vnPath::separator()))
@@ -37,8 +60,10 @@ DatenBase* DatenBaseBuilder::recordOf(const QString& path, int length)
         }
         // A name equal to the one met last here is that record's string,
         // the tree's own already.
-        record = record->childOrAdded(segment, segment.name.isSharedWith(m_lastNames[depth]));
-        m_lastNames[depth] = record->segment().name;
+        const bool known = segment.name.isSharedWith(m_lastNames[depth]);
+        record = record->childOrAdded(segment, known);
+        if (!known)
+            m_lastNames[depth] = record->segment().name;
         m_steps.push_back({end, record});
         start = end + 1;
     }
@@ -47,35 +72,40 @@ DatenBase* DatenBaseBuilder::recordOf(const QString& path, int length)
     return record;
 }
 
-bool DatenBaseBuilder::fieldKeyOf(const QStringRef& text, QString* key)
+const QString* DatenBaseBuilder::fieldKeyOf(const QString& path, int start)
 {
-    if (!m_previousKey.isEmpty() && text == m_previousField) {
-        *key = m_previousKey;
-        return true;
-    }
+    // Compared as characters, without a text of its own: most rows name the
+    // field the previous one did.
+    const QChar* const text = path.constData() + start;
+    const int length = path.size() - start;
+    if (!m_previousKey.isEmpty() && length == m_previousField.size()
+        && std::memcmp(text, m_previousField.constData(), size_t(length) * sizeof(QChar)) == 0)
+        return &m_previousKey;
     DatenPathSegment segment;
-    if (!DatenPathSegment::parse(text, &segment))
-        return false;
-    m_previousField = text.toString();
+    if (!DatenPathSegment::parse(QStringRef(&path, start, length), &segment))
+        return nullptr;
+    m_previousField = QString(text, length);
     m_previousKey = m_root->sharedName(segment.toString());
-    *key = m_previousKey;
-    return true;
+    return &m_previousKey;
 }
 
 bool DatenBaseBuilder::add(const QString& path, const DatenTyp& value)
 {
-    const int separator = path.lastIndexOf(vnPath::separator());
+    const QChar* const text = path.constData();
+    int separator = path.size();
+    while (--separator >= 0 && text[separator] != vnPath::separator()) {
+    }
     // A path that begins or ends with a separator, or has two before its
     // last segment, has an empty segment.
     if (separator == 0 || separator == path.size() - 1
-        || (separator > 0 && path.at(separator - 1) == vnPath::separator()))
+        || (separator > 0 && text[separator - 1] == vnPath::separator()))
         return false;
-    QString key;
-    if (!fieldKeyOf(path.midRef(separator + 1), &key))
+    const QString* key = fieldKeyOf(path, separator + 1);
+    if (!key)
         return false;
     DatenBase* record = separator < 0 ? m_root : recordOf(path, separator);
     if (!record)
         return false;
-    record->putField(key, value);
+    record->putField(*key, value);
     return true;
 }

@@ -34,7 +34,9 @@ private:
     };
 
     DatenBase* recordOf(const QString& path, int length);
-    bool fieldKeyOf(const QStringRef& text, QString* key);
+    // The tree's string of the field named by the path from start on; null
+    // for a malformed name.
+    const QString* fieldKeyOf(const QString& path, int start);
 
     DatenBase* m_root;
     QString m_previousPath;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -24,6 +25,26 @@ constexpr std::size_t kClassCount = kLargestPooled / kGrain;
 
 struct SizeClass;
 
+// A place is handed out or given back in a few dozen instructions, and the
+// system's mutex would cost as much again (a load makes hundreds of thousands
+// of records, nearly always on one thread); held only for that, or for one
+// call to the system for a block, so a second thread rarely waits.
+class SpinLock
+{
+public:
+    void lock() noexcept
+    {
+        while (m_held.exchange(true, std::memory_order_acquire)) {
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
 struct Block
 {
     SizeClass* owner;
@@ -40,7 +61,7 @@ struct Block
 
 struct SizeClass
 {
-    std::mutex mutex;
+    SpinLock guard;
     std::size_t slotSize = 0;
     Block* available = nullptr;
 };
@@ -149,7 +170,7 @@ void* allocate(std::size_t size)
     SizeClass* sizeClass = classOf(size);
     if (!sizeClass)
         return ::operator new(size);
-    std::lock_guard<std::mutex> lock(sizeClass->mutex);
+    std::lock_guard<SpinLock> lock(sizeClass->guard);
     Block* block = sizeClass->available;
     if (!block) {
         block = mapBlock(sizeClass);
@@ -183,7 +204,7 @@ void deallocate(void* place, std::size_t size) noexcept
         return;
     }
     auto* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(place) & ~(kBlockSize - 1));
-    std::lock_guard<std::mutex> lock(sizeClass->mutex);
+    std::lock_guard<SpinLock> lock(sizeClass->guard);
     *static_cast<void**>(place) = block->freed;
     block->freed = place;
     --block->live;

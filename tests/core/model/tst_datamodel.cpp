@@ -274,7 +274,12 @@ private slots:
             // one, deeper and shallower rows, a record met again later.
             "Ab\\x", "Abc\\x", "Ab\\y", "Ab\\Cd\\Ef\\x", "Ab\\Cd\\x", "Ab\\Cd\\Ef\\Gh\\x", "Ab\\x2",
             "Ab\\Cd_[1]\\x", "Ab\\Cd_[10]\\x", "Ab\\Cd_[1]\\y", "Ab\\Cd_[1](2)\\x", "Ab\\Cd_{1}\\x",
-            "Ab\\Cd_{12}\\x", "Ab\\Cd_[M]\\x", "Ab\\Cd_[F]\\x", "Ab\\Cd_[M]\\y", "Ab\\Cd.z", "Ab\\Cd\\Ef\\y"};
+            "Ab\\Cd_{12}\\x", "Ab\\Cd_[M]\\x", "Ab\\Cd_[F]\\x", "Ab\\Cd_[M]\\y", "Ab\\Cd.z", "Ab\\Cd\\Ef\\y",
+            // The field's name is taken from the previous row only when it is
+            // the same text whole: a longer or shorter one, one that differs
+            // in its last sign, a malformed one between two alike.
+            "Fe\\wert", "Fe\\wert2", "Fe\\wer", "Fe\\werx", "Fe\\wert", "Fe\\1wert", "Fe\\wert", "Fe\\wert[M]",
+            "Fe\\wert.a", "Fe\\wert.b", "Fe\\wert", "Fe\\Ge\\wert", "wert", "Fe\\Ge\\wert.a"};
         // Past a few children a record finds them through its table: a long
         // list, its entries met again out of order.
         for (const int entry : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 3, 17, 0, 19, 20})
