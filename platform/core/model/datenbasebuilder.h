@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/datentyp.h"
+#include "core/model/recordpool.h"
 
 #include <QString>
 
@@ -38,6 +39,8 @@ private:
     // for a malformed name.
     const QString* fieldKeyOf(const QString& path, int start);
 
+    // A load makes records by the hundred thousand.
+    RecordPool::WarmAhead m_warm;
     DatenBase* m_root;
     QString m_previousPath;
     int m_previousLength = 0;

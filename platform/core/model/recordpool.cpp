@@ -4,10 +4,14 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,12 +100,12 @@ void populate(char* start, std::size_t length)
 #endif
 }
 
-Block* mapBlock(SizeClass* owner)
+void* mapAligned()
 {
     // Twice the size mapped, then cut to the aligned block inside.
     void* mapped = mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
+        return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (start + kBlockSize - 1) & ~(kBlockSize - 1);
     if (aligned > start)
@@ -110,12 +114,120 @@ Block* mapBlock(SizeClass* owner)
     const std::uintptr_t mappedEnd = start + 2 * kBlockSize;
     if (mappedEnd > tail)
         munmap(reinterpret_cast<void*>(tail), mappedEnd - tail);
-    auto* block = new (reinterpret_cast<void*>(aligned)) Block();
+    return reinterpret_cast<void*>(aligned);
+}
+
+// Blocks whose pages were written ahead of use on a thread of its own while a
+// large tree is made (RecordPool::WarmAhead): the first write to a page of
+// new memory is dear on this kind of machine (tens of microseconds in a
+// virtual machine, the most of what making a large case's records costs),
+// and a page written by that thread costs the tree's thread nothing. A few
+// such blocks are kept in stock; a block is handed out only once whole.
+class Warmer
+{
+public:
+    static Warmer& instance()
+    {
+        // Never destroyed, as the pool: trees are freed after the others.
+        static auto* warmer = new Warmer;
+        return *warmer;
+    }
+
+    void start()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_users++ > 0)
+            return;
+        try {
+            m_thread = std::thread(&Warmer::run, this, ++m_generation);
+        } catch (const std::system_error&) {
+            // Without the thread the blocks are written as they are used.
+        }
+    }
+
+    void stop()
+    {
+        std::thread ending;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (--m_users > 0)
+                return;
+            ++m_generation;
+            ending = std::move(m_thread);
+        }
+        m_changed.notify_all();
+        // It ends within the block it writes now.
+        if (ending.joinable())
+            ending.join();
+    }
+
+    // A written block, or null when none is ready.
+    void* take()
+    {
+        void* block = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stock.empty())
+                return nullptr;
+            block = m_stock.back();
+            m_stock.pop_back();
+        }
+        m_changed.notify_all();
+        return block;
+    }
+
+private:
+    static constexpr std::size_t kStock = 8;
+    static constexpr std::size_t kPage = 4096;
+
+    // Until the generation it was started for has ended.
+    void run(unsigned generation)
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                while (m_generation == generation && m_stock.size() >= kStock)
+                    m_changed.wait_for(lock, std::chrono::milliseconds(100));
+                if (m_generation != generation)
+                    return;
+            }
+            void* block = mapAligned();
+            if (!block)
+                return;
+            populate(static_cast<char*>(block), kBlockSize);
+            for (std::size_t offset = 0; offset < kBlockSize; offset += kPage)
+                static_cast<volatile char*>(block)[offset] = 0;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stock.push_back(block);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<void*> m_stock;
+    int m_users = 0;
+    unsigned m_generation = 0;
+    std::thread m_thread;
+};
+
+Block* mapBlock(SizeClass* owner)
+{
+    void* place = Warmer::instance().take();
+    const bool written = place != nullptr;
+    if (!written)
+        place = mapAligned();
+    if (!place)
+        throw std::bad_alloc();
+    auto* block = new (place) Block();
     block->owner = owner;
-    block->unused = reinterpret_cast<char*>(aligned) + headerSize();
+    block->unused = static_cast<char*>(place) + headerSize();
     block->end = block->unused + (kBlockSize - headerSize()) / owner->slotSize * owner->slotSize;
-    block->populated = reinterpret_cast<char*>(aligned) + kPopulateStep;
-    populate(reinterpret_cast<char*>(aligned), kPopulateStep);
+    if (written) {
+        block->populated = static_cast<char*>(place) + kBlockSize;
+    } else {
+        block->populated = static_cast<char*>(place) + kPopulateStep;
+        populate(static_cast<char*>(place), kPopulateStep);
+    }
     ++blocksHeld;
     return block;
 }
@@ -221,6 +333,16 @@ void deallocate(void* place, std::size_t size) noexcept
 std::size_t heldBytes()
 {
     return blocksHeld * kBlockSize;
+}
+
+WarmAhead::WarmAhead()
+{
+    Warmer::instance().start();
+}
+
+WarmAhead::~WarmAhead()
+{
+    Warmer::instance().stop();
 }
 
 } // namespace RecordPool

@@ -19,6 +19,19 @@ void deallocate(void* place, std::size_t size) noexcept;
 // Bytes of the blocks held now, for measurements.
 std::size_t heldBytes();
 
+// While one lives, a thread of its own writes the pages of the next few
+// blocks before they are handed out, so that whoever makes a large tree
+// (a load) does not wait for new memory page by page. The thread ends with
+// the last of them.
+class WarmAhead
+{
+public:
+    WarmAhead();
+    ~WarmAhead();
+    WarmAhead(const WarmAhead&) = delete;
+    WarmAhead& operator=(const WarmAhead&) = delete;
+};
+
 // For the containers of a record.
 template <typename T>
 struct Allocator

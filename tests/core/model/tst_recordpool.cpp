@@ -3,6 +3,7 @@
 #include "core/model/recordpool.h"
 
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -82,13 +83,25 @@ private slots:
         QVERIFY(RecordPool::heldBytes() < peak / 2);
     }
 
+    // With the pages written ahead, each thread's own warm-up begun and ended
+    // while the others' go on, as when two cases load at once.
+    void threadsShareThePool_data()
+    {
+        QTest::addColumn<bool>("writtenAhead");
+        QTest::newRow("written as used") << false;
+        QTest::newRow("written ahead") << true;
+    }
     void threadsShareThePool()
     {
+        QFETCH(bool, writtenAhead);
         std::vector<std::thread> threads;
         std::vector<int> faults(4, 0);
         for (int t = 0; t < 4; ++t) {
-            threads.emplace_back([t, &faults] {
+            threads.emplace_back([t, &faults, writtenAhead] {
                 for (int round = 0; round < 5; ++round) {
+                    std::unique_ptr<RecordPool::WarmAhead> warm;
+                    if (writtenAhead)
+                        warm = std::make_unique<RecordPool::WarmAhead>();
                     std::vector<Place> places;
                     for (std::size_t i = 0; i < 10000; ++i)
                         places.push_back(made(i * 4 + std::size_t(t)));
