@@ -145,7 +145,9 @@ DatenBase* DatenBase::ChildList::push_back(std::unique_ptr<DatenBase> child)
 namespace {
 // The place of a child in its parent's table, from all that makes segments
 // equal; inline and lighter than qHash, as a load takes it for every record
-// it makes.
+// it makes. The entries of a list numbered one after another lie side by side
+// in the table: a load meets them in that order, and walks a large list's
+// table (megabytes) instead of missing the cache at every entry.
 uint childHash(const DatenPathSegment& segment)
 {
     uint hash = 2166136261u;
@@ -155,9 +157,9 @@ uint childHash(const DatenPathSegment& segment)
     for (const QChar c : segment.subValue)
         mix(c.unicode());
     mix(uint(segment.besitzer) << 8 | uint(segment.indexKind));
-    mix(uint(segment.index));
-    mix(uint(segment.row));
-    return hash ^ (hash >> 15);
+    hash ^= hash >> 15;
+    // Rows of one index far apart, so that their runs of entries do not meet.
+    return hash + uint(segment.index) + uint(segment.row) * 0x9E3779B1u;
 }
 } // namespace
 

@@ -284,6 +284,12 @@ private slots:
         // list, its entries met again out of order.
         for (const int entry : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 3, 17, 0, 19, 20})
             paths.append(QStringLiteral("Li_[B]\\Li0001_[%1]\\li1_Wert").arg(entry));
+        // Entries with rows, whose places in the table lie near one another,
+        // and the highest numbers, met again after the others.
+        for (const int row : {0, 1, 2, 0}) {
+            for (const int entry : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 999999999, 999999998})
+                paths.append(QStringLiteral("Ro_[M]\\Ro0001_[%1](%2)\\ro1_Wert").arg(entry).arg(row));
+        }
         paths.append(QStringLiteral("Li_[B]\\Li0001_[3]\\li1_Text"));
         DatenBase bySetValue;
         DatenBase byBuilder;
