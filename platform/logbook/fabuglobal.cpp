@@ -43,6 +43,10 @@ class FabuGlobalLoad
 public:
     static bool read(CaseFileConnection& file, Steuer& steuer)
     {
+        // Without a journey in the file no working copy is made (an empty
+        // one would be dropped).
+        if (!CaseFileFormat::holdsRows(file, CaseFileFormat::logbookTables()))
+            return true;
         auto db = std::make_unique<FabuDB>();
         if (!db->isValid() || !db->readFrom(file))
             return false;

@@ -88,12 +88,18 @@ class KontoGlobalLoad
 public:
     static bool read(CaseFileConnection& file, Steuer& steuer)
     {
-        auto db = std::make_unique<KontoDB>();
-        if (!db->isValid() || !db->readFrom(file))
-            return false;
+        // Most cases keep no books: their load makes no working copy, which
+        // would be dropped as empty (it costs the case's window a few
+        // milliseconds).
+        std::unique_ptr<KontoDB> db;
+        if (CaseFileFormat::holdsRows(file, CaseFileFormat::accountsTables())) {
+            db = std::make_unique<KontoDB>();
+            if (!db->isValid() || !db->readFrom(file))
+                return false;
+        }
         KontoGlobal* accounts = keptOrMade(steuer);
         accounts->m_db.reset();
-        if (!db->isEmpty()) {
+        if (db && !db->isEmpty()) {
             db->setChangeHandler([accounts] { accounts->markChanged(); });
             accounts->m_db = std::move(db);
         }

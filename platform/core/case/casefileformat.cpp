@@ -646,6 +646,24 @@ QList<TableStatement> logbookTables()
     return tablesBetween(firstLogbookTable(), int(std::size(kSchema)));
 }
 
+bool holdsRows(CaseFileConnection& db, const QList<TableStatement>& tables)
+{
+    QSet<QString> present;
+    CaseFileStatement names(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (names.next())
+        present.insert(names.text(0));
+    if (names.failed())
+        return true;
+    for (const TableStatement& table : tables) {
+        if (!present.contains(QLatin1String(table.name)))
+            continue;
+        CaseFileStatement row(db, ("SELECT 1 FROM " + QByteArray(table.name) + " LIMIT 1").constData());
+        if (row.next() || row.failed())
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // A table of a library's working copy (accounts or logbook).

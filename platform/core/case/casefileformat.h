@@ -244,6 +244,9 @@ struct TableStatement
 QList<TableStatement> accountsTables();
 // The tables of the logbook database (above), the same way.
 QList<TableStatement> logbookTables();
+// Whether the file holds a row in one of the tables (each may be missing);
+// true as well where the file cannot tell, so that a full read judges it.
+bool holdsRows(CaseFileConnection& db, const QList<TableStatement>& tables);
 
 // One row of an accounts table: per column an integer (qint64) or a text.
 using TableRow = QVector<QVariant>;

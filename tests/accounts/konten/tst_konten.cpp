@@ -542,6 +542,40 @@ private slots:
         QVERIFY(accounts()->getKontenplanName().isEmpty());
     }
 
+    // A case without books loads without a working copy; one row in any one
+    // table of the accounts, the first, one between or the last, brings the
+    // working copy with that row.
+    void aRowInAnyTableBringsTheBooks_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("first") << "eurEinstellung" << "INSERT INTO eurEinstellung VALUES ('Kontenplan', 'EKR03')";
+        QTest::newRow("between") << "eurKunde" << "INSERT INTO eurKunde VALUES (1, 'Kunde', 'Weg 1', '04109', 'Leipzig', 'DE', '', '')";
+        QTest::newRow("last") << "eurKassenabschluss" << "INSERT INTO eurKassenabschluss VALUES (1, 1000, '2017-01-31', 0)";
+    }
+    void aRowInAnyTableBringsTheBooks()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, insert);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("eine.eur2018"));
+        {
+            CaseFixture fixture;
+            fixture.steuer()->setTaxYear(2017);
+            QCOMPARE(CaseStore::save(path, ProjektIndex::defaultIndex()), 0);
+        }
+        if (!insert.isEmpty()) {
+            CaseFileConnection file(path, CaseFileConnection::ReadWrite);
+            QVERIFY(file.exec(insert.toUtf8().constData()));
+        }
+        CaseFixture loaded;
+        QCOMPARE(CaseStore::load(path, ProjektIndex::defaultIndex(), 0, nullptr, 0), 0);
+        QCOMPARE(accounts()->hasDatabase(), !table.isEmpty());
+        if (!table.isEmpty())
+            QCOMPARE(rows(table), 1);
+    }
+
     // The form check of account fields still takes accounts of the chart only.
     void accountFieldChecksTheChart()
     {
