@@ -351,7 +351,11 @@ CaseFileRead readRows(const QString& path)
     std::future<FileChecks> checks = std::async(std::launch::async | std::launch::deferred, [stamp, path, released] {
         if (!released())
             return FileChecks{};  // dropped: no one takes the read
-        return FileChecks{stamp->finish(), isIntact(path)};
+        // Each reads the whole file, and the case waits for both: side by side.
+        std::future<CaseFileStamp> digest =
+            std::async(std::launch::async | std::launch::deferred, [stamp] { return stamp->finish(); });
+        const bool intact = isIntact(path);
+        return FileChecks{digest.get(), intact};
     });
     // The hooks' pieces are read beside the rows' read, once released.
     const PieceReads pieces = startPieceReads(released);
