@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace {
 
 // The progress handler runs every kOpsPerCheck virtual-machine steps.
@@ -210,6 +212,25 @@ QString CaseFileStatement::text(int column) const
     return QString::fromUtf8(data, size);
 }
 
+namespace {
+
+// Eight bytes at a time: every row's path is asked.
+bool isAscii(const char* data, int size)
+{
+    quint64 seen = 0;
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < size; ++i)
+        seen |= quint64(static_cast<unsigned char>(data[i]));
+    return (seen & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
 void CaseFileStatement::readText(int column, QString* text) const
 {
     int size = 0;
@@ -220,17 +241,14 @@ void CaseFileStatement::readText(int column, QString* text) const
         own.reserve(size + 16);
         *text = std::move(own);
     }
-    // ASCII, what paths mostly are, is widened in place; the rest decoded anew.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    text->resize(size);
-    QChar* const out = text->data();
-    unsigned char seen = 0;
-    for (int i = 0; i < size; ++i) {
-        seen |= bytes[i];
-        out[i] = QChar(ushort(bytes[i]));
-    }
-    if (seen & 0x80)
+    // ASCII, what paths mostly are, is widened in place (by Qt's vector
+    // copy of Latin-1); the rest decoded anew.
+    if (!isAscii(data, size)) {
         *text = QString::fromUtf8(data, size);
+        return;
+    }
+    text->resize(0);
+    text->append(QLatin1String(data, size));
 }
 
 const char* CaseFileStatement::utf8(int column, int* size) const

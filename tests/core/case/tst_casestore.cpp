@@ -274,20 +274,24 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("otherEvery");
-        QTest::newRow("several batches") << 5000 << 0;
-        QTest::newRow("batches reused, mixed texts") << 12000 << 7;
+        QTest::addColumn<QString>("otherPath");
+        const QString inTheMiddle = QStringLiteral("Bu_[M]\\B\u00fc0001_[%1]\\bu1_Betrag");
+        QTest::newRow("several batches") << 5000 << 0 << inTheMiddle;
+        QTest::newRow("batches reused, mixed texts") << 12000 << 7 << inTheMiddle;
+        // The path's last signs are read apart from the eight-byte steps.
+        QTest::newRow("non-ASCII sign last") << 3000 << 3 << QStringLiteral("Bu_[M]\\Bu0001_[%1]\\bu1_Betr\u00e4");
     }
 
     void manyValuesReloadInOrder()
     {
         QFETCH(int, count);
         QFETCH(int, otherEvery);
+        QFETCH(QString, otherPath);
         Steuer* original = vn_neuesProjekt(m_slot);
         for (int i = 0; i < count; ++i) {
             const bool other = otherEvery > 0 && i % otherEvery == 0;
             // Other rows: a non-ASCII name and a shorter or longer index.
-            original->setValue(other ? QStringLiteral("Bu_[M]\\B\u00fc0001_[%1]\\bu1_Betrag").arg(i % 10 * 1000003)
-                                     : QStringLiteral("Bu_[M]\\Bu0001_[%1]\\bu1_Betrag").arg(i),
+            original->setValue(other ? otherPath.arg(i % 10 * 1000003) : QStringLiteral("Bu_[M]\\Bu0001_[%1]\\bu1_Betrag").arg(i),
                                DatenTyp::amount(i * 1.25));
         }
         const QString path = filePath(QStringLiteral("viele.fenu"));
