@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <atomic>
+
 namespace {
 
 struct Registration
@@ -29,6 +31,10 @@ QSet<QString>& registeredNames()
     return names;
 }
 
+// Counts the registrations, so that an answer kept from before one is not
+// taken after it.
+std::atomic<unsigned> registrations{0};
+
 } // namespace
 
 namespace RecordClasses {
@@ -39,6 +45,7 @@ void add(const QString& path, const Maker& maker)
     if (!parsed.isValid())
         return;
     registeredNames().insert(parsed.last().name);
+    ++registrations;
     QList<Registration>& named = registry()[parsed.last().toString()];
     const QString parentPath = parsed.parentPath().toString();
     for (Registration& held : named) {
@@ -52,8 +59,19 @@ void add(const QString& path, const Maker& maker)
 
 Maker find(const DatenBase& parent, const DatenPathSegment& segment)
 {
-    if (!registeredNames().contains(segment.name))
+    // A load asks for each record it makes, the records of a list one after
+    // another with one string for their name: the answer for the name
+    // before is kept, and taken while the string is the same.
+    thread_local QString lastPlainName;
+    thread_local unsigned lastRegistrations = 0;
+    const unsigned now = registrations.load(std::memory_order_relaxed);
+    if (lastRegistrations == now && !lastPlainName.isNull() && segment.name.isSharedWith(lastPlainName))
         return {};
+    if (!registeredNames().contains(segment.name)) {
+        lastPlainName = segment.name;
+        lastRegistrations = now;
+        return {};
+    }
     const auto named = registry().constFind(segment.toString());
     if (named == registry().constEnd())
         return {};

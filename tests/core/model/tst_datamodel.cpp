@@ -8,10 +8,23 @@
 #include "core/data/tabliste.h"
 #include "core/model/datenbase.h"
 #include "core/model/datenbasebuilder.h"
+#include "core/model/recordclasses.h"
 #include "core/model/recordschema.h"
 #include "core/model/vnpath.h"
 
 #include <limits>
+
+namespace {
+
+// A record of a class of its own, known by its type number.
+class MarkedRecord : public DatenBase
+{
+public:
+    MarkedRecord(const DatenPathSegment& segment, DatenBase* parent) : DatenBase(segment, parent) {}
+    quint16 typeNumber() const override { return 77; }
+};
+
+} // namespace
 
 class DataModelTest : public QObject
 {
@@ -306,6 +319,21 @@ private slots:
         QCOMPARE(built, expected);
         QVERIFY(byBuilder.invariantAll());
         QCOMPARE(byBuilder.getValue(QStringLiteral("Li_[B]\\Li0001_[3]\\li1_Text")), DatenTyp(paths.size() - 1));
+    }
+
+    // A class registered while a load goes on applies to the next record of
+    // its path, also where the record before of that name was a plain one.
+    void recordClassRegisteredMeanwhileApplies()
+    {
+        DatenBase root;
+        DatenBaseBuilder builder(&root);
+        QVERIFY(builder.add(QStringLiteral("Rk_[M]\\Rk0001_[M]\\x"), DatenTyp(1)));
+        RecordClasses::add(QStringLiteral("Rk_[M]\\Rk0001_[F]"), [](const DatenPathSegment& segment, DatenBase* parent) {
+            return std::unique_ptr<DatenBase>(new MarkedRecord(segment, parent));
+        });
+        QVERIFY(builder.add(QStringLiteral("Rk_[M]\\Rk0001_[F]\\x"), DatenTyp(2)));
+        QCOMPARE(root.GetDB(QStringLiteral("Rk_[M]\\Rk0001_[M]"))->typeNumber(), quint16(0));
+        QCOMPARE(root.GetDB(QStringLiteral("Rk_[M]\\Rk0001_[F]"))->typeNumber(), quint16(77));
     }
 
     void conversionsKeepLargeNumbers()
