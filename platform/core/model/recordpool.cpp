@@ -122,7 +122,8 @@ void* mapAligned()
 // new memory is dear on this kind of machine (tens of microseconds in a
 // virtual machine, the most of what making a large case's records costs),
 // and a page written by that thread costs the tree's thread nothing. A few
-// such blocks are kept in stock; a block is handed out only once whole.
+// such blocks are kept in stock while it runs; a block is handed out only
+// once whole.
 class Warmer
 {
 public:
@@ -159,6 +160,17 @@ public:
         // It ends within the block it writes now.
         if (ending.joinable())
             ending.join();
+        // What is left in stock goes back: a case once read holds no more
+        // memory than it needs.
+        std::vector<void*> left;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_users > 0)
+                return;
+            left.swap(m_stock);
+        }
+        for (void* block : left)
+            munmap(block, kBlockSize);
     }
 
     // A written block, or null when none is ready.
@@ -177,7 +189,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kStock = 8;
+    static constexpr std::size_t kStock = 4;
     static constexpr std::size_t kPage = 4096;
 
     // Until the generation it was started for has ended.
