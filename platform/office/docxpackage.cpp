@@ -76,7 +76,10 @@ bool readAll(QuaZip& zip, QList<QPair<QString, QByteArray>>& parts, QString* err
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             return fail(error, QStringLiteral("Ein Teil des Dokuments ist nicht lesbar: %1").arg(zip.getCurrentFileName()));
+        // The header's size, within what the cap leaves, spares the copies of
+        // a growing part; the cap still counts the bytes as read.
         QByteArray content;
+        content.reserve(int(qBound<qint64>(0, file.usize(), kMaxUnpackedBytes - unpacked)));
         char chunk[65536];
         for (qint64 got; (got = file.read(chunk, sizeof chunk)) > 0;) {
             unpacked += got;
@@ -85,6 +88,8 @@ bool readAll(QuaZip& zip, QList<QPair<QString, QByteArray>>& parts, QString* err
             content.append(chunk, int(got));
         }
         file.close();
+        if (content.capacity() > content.size())
+            content.squeeze();
         if (file.getZipError() != 0)
             return fail(error, QStringLiteral("Ein Teil des Dokuments ist beschädigt: %1").arg(zip.getCurrentFileName()));
         parts.append({zip.getCurrentFileName(), content});
