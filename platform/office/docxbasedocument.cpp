@@ -7,7 +7,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVector>
+#include <QStringView>
 #include <QXmlStreamReader>
+
+#include <cstring>
 
 namespace {
 
@@ -40,6 +43,27 @@ int tagStart(const QString& xml, const QXmlStreamReader& reader)
     return xml.lastIndexOf(QLatin1Char('<'), int(reader.characterOffset()) - 1);
 }
 
+// Whether the text written as UTF-8 is the bytes, compared a piece at a
+// time so that no second copy of a document of tens of megabytes is made.
+// A piece never ends between the halves of a surrogate pair.
+bool writtenAs(const QString& text, const QByteArray& bytes)
+{
+    constexpr int kPiece = 1 << 16;
+    int compared = 0;
+    for (int at = 0; at < text.size();) {
+        int length = qMin(kPiece, text.size() - at);
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            ++length;
+        const QByteArray piece = QStringView(text).mid(at, length).toUtf8();
+        if (piece.size() > bytes.size() - compared
+            || memcmp(piece.constData(), bytes.constData() + compared, size_t(piece.size())) != 0)
+            return false;
+        compared += piece.size();
+        at += length;
+    }
+    return compared == bytes.size();
+}
+
 } // namespace
 
 bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QString* error)
@@ -51,7 +75,7 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
         return fail(error, QStringLiteral("Das Dokument hat keinen Text (%1 fehlt).").arg(kDocumentPart));
     const QByteArray bytes = package.part(kDocumentPart);
     const QString xml = QString::fromUtf8(bytes);
-    if (xml.toUtf8() != bytes)
+    if (!writtenAs(xml, bytes))
         return fail(error, QStringLiteral("Der Text des Dokuments ist nicht in UTF-8 geschrieben."));
     QString problem;
     if (!KvoPlatformApi::CheckedReader::checkXml(xml, kMaxDocumentBytes, &problem))

@@ -110,6 +110,9 @@ private slots:
                                                 "<w:document xmlns:w=\"" + kWord + "\"><w:p><w:r><w:t>&e;</w:t></w:r></w:p></w:document>")
                                   << "Dokumenttyp";
         QTest::newRow("not UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><w:document/>") << "UTF-8";
+        QTest::newRow("a byte that is no UTF-8") << documentXml(QByteArray(kBody).replace("Fu\xc3\x9f", "Fu\xdf")) << "UTF-8";
+        QTest::newRow("a zero byte") << documentXml(QByteArray(kBody).replace("Briefkopf", QByteArray("Brief\0kopf", 10)))
+                                     << "UTF-8";
         QTest::newRow("no text part") << QByteArray() << "keinen Text";
     }
     void refused()
@@ -124,6 +127,21 @@ private slots:
         QString error;
         QVERIFY(!base.read(path, QStringLiteral("[MusterBriefText]"), &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    // A text of many pages beyond ASCII is read whole, a sign of two halves
+    // (a surrogate pair) at every place, also where the check of its
+    // encoding takes its next piece.
+    void longTextBeyondAsciiIsRead()
+    {
+        const QByteArray signs = QByteArray("\xf0\x9f\x93\x84").repeated(40000);  // U+1F4C4, twice 40,000 halves
+        for (const QByteArray& pad : {QByteArray(), QByteArray("x")}) {
+            const QByteArray xml = documentXml("<w:p><w:r><w:t>" + pad + signs + "</w:t></w:r></w:p>" + kBody);
+            QTemporaryDir dir;
+            DocxBaseDocument base;
+            QString error;
+            QVERIFY2(base.read(baseDocument(dir, xml), QStringLiteral("[MusterBriefText]"), &error), qPrintable(error));
+        }
     }
 
     // An archive whose entry names a reader could take for another part or a
