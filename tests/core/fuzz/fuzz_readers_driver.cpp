@@ -89,9 +89,12 @@ void addReaderRows(bool dealtOut = false)
     }
 }
 
+// Made in place: at a limit of tens of megabytes a sum of two arrays would
+// copy them once more.
 QByteArray padded(const QByteArray& text, qint64 size)
 {
-    return text + QByteArray(int(size - text.size()), ' ');
+    QByteArray input(int(size), ' ');
+    return input.replace(0, text.size(), text);
 }
 
 } // namespace
