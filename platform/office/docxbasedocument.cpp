@@ -1,13 +1,14 @@
 #include "office/docxbasedocument.h"
 
 #include "core/text/checkedreader.h"
+#include "core/text/stringhelper.h"
 #include "office/docxwriter.h"
 
 #include <QMap>
+#include <QStringView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVector>
-#include <QStringView>
 #include <QXmlStreamReader>
 
 #include <cstring>
@@ -74,7 +75,7 @@ bool DocxBaseDocument::read(const QString& path, const QString& placeholder, QSt
     if (!package.contains(kDocumentPart))
         return fail(error, QStringLiteral("Das Dokument hat keinen Text (%1 fehlt).").arg(kDocumentPart));
     const QByteArray bytes = package.part(kDocumentPart);
-    const QString xml = QString::fromUtf8(bytes);
+    const QString xml = StringHelper::fromUtf8(bytes);
     if (!writtenAs(xml, bytes))
         return fail(error, QStringLiteral("Der Text des Dokuments ist nicht in UTF-8 geschrieben."));
     QString problem;

@@ -1,5 +1,6 @@
 #include "mainapp/fenubanking.h"
 
+#include "core/text/stringhelper.h"
 #include "mainapp/fenu.h"
 
 #include "accounts/booking/bookinghelper.h"
@@ -59,7 +60,7 @@ void BankingCommands::getBookingsFromKontolupe()
     }
     KVO::BookingAccounts accounts;
     QList<KVO::Booking> bookings;
-    if (!KVO::BookingHelper::retriveGetBookingsResult(QString::fromUtf8(bytes), accounts, bookings))
+    if (!KVO::BookingHelper::retriveGetBookingsResult(StringHelper::fromUtf8(bytes), accounts, bookings))
         return;
 
     bool changed = false;

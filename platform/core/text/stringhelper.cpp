@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -177,6 +178,15 @@ QString StringHelper::lettersAndDigitsWithoutLeadingZeros(const QString& text)
             kept.append(c);
     }
     return kept;
+}
+
+QString StringHelper::fromUtf8(const QByteArray& bytes)
+{
+    if (bytes.isNull())
+        return QString();
+    const void* zero = memchr(bytes.constData(), 0, size_t(bytes.size()));
+    return QString::fromUtf8(bytes.constData(),
+                             zero ? int(static_cast<const char*>(zero) - bytes.constData()) : bytes.size());
 }
 
 QString StringHelper::shownCut(const QString& text, int chars)

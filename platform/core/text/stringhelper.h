@@ -63,6 +63,12 @@ public:
     // beginning with "#" are left out.
     static QList<QPair<int, QString>> contentLines(const QString& text);
 
+    // QString::fromUtf8 of the bytes, the text ending at the first zero byte
+    // as there, the zero sought by memchr: Qt's own overload counts the bytes
+    // one by one in the caller's build, a tenth of a second for a file of
+    // tens of megabytes in a build without optimisation.
+    static QString fromUtf8(const QByteArray& bytes);
+
     // A name as the meta-object system takes it (dynamic property and method
     // names are 8-bit texts): UTF-8.
     static QByteArray toQtMetaSystem(const QString& name) { return name.toUtf8(); }

@@ -4,6 +4,7 @@
 #include "core/case/steuer.h"
 #include "core/global/globalinst.h"
 #include "core/params/testmode.h"
+#include "core/text/stringhelper.h"
 #include "imports/forms/dido.h"
 #include "mainapp/fenu.h"
 #include "mainapp/fenutest/harnesstools.h"
@@ -30,7 +31,7 @@ bool importFormTestData(const QString& path)
     }
     DidoImportHeader header;
     QMap<QString, QString> fields;
-    const int error = Dido::import(QString::fromUtf8(file.readAll()), 0, header, fields);
+    const int error = Dido::import(StringHelper::fromUtf8(file.readAll()), 0, header, fields);
     if (error != DidoImportInterface::NoError) {
         vn_logError(DidoImportInterface::mapErrorCode(error));
         return false;

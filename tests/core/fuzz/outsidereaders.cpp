@@ -9,6 +9,7 @@
 #include "core/cloud/abrufstatus.h"
 #include "core/data/tabliste.h"
 #include "core/text/checkedreader.h"
+#include "core/text/stringhelper.h"
 #include "core/xml/xmldocument.h"
 #include "elster/api/elsterjsonrecords.h"
 #include "elster/api/steuerbescheid.h"
@@ -162,7 +163,7 @@ QVector<OutsideReader> makeReaders()
     readers.append({"Antwort des Portals", OutsideReader::Xml, KVO_QlhWebPortal::kMaxAnswerBytes, OutsideReader::Silent,
                     Xml("<MGListe><MG><MGNr>100001</MGNr><NName>Mueller</NName><VName>Hans</VName></MG></MGListe>"),
                     [](const QByteArray& input) {
-                        return outcome(!vn_qlhReadMitgliedListe(QString::fromUtf8(input)).isEmpty());
+                        return outcome(!vn_qlhReadMitgliedListe(StringHelper::fromUtf8(input)).isEmpty());
                     }});
     readers.append({"Nachrichten", OutsideReader::Xml, KVO::NewsManager::kMaxFeedBytes, OutsideReader::Silent,
                     Xml("<steuernews><item><title>Neu</title><link>https://example.org/1</link></item></steuernews>"),
@@ -235,7 +236,7 @@ QVector<OutsideReader> makeReaders()
                                "\"werte\": {\"a\": \"b\"}}"),
                     [](const QByteArray& input) {
                         QString error;
-                        ElsterAPI::JahressteuerData::fromJson(QString::fromUtf8(input), error);
+                        ElsterAPI::JahressteuerData::fromJson(StringHelper::fromUtf8(input), error);
                         return outcome(error.isEmpty(), error);
                     }});
     readers.append({"Formular-Testdaten", OutsideReader::Json, KvoImport::Dido::kMaxJsonBytes, OutsideReader::OwnWords,
@@ -243,21 +244,21 @@ QVector<OutsideReader> makeReaders()
                     [](const QByteArray& input) {
                         KvoImport::DidoImportHeader header;
                         QMap<QString, QString> fields;
-                        const int error = KvoImport::Dido::import(QString::fromUtf8(input), 0, header, fields);
+                        const int error = KvoImport::Dido::import(StringHelper::fromUtf8(input), 0, header, fields);
                         return outcome(error == 0, KvoImport::DidoImportInterface::mapErrorCode(error));
                     }});
     readers.append({"Buchungsliste", OutsideReader::Json, BookingJson::kMaxJsonBytes, OutsideReader::OwnWords, bookingList(),
                     [](const QByteArray& input) {
                         QList<KVO::Booking> bookings;
                         QString error;
-                        return outcome(KVO::Booking::fromJSON(QString::fromUtf8(input), bookings, &error), error);
+                        return outcome(KVO::Booking::fromJSON(StringHelper::fromUtf8(input), bookings, &error), error);
                     }});
     readers.append({"Antwort des Bankdienstes", OutsideReader::Json, BookingJson::kMaxJsonBytes, OutsideReader::Silent,
                     "{\"format\": 1, \"taxYear\": 2017, \"accounts\": [], \"bookings\": " + bookingList() + "}",
                     [](const QByteArray& input) {
                         KVO::BookingAccounts accounts;
                         QList<KVO::Booking> bookings;
-                        return outcome(KVO::BookingHelper::retriveGetBookingsResult(QString::fromUtf8(input), accounts,
+                        return outcome(KVO::BookingHelper::retriveGetBookingsResult(StringHelper::fromUtf8(input), accounts,
                                                                                    bookings));
                     }});
     readers.append({"Abrufstatus", OutsideReader::Json, 1 << 20, OutsideReader::Silent,

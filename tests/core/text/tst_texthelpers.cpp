@@ -119,6 +119,29 @@ private slots:
         QTEST(StringHelper::lettersAndDigitsWithoutLeadingZeros(text), "kept");
     }
 
+    // The text of UTF-8 bytes as Qt's own overload makes it: cut at the first
+    // zero, a broken sequence replaced, null for null.
+    void fromUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QByteArray() << QString();
+        QTest::newRow("empty") << QByteArray("") << QString("");
+        QTest::newRow("umlauts") << QByteArray("Fu\xc3\x9f") << QStringLiteral("Fuß");
+        QTest::newRow("cut at a zero") << QByteArray("ab\0cd", 5) << QStringLiteral("ab");
+        QTest::newRow("a zero first") << QByteArray("\0cd", 3) << QString("");
+        QTest::newRow("broken sequence") << QByteArray("a\xdf") << QStringLiteral("a\ufffd");
+    }
+    void fromUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString made = StringHelper::fromUtf8(bytes);
+        QCOMPARE(made, text);
+        QCOMPARE(made.isNull(), text.isNull());
+        QCOMPARE(made, QString::fromUtf8(bytes));
+    }
+
     void escaping()
     {
         QCOMPARE(StringHelper::encodeHtmlEntities(QStringLiteral("<a href=\"x\">M&M's</a>"), 0),

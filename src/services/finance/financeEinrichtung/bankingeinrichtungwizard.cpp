@@ -1,5 +1,6 @@
 #include "services/finance/financeEinrichtung/bankingeinrichtungwizard.h"
 
+#include "core/text/stringhelper.h"
 #include "services/finance/financeEinrichtung/bankingeinrichtungpage1.h"
 #include "services/finance/financeEinrichtung/bankingeinrichtungpage2.h"
 #include "services/finance/financeEinrichtung/bankingeinrichtungpage3.h"
@@ -170,7 +171,7 @@ bool BankingEinrichtungWizard_::loadBankingAccounts(bool showProgress)
     if (!manager->getBookings(GetGlobal()->getSteuerjahr_4(0), bytes).isOk()) {
         bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("Fehler beim Laden der Buchungen (@m. harvel)"));
     } else {
-        loaded = KVO::BookingHelper::retriveGetBookingsResult(QString::fromUtf8(bytes), accounts, bookings);
+        loaded = KVO::BookingHelper::retriveGetBookingsResult(StringHelper::fromUtf8(bytes), accounts, bookings);
         if (!loaded)
             bankingSetupAssert(__FILE__, __LINE__, QString(), QStringLiteral("(retriveGetBookingsResult) Fehler beim Laden der Buchungen (@m. harvel)"));
     }
