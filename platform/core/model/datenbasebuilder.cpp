@@ -91,6 +91,8 @@ const QString* DatenBaseBuilder::fieldKeyOf(const QString& path, int start)
 
 bool DatenBaseBuilder::add(const QString& path, const DatenTyp& value)
 {
+    if (++m_added == kValuesBeforeWarming)
+        m_warm.emplace();
     const QChar* const text = path.constData();
     int separator = path.size();
     while (--separator >= 0 && text[separator] != vnPath::separator()) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class DatenBase;
@@ -39,8 +40,12 @@ private:
     // for a malformed name.
     const QString* fieldKeyOf(const QString& path, int start);
 
-    // A load makes records by the hundred thousand.
-    RecordPool::WarmAhead m_warm;
+    // A large load makes records by the hundred thousand: past this many
+    // values their pages are written ahead. A small case's load, the most
+    // common one, starts no thread and writes no page it does not use.
+    static constexpr int kValuesBeforeWarming = 10000;
+    int m_added = 0;
+    std::optional<RecordPool::WarmAhead> m_warm;
     DatenBase* m_root;
     QString m_previousPath;
     int m_previousLength = 0;

@@ -303,6 +303,10 @@ private slots:
             for (const int entry : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 999999999, 999999998})
                 paths.append(QStringLiteral("Ro_[M]\\Ro0001_[%1](%2)\\ro1_Wert").arg(entry).arg(row));
         }
+        // A large load: past its first ten thousand values the records'
+        // pages are written ahead by a thread beside.
+        for (int entry = 0; entry < 12000; ++entry)
+            paths.append(QStringLiteral("Gr_[B]\\Gr0001_[%1]\\gr1_Wert").arg(entry));
         paths.append(QStringLiteral("Li_[B]\\Li0001_[3]\\li1_Text"));
         DatenBase bySetValue;
         DatenBase byBuilder;
