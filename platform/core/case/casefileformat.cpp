@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -648,20 +649,12 @@ QList<TableStatement> logbookTables()
 
 bool holdsRows(CaseFileConnection& db, const QList<TableStatement>& tables)
 {
-    QSet<QString> present;
-    CaseFileStatement names(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    while (names.next())
-        present.insert(names.text(0));
-    if (names.failed())
-        return true;
-    for (const TableStatement& table : tables) {
-        if (!present.contains(QLatin1String(table.name)))
-            continue;
+    return std::any_of(tables.begin(), tables.end(), [&db](const TableStatement& table) {
+        if (!hasTable(db, QLatin1String(table.name)))
+            return false;
         CaseFileStatement row(db, ("SELECT 1 FROM " + QByteArray(table.name) + " LIMIT 1").constData());
-        if (row.next() || row.failed())
-            return true;
-    }
-    return false;
+        return row.next() || row.failed();
+    });
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "core/model/datenbase.h"
 #include "core/model/vnpath.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -93,14 +92,11 @@ bool DatenBaseBuilder::add(const QString& path, const DatenTyp& value)
 {
     if (++m_added == kValuesBeforeWarming)
         m_warm.emplace();
-    const QChar* const text = path.constData();
-    int separator = path.size();
-    while (--separator >= 0 && text[separator] != vnPath::separator()) {
-    }
+    const int separator = path.lastIndexOf(vnPath::separator());
     // A path that begins or ends with a separator, or has two before its
     // last segment, has an empty segment.
     if (separator == 0 || separator == path.size() - 1
-        || (separator > 0 && text[separator - 1] == vnPath::separator()))
+        || (separator > 0 && path.at(separator - 1) == vnPath::separator()))
         return false;
     const QString* key = fieldKeyOf(path, separator + 1);
     if (!key)

@@ -89,14 +89,15 @@ constexpr std::size_t headerSize()
     return (sizeof(Block) + kGrain - 1) / kGrain * kGrain;
 }
 
-// Where the system cannot, the pages come as they are first written.
-void populate(char* start, std::size_t length)
+// Where the system cannot (false), the pages come as they are first written.
+bool populate(char* start, std::size_t length)
 {
 #ifdef MADV_POPULATE_WRITE
-    madvise(start, length, MADV_POPULATE_WRITE);
+    return madvise(start, length, MADV_POPULATE_WRITE) == 0;
 #else
     (void)start;
     (void)length;
+    return false;
 #endif
 }
 
@@ -206,9 +207,10 @@ private:
             void* block = mapAligned();
             if (!block)
                 return;
-            populate(static_cast<char*>(block), kBlockSize);
-            for (std::size_t offset = 0; offset < kBlockSize; offset += kPage)
-                static_cast<volatile char*>(block)[offset] = 0;
+            if (!populate(static_cast<char*>(block), kBlockSize)) {
+                for (std::size_t offset = 0; offset < kBlockSize; offset += kPage)
+                    static_cast<volatile char*>(block)[offset] = 0;
+            }
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stock.push_back(block);
         }
