@@ -363,7 +363,14 @@ int CaseLoad::readCaseFile(const QString& path, int slot, int importMode, Hortel
         if ((flags & 0xe) == 0 && !planning) {
             AutoSave::autoSave(&m_window, -1);
             m_window.clearFlag(vnProjectMainWindow::RestoredCopy);
-            lockOpenedCaseFile(path);
+            // A sample case of the installation opens without its file's
+            // name and is never saved there: its file is not locked, so
+            // that another program showing the same sample neither warns
+            // of it nor leaves a lock in the installation's folder.
+            if (vnOptionsGlobal::getBoolOption(OptionKey::MusterfallGeneratorAktiv, OptionSection::Private))
+                m_window.clearFlag(vnProjectMainWindow::WriteProtected);
+            else
+                lockOpenedCaseFile(path);
         }
         if ((vn_getTestFlags() & CaseFileVersion::kOpenPreReleaseTestFlag) != 0
             && HortelProjectInfo(path).getErrorValue() == CaseFilePreRelease)

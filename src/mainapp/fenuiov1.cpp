@@ -480,7 +480,7 @@ void vn_showFallNotiz()
 
 void AfterLoad::slotDoAfterLaden()
 {
-    if (vnOptionsGlobal::getBoolOption(QStringLiteral("MusterfallGeneratorAktiv"), OptionSection::Private))
+    if (vnOptionsGlobal::getBoolOption(OptionKey::MusterfallGeneratorAktiv, OptionSection::Private))
         finishSampleCase();
     else
         m_window.startSteuerAbrufAutomatic();
@@ -497,7 +497,7 @@ void AfterLoad::slotDoAfterLaden()
 
 void AfterLoad::finishSampleCase()
 {
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(false), QStringLiteral("MusterfallGeneratorAktiv"),
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(false), OptionKey::MusterfallGeneratorAktiv,
                                                    OptionSection::Private);
     m_window.setFName(QString());
     const int kind = m_window.property("MusterfallType").toInt();

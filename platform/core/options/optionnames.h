@@ -68,6 +68,9 @@ constexpr QLatin1String MainWindowInitInProgress = OptionNames::name("MainWindow
 constexpr QLatin1String EnableIndoRedo = OptionNames::name("enableIndoRedo");
 // Section "FileProperties": the open case is a sample case.
 constexpr QLatin1String Musterfall = OptionNames::name("Musterfall");
+// Section "Private": a sample case of the installation is on its way in, to
+// open without its file's name (session only).
+constexpr QLatin1String MusterfallGeneratorAktiv = OptionNames::name("MusterfallGeneratorAktiv");
 // Section "FileProperties": a sample case whose bookings are prepared.
 constexpr QLatin1String BankingFall = OptionNames::name("BankingFall");
 // Default section: how the navigation shows, the guide, the save-as name.

@@ -48,7 +48,7 @@ void MusterFallPage::buttonClicked(QAbstractButton* button)
     if (!window || !passage)
         return;
     const QString path = sample.configuratorPath();
-    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), QStringLiteral("MusterfallGeneratorAktiv"),
+    vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(1), OptionKey::MusterfallGeneratorAktiv,
                                                    OptionSection::Private);
     CaseHandOver::handOver(path);
     window->setProperty("MusterfallType", sample.kind);

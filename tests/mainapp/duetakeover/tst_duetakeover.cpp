@@ -1005,12 +1005,12 @@ private slots:
         m_window->setProperty("MusterfallType", kind);
         m_window->setProperty("mustervast", false);
         m_window->setProperty("musterbescheid", false);
-        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(generated), QStringLiteral("MusterfallGeneratorAktiv"),
+        vnOptionsGlobal::updateOptionDataNotPersistent(DatenTyp(generated), OptionKey::MusterfallGeneratorAktiv,
                                                        OptionSection::Private);
 
         m_window->slotDoAfterLaden();
 
-        QVERIFY(!vnOptionsGlobal::getBoolOption(QStringLiteral("MusterfallGeneratorAktiv"), OptionSection::Private));
+        QVERIFY(!vnOptionsGlobal::getBoolOption(OptionKey::MusterfallGeneratorAktiv, OptionSection::Private));
         QCOMPARE(m_window->getFName().isEmpty(), generated);
         QCOMPARE(steuer->GetDB(QStringLiteral("N_[M]\\N0001_"))->storedEditingStatus(), status);
         QStringList shown;

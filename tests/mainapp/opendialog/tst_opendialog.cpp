@@ -4,6 +4,7 @@
 // of a sample case from end to end.
 #include "casefilefixture.h"
 #include "core/data/datentyp.h"
+#include "core/options/optionnames.h"
 #include "core/options/vnoption.h"
 #include "fenutest.h"
 #include "modefixture.h"
@@ -12,6 +13,7 @@
 
 #include "base/dirs/directories.h"
 #include "base/log/vnlog.h"
+#include "core/case/lockfile.h"
 #include "core/cloud/cloudfile.h"
 #include "core/cloud/vncloudaccessmanager.h"
 #include "core/cloud/vntolmcloudutils.h"
@@ -28,6 +30,7 @@
 #include "gui/files/ordnerbutton.h"
 #include "gui/files/vnfilebutton.h"
 #include "gui/files/vncloudfilegridwidget.h"
+#include "gui/files/vnmusterfaelle.h"
 #include "gui/style/vnstyle.h"
 #include "kvoservices/dialog/darkenwidgetraii.h"
 #include "kvoservices/interaction/scripteduserinteraction.h"
@@ -197,7 +200,7 @@ public:
         states << QStringLiteral("dialog shown %1, sample %2, generator %3, dido %4, quindor %5")
                       .arg(dialog && dialog->isVisible())
                       .arg(property("MusterfallType").toInt())
-                      .arg(vnOptionsGlobal::getOptionData(QStringLiteral("MusterfallGeneratorAktiv"),
+                      .arg(vnOptionsGlobal::getOptionData(OptionKey::MusterfallGeneratorAktiv,
                                                           QStringLiteral("Private"))
                                .toInt())
                       .arg(property("DidoStart").toBool())
@@ -891,7 +894,7 @@ private slots:
         QVERIFY(!alive);
         // The generator's mark is for this run only.
         vnOptionsGlobal::releaseStore();
-        QVERIFY(vnOptionsGlobal::getOptionData(QStringLiteral("MusterfallGeneratorAktiv"), QStringLiteral("Private")).isEmptyValue());
+        QVERIFY(vnOptionsGlobal::getOptionData(OptionKey::MusterfallGeneratorAktiv, QStringLiteral("Private")).isEmptyValue());
         QCOMPARE(vnOptionsGlobal::getOptionData(kHandedOver, QStringLiteral("Private")).toQString(), configurator);
     }
 
@@ -1000,15 +1003,23 @@ private slots:
 
         m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneMusterfallDialog"));
         dialog = m_window->findChild<OpenDialog*>();
-        dialog->findChild<MusterFallPage*>()->grid()->buttons().first()->click();
+        auto* sampleButton = qobject_cast<vnFileButton*>(dialog->findChild<MusterFallPage*>()->grid()->buttons().first());
+        const QString sample = vnMusterfaelle::byKind(sampleButton->musterfallType()).configuratorPath();
+        sampleButton->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_window->flush();
-        // A sample case opens without a file name.
+        // A sample case opens without a file name. Its file in the
+        // installation is not locked, so another program may show the same
+        // sample at the same time; the recent case's lock went with it.
         QVERIFY(m_window->getFName().isEmpty());
+        QVERIFY(!QFile::exists(LockFile::lockFileName(sample)));
+        QCOMPARE(LockFile::lockedPath(), QString());
+        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString(), QStringLiteral("Berger"));
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kFirstName).toQString(), QStringLiteral("Lena"));
         QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")));
-        QVERIFY(script.transcript().isEmpty());
+        QVERIFY2(script.transcript().isEmpty(),
+                 qPrintable(script.last().title + QStringLiteral(": ") + script.last().text));
     }
 };
 
