@@ -3,7 +3,10 @@
 // window): wall and CPU time of the load, and the bookings it holds.
 // Run it in turn with another build, and under a whole-process timer
 // (/usr/bin/time -f '%R %M') for its page faults and peak memory.
-// Usage: bench_caseopen <case file>   (QT_QPA_PLATFORM=offscreen)
+// With --save it then saves the case into a temporary folder as the
+// program's save does (the bookings' rows made with the write): its wall
+// and CPU time.
+// Usage: bench_caseopen <case file> [--save]   (QT_QPA_PLATFORM=offscreen)
 
 #include "accounts/booking/sks0001.h"
 #include "core/case/casestore.h"
@@ -11,6 +14,8 @@
 #include "core/case/steuer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -31,8 +36,10 @@ double processCpuMs()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: bench_caseopen <case file>\n");
+    const QStringList arguments = app.arguments();
+    const bool save = arguments.size() == 3 && arguments.at(2) == QLatin1String("--save");
+    if (arguments.size() != 2 && !save) {
+        std::fprintf(stderr, "usage: bench_caseopen <case file> [--save]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -52,5 +59,12 @@ int main(int argc, char** argv)
     const auto* bookings = steuer ? dynamic_cast<Sks0001_*>(steuer->GetDB(Sks0001_::path())) : nullptr;
     std::printf("load %d: %.1f ms, CPU %.1f ms, %d bookings\n", result, ms, cpuMs,
                 bookings ? bookings->countBookings() : 0);
-    return result == 0 ? 0 : 1;
+    if (result != 0 || !save)
+        return result == 0 ? 0 : 1;
+    timer.restart();
+    const double saveCpuStart = processCpuMs();
+    const int saved = CaseStore::save(QDir(home.path()).filePath(QFileInfo(arguments.at(1)).fileName()),
+                                      ProjektIndex::defaultIndex());
+    std::printf("save %d: %.1f ms, CPU %.1f ms\n", saved, timer.nsecsElapsed() / 1e6, processCpuMs() - saveCpuStart);
+    return saved == 0 ? 0 : 1;
 }
