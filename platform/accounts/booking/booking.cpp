@@ -1,5 +1,6 @@
 #include "accounts/booking/booking.h"
 
+#include "accounts/booking/bookingjsonwriter.h"
 #include "banking/bookingjson.h"
 #include "core/text/checkedreader.h"
 #include "core/text/datehelper.h"
@@ -274,10 +275,15 @@ bool Booking::fromJsonObject(const QJsonObject& object, Booking& booking, QStrin
 
 QString Booking::toJSON(const QList<Booking>& bookings)
 {
-    QJsonArray array;
-    for (const Booking& booking : bookings)
-        array.append(booking.toJsonObject());
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    QByteArray json;
+    json.append('[');
+    for (const Booking& booking : bookings) {
+        if (json.size() > 1)
+            json.append(',');
+        BookingJsonWriter::append(booking, json);
+    }
+    json.append(']');
+    return QString::fromUtf8(json);
 }
 
 bool Booking::fromJSON(const QString& text, QList<Booking>& bookings, QString* error)

@@ -1,5 +1,6 @@
 #include "accounts/booking/sks0001.h"
 
+#include "accounts/booking/bookingjsonwriter.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileformat.h"
 #include "core/case/casefilepathmoves.h"
@@ -252,11 +253,9 @@ CaseStore::AddRows Sks0001_::rowsToWrite() const
         qint64 id = tables.maxId(CaseRecordTables::kBookings);
         if (!choice.isEmpty())
             tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, AccountChoiceRow, created, choice});
-        for (const KVO::Booking& booking : bookings) {
-            tables.append(CaseRecordTables::kBookings,
-                          {++id, kCaseOwner, BookingRow, created,
-                           QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact)});
-        }
+        KVO::BookingJsonWriter writer;
+        for (const KVO::Booking& booking : bookings)
+            tables.append(CaseRecordTables::kBookings, {++id, kCaseOwner, BookingRow, created, writer.object(booking)});
     };
 }
 

@@ -1,6 +1,7 @@
 #include "fenutest.h"
 
 #include "accounts/booking/bookingfactory.h"
+#include "accounts/booking/bookingjsonwriter.h"
 #include "accounts/booking/bookinghelper.h"
 #include "accounts/booking/bookingstore.h"
 #include "accounts/booking/bookingtaxcategory.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -144,6 +146,101 @@ private slots:
         QVERIFY(back.fromJSON(accounts.toJSON(), error, QStringLiteral("DATEIIMPORT")));
         QCOMPARE(back.countAccounts(), 1);
         QVERIFY(!back.accountByAccountId(QStringLiteral("zz")).isValid());
+    }
+
+    // The direct writer gives Qt's compact JSON byte for byte, the texts
+    // escaped as Qt escapes them, alone, in a list and with the writer's
+    // room used before by a longer booking.
+    void directJsonIsQtsCompactJson_data()
+    {
+        QTest::addColumn<KVO::Booking>("booking");
+        // Every text field, purpose line and document holds text.
+        const auto filled = [](const QString& text) {
+            KVO::Booking b = booking(QStringLiteral("f1:-1234.56!"));
+            b.setID(text);
+            b.setAccountID(text);
+            b.setSource(QStringLiteral("KONTOLUPE") + text);
+            b.setTime(QTime(7, 5, 9));
+            b.setPurpose({text, QString(), QStringLiteral("2/2 ") + text});
+            b.setBookingText(text);
+            b.setPerson(text);
+            b.setIBAN(text);
+            b.setBIC(text);
+            b.setCategory(text, text);
+            b.setInfoBookingType(2);
+            b.setDocuments({KVO::BookingDocument(text, text + QStringLiteral(".pdf")),
+                            KVO::BookingDocument(QStringLiteral("d2"), QString())});
+            b.setUsage(text, text);
+            return b;
+        };
+        const auto withAmount = [](const EuroType& amount) {
+            KVO::Booking b = booking(QStringLiteral("a1:0"));
+            b.setAmount(amount);
+            return b;
+        };
+        const auto withType = [](int type) {
+            KVO::Booking b = booking(QStringLiteral("t1:1"));
+            b.setInfoBookingType(type);
+            return b;
+        };
+        const auto at = [](const QDate& date, const QTime& time) {
+            KVO::Booking b = booking(QStringLiteral("d1:1"), QStringLiteral("acc1"), date);
+            b.setTime(time);
+            return b;
+        };
+        QString controls;
+        for (ushort c = 0; c < 0x20; ++c)
+            controls += QChar(c);
+        QTest::newRow("every field set") << filled(QStringLiteral("Miete März"));
+        QTest::newRow("nothing set") << KVO::Booking();
+        QTest::newRow("info type 0, not assigned") << booking(QStringLiteral("n1:5"));
+        QTest::newRow("quotes, backslashes, slash") << filled(QStringLiteral("\"a\" \\b\\ c/d \\\""));
+        QTest::newRow("control characters") << filled(controls);
+        QTest::newRow("DEL") << filled(QStringLiteral("a\x7f" "b"));
+        QTest::newRow("umlauts, euro") << filled(QStringLiteral("ÄÖÜäöüß € ©"));
+        QTest::newRow("surrogate pair") << filled(QStringLiteral("x\U0001F600y\U00010000"));
+        QTest::newRow("lone high surrogate") << filled(QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b"));
+        QTest::newRow("high surrogate at the end") << filled(QStringLiteral("a") + QChar(0xd83d));
+        QTest::newRow("lone low surrogate") << filled(QChar(0xde00) + QStringLiteral("b"));
+        QTest::newRow("noncharacters") << filled(QString(QChar(0xffff)) + QChar(0xfdd0) + QChar(0xfffe));
+        QTest::newRow("amount null") << withAmount(EuroType::null);
+        QTest::newRow("amount zero") << withAmount(EuroType::fromCents(0));
+        QTest::newRow("amount -0.05") << withAmount(EuroType::fromCents(-5));
+        QTest::newRow("amount large") << withAmount(EuroType::fromCents(123456789012345));
+        QTest::newRow("amount largest") << withAmount(EuroType::fromCents(std::numeric_limits<qint64>::max()));
+        QTest::newRow("amount least") << withAmount(EuroType::fromCents(std::numeric_limits<qint64>::min() + 1));
+        QTest::newRow("info type 9999") << withType(9999);
+        QTest::newRow("info type 100000") << withType(100000);
+        QTest::newRow("info type 1000000") << withType(1000000);
+        QTest::newRow("info type -1") << withType(-1);
+        QTest::newRow("info type least") << withType(std::numeric_limits<int>::min());
+        QTest::newRow("invalid time") << at(QDate(2017, 12, 31), QTime(25, 0));
+        QTest::newRow("time with milliseconds") << at(QDate(2017, 1, 2), QTime(0, 0, 1, 999));
+        QTest::newRow("no date") << at(QDate(), QTime(23, 59, 59));
+        QTest::newRow("year 999") << at(QDate(999, 1, 1), QTime(1, 2, 3));
+        QTest::newRow("year 10000") << at(QDate(10000, 1, 1), QTime());
+    }
+
+    void directJsonIsQtsCompactJson()
+    {
+        QFETCH(KVO::Booking, booking);
+        const QJsonObject object = booking.toJsonObject();
+        const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QByteArray written;
+        KVO::BookingJsonWriter::append(booking, written);
+        QCOMPARE(written, expected);
+        KVO::BookingJsonWriter writer;
+        KVO::Booking longer = booking;
+        longer.setPerson(QString(1000, QLatin1Char('x')));
+        writer.object(longer);
+        QCOMPARE(writer.object(booking), expected);
+        QJsonArray array;
+        QList<KVO::Booking> list;
+        for (int count = 0; count < 3; ++count) {
+            QCOMPARE(KVO::Booking::toJSON(list), QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+            array.append(object);
+            list.append(booking);
+        }
     }
 
     // The store holds one copy of a text that bookings repeat (payee,
