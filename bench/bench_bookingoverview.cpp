@@ -22,6 +22,7 @@
 #include "services/finance/overview/bookingoverviewtoolbar.h"
 
 #include "accounts/booking/bookingfactory.h"
+#include "accounts/booking/bookingjsonwriter.h"
 #include "core/macro/macrotext.h"
 #include "gui/style/vnicons.h"
 #include "gui/style/vnstyle.h"
@@ -35,7 +36,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -340,8 +340,9 @@ void openWindow(int count, const QString& shot)
                                       QStringLiteral("KONTOLUPE"), a, b, c);
         }
         // What the case file holds of them: one compact JSON row each.
+        KVO::BookingJsonWriter writer;
         for (const KVO::Booking& booking : plugin->store.bookings())
-            fileBytes += QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact).size();
+            fileBytes += writer.object(booking).size();
     }
     KVO::BookingAccounts chosen;
     for (const char* id : {"K1", "K2"}) {
