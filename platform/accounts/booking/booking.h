@@ -104,6 +104,8 @@ public:
     bool operator==(const Booking& other) const;
     bool operator!=(const Booking& other) const { return !(*this == other); }
 
+    // Its compact text is what BookingJsonWriter writes without it: a key
+    // added here is added there.
     QJsonObject toJsonObject() const;
     // False (booking unchanged) when a required key is missing or a value
     // does not fit: a date that is no date, an amount that is no amount.
