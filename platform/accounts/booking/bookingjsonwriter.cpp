@@ -18,6 +18,8 @@ constexpr int kFixedRoom = 512;
 constexpr int kEntryRoom = 32;
 // A UTF-16 unit is at most six bytes of JSON ("\u001f").
 constexpr int kUnitRoom = 6;
+// Room well within what a QByteArray holds; beyond it Qt's writer decides.
+constexpr qint64 kMostRoom = std::numeric_limits<int>::max() / 2;
 // Info types written here; others are left to Qt's number format.
 constexpr int kSmallNumber = 10000;
 
@@ -175,9 +177,9 @@ private:
     char* m_at;
 };
 
-int room(const Booking& booking)
+qint64 room(const Booking& booking)
 {
-    qsizetype units = booking.getID().size() + booking.getSource().size() + booking.getAccountID().size()
+    qint64 units = booking.getID().size() + booking.getSource().size() + booking.getAccountID().size()
         + booking.getBookingText().size() + booking.getPerson().size() + booking.getIBAN().size()
         + booking.getBIC().size() + booking.getCategory().size() + booking.getCategoryName().size()
         + booking.getDatapath().size() + booking.getField().size();
@@ -185,8 +187,8 @@ int room(const Booking& booking)
         units += line.size();
     for (const BookingDocument& document : booking.getDocuments())
         units += document.getDocumentId().size() + document.getFileTitle().size();
-    return int(kFixedRoom + kEntryRoom * (booking.getPurpose().size() + booking.getDocuments().size())
-               + kUnitRoom * units);
+    return kFixedRoom + kEntryRoom * qint64(booking.getPurpose().size() + booking.getDocuments().size())
+        + kUnitRoom * units;
 }
 
 // The booking's object from at on; nullptr where Qt's writer must write it.
@@ -262,13 +264,15 @@ char* write(const Booking& booking, char* at)
 void BookingJsonWriter::append(const Booking& booking, QByteArray& out)
 {
     const int start = out.size();
-    out.resize(start + room(booking));
-    char* const end = write(booking, out.data() + start);
-    if (end) {
-        out.resize(int(end - out.constData()));
-        return;
+    const qint64 needed = start + room(booking);
+    if (needed <= kMostRoom) {
+        out.resize(int(needed));
+        if (char* const end = write(booking, out.data() + start)) {
+            out.resize(int(end - out.constData()));
+            return;
+        }
+        out.resize(start);
     }
-    out.resize(start);
     out += QJsonDocument(booking.toJsonObject()).toJson(QJsonDocument::Compact);
 }
 
