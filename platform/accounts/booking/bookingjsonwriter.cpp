@@ -268,6 +268,7 @@ void BookingJsonWriter::append(const Booking& booking, QByteArray& out)
     if (needed <= kMostRoom) {
         out.resize(int(needed));
         if (char* const end = write(booking, out.data() + start)) {
+            Q_ASSERT(end - out.constData() <= needed);
             out.resize(int(end - out.constData()));
             return;
         }
