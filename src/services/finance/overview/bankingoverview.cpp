@@ -64,7 +64,7 @@ BankingOverview::BankingOverview(QWidget* mainWindow, QWidget* parent)
     // The first time four fifths of the screen: room for the counterparts'
     // names and the categories beside the amounts.
     QSize first = sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(width(), 650));
-    if (const QScreen* screen = (parent ? parent->screen() : nullptr) ? parent->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
         first = first.expandedTo(screen->availableGeometry().size() * 4 / 5);
     vnProfileChangeAction::restoreWidgetGeometry(this, QLatin1String(GeometryKey),
                                                  vnPlacement(QPoint(), first, Qt::WindowNoState, 2));
