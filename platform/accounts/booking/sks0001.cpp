@@ -1,5 +1,6 @@
 #include "accounts/booking/sks0001.h"
 
+#include "accounts/booking/bookingjsonreader.h"
 #include "accounts/booking/bookingjsonwriter.h"
 #include "base/log/vnlog.h"
 #include "core/case/casefileformat.h"
@@ -49,24 +50,25 @@ void moveUsage(KVO::Booking& booking)
 bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice,
              KVO::BookingStringPool* pool = nullptr)
 {
-    QJsonParseError parsed;
-    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes, &parsed);
     QString error;
     if (row.kind == Sks0001_::BookingRow) {
         KVO::Booking booking;
-        if (document.isObject() && KVO::Booking::fromJsonObject(document.object(), booking, &error)) {
+        if (KVO::BookingJsonReader::read(row.content, CaseFileFormat::kMaxTextBytes, booking, &error)) {
             moveUsage(booking);
             if (pool)
                 booking.shareStrings(*pool);
             bookings->append(booking);
             return true;
         }
-    } else if (document.isArray() && choice->fromJsonArray(document.array(), error, QString())) {
-        return true;
+    } else {
+        QJsonParseError parsed;
+        const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(row.content, CaseFileFormat::kMaxTextBytes, &parsed);
+        if (document.isArray() && choice->fromJsonArray(document.array(), error, QString()))
+            return true;
+        if (error.isEmpty())
+            error = parsed.errorString();
     }
-    vn_logWarning(QStringLiteral("Buchungszeile %1 der Falldatei ist beschädigt: %2")
-                      .arg(row.id)
-                      .arg(error.isEmpty() ? parsed.errorString() : error));
+    vn_logWarning(QStringLiteral("Buchungszeile %1 der Falldatei ist beschädigt: %2").arg(row.id).arg(error));
     return false;
 }
 

@@ -113,13 +113,13 @@ EuroType EuroType::fromText(const QString& text, bool* ok)
     return fromCents(match.captured(1) == QLatin1String("-") ? -cents : cents);
 }
 
-EuroType EuroType::fromPlainText(const QString& text, bool* ok)
+EuroType EuroType::fromPlainText(QStringView text, bool* ok)
 {
     // Read by hand: the load of a case reads an amount for each booking on
     // several threads at once, which a shared pattern would serialise.
     if (ok)
         *ok = false;
-    QStringView rest(text);
+    QStringView rest = text;
     // One final line feed passes, as the end of a pattern lets it pass.
     if (rest.endsWith(QLatin1Char('\n')))
         rest.chop(1);

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 
 // An amount of money in euros, kept exactly as a whole number of cents, so
 // that sums and comparisons never drift the way binary fractions do.
@@ -41,7 +42,7 @@ public:
     // whether the text was an amount; an invalid text gives null.
     static EuroType fromText(const QString& text, bool* ok = nullptr);
     // Only the Plain form ("-1234.56", "7", "0.5"), as stored files write it.
-    static EuroType fromPlainText(const QString& text, bool* ok = nullptr);
+    static EuroType fromPlainText(QStringView text, bool* ok = nullptr);
 
     // Null counts as 0 here.
     qint64 cents() const { return m_cents; }

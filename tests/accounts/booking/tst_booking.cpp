@@ -3,10 +3,12 @@
 #include "accounts/booking/bookingfactory.h"
 #include "accounts/booking/bookingjsonwriter.h"
 #include "accounts/booking/bookinghelper.h"
+#include "accounts/booking/bookingjsonreader.h"
 #include "accounts/booking/bookingstore.h"
 #include "accounts/booking/bookingtaxcategory.h"
 #include "banking/bankingcategories.h"
 #include "banking/bookingrules.h"
+#include "core/text/checkedreader.h"
 #include "interview/formcatalog.h"
 
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 namespace {
 
 const QString Source = QStringLiteral("KONTOLUPE");
+constexpr int kRowLimit = 1024;
 
 // "id:amount" with optional "@source", "!" (assigned to form F) and "#2" (info type 2).
 KVO::Booking booking(const QString& contents, const QString& account = QStringLiteral("acc1"), const QDate& date = QDate(2017, 3, 1))
@@ -42,6 +45,54 @@ KVO::Booking booking(const QString& contents, const QString& account = QStringLi
     b.setAccountID(account);
     b.setDate(date);
     return b;
+}
+
+// Every member set, assigned to a form.
+KVO::Booking fullBooking()
+{
+    KVO::Booking full = booking(QStringLiteral("b1:-1234.56!"));
+    full.setTime(QTime(12, 30));
+    full.setPurpose({QStringLiteral("SVWZ+Miete Jan"), QStringLiteral("uar 2017")});
+    full.setBookingText(QStringLiteral("Lastschrift"));
+    full.setPerson(QStringLiteral("Müller & Söhne"));
+    full.setIBAN(QStringLiteral("DE89370400440532013000"));
+    full.setBIC(QStringLiteral("COBADEFFXXX"));
+    full.setCategory(QStringLiteral("2080200"), QStringLiteral("Handwerkerleistungen"));
+    full.setInfoBookingType(2);
+    full.setDocuments({KVO::BookingDocument(QStringLiteral("d1"), QStringLiteral("Rechnung.pdf"))});
+    return full;
+}
+
+// Every member of the booking as text: a comparison names the one that differs.
+QStringList membersOf(const KVO::Booking& b)
+{
+    QStringList documents;
+    for (const KVO::BookingDocument& document : b.getDocuments())
+        documents << document.getDocumentId() + QLatin1Char('=') + document.getFileTitle();
+    return {b.getID(),
+            b.getSource(),
+            b.getAccountID(),
+            b.getDate().toString(Qt::ISODate),
+            b.getTime().toString(Qt::ISODate),
+            b.getAmount().isNull() ? QStringLiteral("null") : QString::number(b.getAmount().cents()),
+            QString::number(b.getPurpose().size()) + QLatin1Char(':') + b.getPurpose().join(QLatin1Char('|')),
+            b.getBookingText(),
+            b.getPerson(),
+            b.getIBAN(),
+            b.getBIC(),
+            b.getCategory(),
+            b.getCategoryName(),
+            QString::number(b.getInfoBookingType()),
+            documents.join(QLatin1Char('|')),
+            QString::number(b.isAssigned()),
+            b.getDatapath(),
+            b.getField()};
+}
+
+// A booking row of id and source with more members.
+QByteArray row(const QByteArray& more)
+{
+    return R"({"id":"b1","source":"KONTOLUPE")" + more + '}';
 }
 
 QList<KVO::Booking> bookings(const QStringList& specs)
@@ -119,17 +170,7 @@ class BookingTest : public QObject
 private slots:
     void bookingJsonRoundTrip()
     {
-        KVO::Booking full = booking(QStringLiteral("b1:-1234.56!"));
-        full.setTime(QTime(12, 30));
-        full.setPurpose({QStringLiteral("SVWZ+Miete Jan"), QStringLiteral("uar 2017")});
-        full.setBookingText(QStringLiteral("Lastschrift"));
-        full.setPerson(QStringLiteral("Müller & Söhne"));
-        full.setIBAN(QStringLiteral("DE89370400440532013000"));
-        full.setBIC(QStringLiteral("COBADEFFXXX"));
-        full.setCategory(QStringLiteral("2080200"), QStringLiteral("Handwerkerleistungen"));
-        full.setInfoBookingType(2);
-        full.setDocuments({KVO::BookingDocument(QStringLiteral("d1"), QStringLiteral("Rechnung.pdf"))});
-        const QList<KVO::Booking> list{full, booking(QStringLiteral("b2:0.01"))};
+        const QList<KVO::Booking> list{fullBooking(), booking(QStringLiteral("b2:0.01"))};
         QList<KVO::Booking> read;
         QVERIFY(KVO::Booking::fromJSON(KVO::Booking::toJSON(list), read));
         QCOMPARE(read, list);
@@ -241,6 +282,97 @@ private slots:
             array.append(object);
             list.append(booking);
         }
+    }
+
+    // The straight reading of a case's booking row gives what a JSON
+    // document and fromJsonObject give: the same booking, or the same
+    // refusal with the same reason; and it takes the common rows itself.
+    void bookingRowReadsAsTheDocumentReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("common");
+        const QByteArray written = QJsonDocument(fullBooking().toJsonObject()).toJson(QJsonDocument::Compact);
+        QTest::newRow("as the case writes it") << written << true;
+        QTest::newRow("indented") << QJsonDocument(fullBooking().toJsonObject()).toJson(QJsonDocument::Indented) << true;
+        QTest::newRow("id and source only") << row("") << true;
+        QTest::newRow("keys reordered, whitespace")
+            << QByteArray(" \r\n{ \"amount\" :\t\"7\" , \"source\":\"K\",\"purpose\" : [ \"a\" , \"\" ] ,\"id\":\"x\" }\n") << true;
+        QTest::newRow("nulls") << row(R"(,"person":null,"date":null,"time":null,"amount":null,"field":null)") << true;
+        QTest::newRow("empty lists and texts") << row(R"(,"purpose":[],"documents":[],"date":"","amount":"")") << true;
+        QTest::newRow("escapes") << row(",\"purpose\":[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\",\"\\u00e4\\u20AC\\u0000\"]") << true;
+        QTest::newRow("umlauts, euro, emoji, BOM in a text")
+            << row(",\"person\":\"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf\"") << true;
+        QTest::newRow("surrogate pair") << row(R"(,"person":"\ud83d\ude00")") << true;
+        QTest::newRow("documents") << row(R"(,"documents":[{"title":null,"id":"d1"},{"id":"d2","title":"R.pdf"}])") << true;
+        QTest::newRow("usage") << row(R"(,"assigned":true,"datapath":"Anl_N[M]\\N0001_","field":"n1")") << true;
+        QTest::newRow("infoType 0") << row(R"(,"infoType":0)") << true;
+        QTest::newRow("infoType 2") << row(R"(,"infoType":2)") << true;
+        QTest::newRow("infoType -0") << row(R"(,"infoType":-0)") << true;
+        QTest::newRow("infoType nine digits") << row(R"(,"infoType":-123456789)") << true;
+        QTest::newRow("infoType 2.0") << row(R"(,"infoType":2.0)") << false;
+        QTest::newRow("infoType 1e0") << row(R"(,"infoType":1e0)") << false;
+        QTest::newRow("infoType ten digits") << row(R"(,"infoType":1234567890)") << false;
+        QTest::newRow("infoType beyond int") << row(R"(,"infoType":12345678901)") << false;
+        QTest::newRow("infoType 02") << row(R"(,"infoType":02)") << false;
+        QTest::newRow("field without datapath") << row(R"(,"field":"n1")") << false;
+        QTest::newRow("unknown key") << row(R"(,"extra":{"a":[1,2]})") << false;
+        QTest::newRow("key twice") << row(R"(,"person":"a","person":"b")") << false;
+        QTest::newRow("key escaped") << row(R"(,"p\u0065rson":"a")") << false;
+        QTest::newRow("document with more keys") << row(R"(,"documents":[{"id":"d","x":1}])") << false;
+        QTest::newRow("lone high surrogate") << row(R"(,"person":"\ud83d")") << false;
+        QTest::newRow("lone low surrogate") << row(R"(,"person":"\ude00x")") << false;
+        QTest::newRow("unknown escape") << row(R"(,"person":"\x")") << false;
+        QTest::newRow("short escape") << row(R"(,"person":"\u12")") << false;
+        QTest::newRow("invalid UTF-8") << row(",\"person\":\"\xff\"") << false;
+        QTest::newRow("overlong UTF-8") << row(",\"person\":\"\xc0\xaf\"") << false;
+        QTest::newRow("surrogate in UTF-8") << row(",\"person\":\"\xed\xa0\x80\"") << false;
+        QTest::newRow("noncharacter") << row(",\"person\":\"\xef\xbf\xbe\"") << false;
+        QTest::newRow("control sign in a text") << row(",\"person\":\"a\x01\"") << false;
+        QTest::newRow("NUL in a text") << row(QByteArray(",\"person\":\"a\0\"", 14)) << false;
+        QTest::newRow("NUL after") << row("") + QByteArray(1, '\0') << false;
+        QTest::newRow("BOM before") << "\xef\xbb\xbf" + row("") << false;
+        QTest::newRow("trailing garbage") << row("") + " x" << false;
+        QTest::newRow("trailing comma") << row(",") << false;
+        QTest::newRow("truncated") << written.left(written.size() / 2) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("a list") << "[" + row("") + "]" << false;
+        QTest::newRow("id a number") << QByteArray(R"({"id":7,"source":"K"})") << false;
+        QTest::newRow("no source") << QByteArray(R"({"id":"b1","source":""})") << false;
+        QTest::newRow("purpose a text") << row(R"(,"purpose":"x")") << false;
+        QTest::newRow("purpose null") << row(R"(,"purpose":null)") << false;
+        QTest::newRow("purpose with a number") << row(R"(,"purpose":["a",1])") << false;
+        QTest::newRow("infoType a text") << row(R"(,"infoType":"2")") << false;
+        QTest::newRow("assigned null") << row(R"(,"assigned":null)") << false;
+        QTest::newRow("document without id") << row(R"(,"documents":[{"title":"R.pdf"}])") << false;
+        QTest::newRow("no date") << row(R"(,"date":"2017-02-30")") << false;
+        QTest::newRow("no time") << row(R"(,"time":"24:00:00")") << false;
+        QTest::newRow("amount with three decimals") << row(R"(,"amount":"1.234")") << false;
+        QTest::newRow("amount longer than an amount") << row(R"(,"amount":"100000000000000000000000000000000")") << false;
+        QTest::newRow("deep nesting") << row(",\"extra\":" + QByteArray(300, '[') + QByteArray(300, ']')) << false;
+        QTest::newRow("above the size limit") << row(",\"person\":\"" + QByteArray(kRowLimit, 'x') + '"') << true;
+    }
+    void bookingRowReadsAsTheDocumentReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, common);
+        QJsonParseError parsed;
+        const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(bytes, kRowLimit, &parsed);
+        KVO::Booking expected;
+        QString expectedError;
+        const bool accepted = document.isObject() && KVO::Booking::fromJsonObject(document.object(), expected, &expectedError);
+        if (!accepted && expectedError.isEmpty())
+            expectedError = parsed.errorString();
+
+        KVO::Booking direct;
+        QCOMPARE(KVO::BookingJsonReader::readCommonForm(bytes, direct), common);
+        if (common && accepted)
+            QCOMPARE(membersOf(direct), membersOf(expected));
+        KVO::Booking read;
+        QString error;
+        QCOMPARE(KVO::BookingJsonReader::read(bytes, kRowLimit, read, &error), accepted);
+        QCOMPARE(error, expectedError);
+        QCOMPARE(membersOf(read), membersOf(expected));
+        QVERIFY(read == expected);
     }
 
     // The store holds one copy of a text that bookings repeat (payee,
