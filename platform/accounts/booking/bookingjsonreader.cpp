@@ -279,6 +279,11 @@ private:
         const uchar* end = nullptr;
         if (!stringBytes(&begin, &end))
             return false;
+        // No room for an empty text: it would be an allocation of its own.
+        if (begin == end) {
+            out.clear();
+            return true;
+        }
         QString decoded(int(end - begin), Qt::Uninitialized);
         const int length = decode(begin, end, reinterpret_cast<ushort*>(decoded.data()));
         if (length < 0)
