@@ -1,5 +1,6 @@
 #include "accounts/booking/booking.h"
 
+#include "accounts/booking/bookingjsonreader.h"
 #include "accounts/booking/bookingjsonwriter.h"
 #include "banking/bookingjson.h"
 #include "core/text/checkedreader.h"
@@ -288,8 +289,11 @@ QString Booking::toJSON(const QList<Booking>& bookings)
 
 bool Booking::fromJSON(const QString& text, QList<Booking>& bookings, QString* error)
 {
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= BookingJson::kMaxJsonBytes && BookingJsonReader::readCommonList(utf8, bookings))
+        return true;
     QJsonParseError parseError;
-    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), BookingJson::kMaxJsonBytes, &parseError);
+    const QJsonDocument document = KvoPlatformApi::CheckedReader::readJson(utf8, BookingJson::kMaxJsonBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray())
         return fail(error, QStringLiteral("Buchungsliste unlesbar"));
     QList<Booking> read;

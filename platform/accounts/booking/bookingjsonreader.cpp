@@ -136,7 +136,40 @@ public:
     {
     }
 
+    // One object and nothing after it.
     bool booking(Booking& out)
+    {
+        Booking read;
+        if (!object(read) || !atEnd())
+            return false;
+        out = read;
+        return true;
+    }
+
+    // An array of objects and nothing after it.
+    bool bookingList(QList<Booking>& out)
+    {
+        QList<Booking> read;
+        if (!take('['))
+            return false;
+        if (!take(']')) {
+            do {
+                Booking booking;
+                if (!object(booking))
+                    return false;
+                read.append(booking);
+            } while (take(','));
+            if (!take(']'))
+                return false;
+        }
+        if (!atEnd())
+            return false;
+        out = read;
+        return true;
+    }
+
+private:
+    bool object(Booking& out)
     {
         std::array<QString, KeyCount> texts;
         std::array<QChar, kShortText> date;
@@ -175,8 +208,7 @@ public:
             if (!take('}'))
                 return false;
         }
-        skipSpace();
-        if (m_at != m_end || texts[Id].isEmpty() || texts[Source].isEmpty())
+        if (texts[Id].isEmpty() || texts[Source].isEmpty())
             return false;
         // A field without a data path is kept by the general reading only.
         if (texts[Datapath].isEmpty() && !texts[Field].isEmpty())
@@ -217,11 +249,16 @@ public:
         return true;
     }
 
-private:
     void skipSpace()
     {
         while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
             ++m_at;
+    }
+
+    bool atEnd()
+    {
+        skipSpace();
+        return m_at == m_end;
     }
 
     // Takes c when it comes next after whitespace.
@@ -400,6 +437,11 @@ private:
 bool BookingJsonReader::readCommonForm(const QByteArray& utf8, Booking& booking)
 {
     return Scanner(utf8).booking(booking);
+}
+
+bool BookingJsonReader::readCommonList(const QByteArray& utf8, QList<Booking>& bookings)
+{
+    return Scanner(utf8).bookingList(bookings);
 }
 
 bool BookingJsonReader::read(const QByteArray& utf8, qint64 maxSize, Booking& booking, QString* error)

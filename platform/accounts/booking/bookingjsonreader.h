@@ -6,7 +6,7 @@
 
 namespace KVO {
 
-// Reads one booking object (banking/bookingjson.h) from its UTF-8 bytes, as
+// Reads a booking object (banking/bookingjson.h) from its UTF-8 bytes, as
 // CheckedReader::readJson and Booking::fromJsonObject read it, without a JSON
 // document between: a case holds one such row per booking, and 100,000 of
 // them read through a document each cost a document's allocations each.
@@ -22,6 +22,9 @@ public:
     // The common form only: false (booking unchanged) for anything the
     // reader is not sure of, valid or not.
     static bool readCommonForm(const QByteArray& utf8, Booking& booking);
+    // The same for a JSON array of booking objects: all of them, or false
+    // (bookings unchanged).
+    static bool readCommonList(const QByteArray& utf8, QList<Booking>& bookings);
 };
 
 } // namespace KVO

@@ -7,6 +7,7 @@
 #include "accounts/booking/bookingstore.h"
 #include "accounts/booking/bookingtaxcategory.h"
 #include "banking/bankingcategories.h"
+#include "banking/bookingjson.h"
 #include "banking/bookingrules.h"
 #include "core/text/checkedreader.h"
 #include "interview/formcatalog.h"
@@ -287,6 +288,7 @@ private slots:
     // The straight reading of a case's booking row gives what a JSON
     // document and fromJsonObject give: the same booking, or the same
     // refusal with the same reason; and it takes the common rows itself.
+    // The same for a list of bookings.
     void bookingRowReadsAsTheDocumentReadsIt_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -373,6 +375,26 @@ private slots:
         QCOMPARE(error, expectedError);
         QCOMPARE(membersOf(read), membersOf(expected));
         QVERIFY(read == expected);
+
+        // Twice in a list, as a list of bookings is read.
+        const QString text = QString::fromUtf8("[" + bytes + ",\n" + bytes + "]");
+        const QJsonDocument listDocument = KvoPlatformApi::CheckedReader::readJson(text.toUtf8(), BookingJson::kMaxJsonBytes, &parsed);
+        bool listAccepted = listDocument.isArray();
+        QList<KVO::Booking> expectedList;
+        for (const QJsonValue& value : listDocument.array()) {
+            KVO::Booking each;
+            listAccepted = listAccepted && value.isObject() && KVO::Booking::fromJsonObject(value.toObject(), each);
+            expectedList << each;
+        }
+        QList<KVO::Booking> readList;
+        QCOMPARE(KVO::Booking::fromJSON(text, readList), listAccepted);
+        if (listAccepted) {
+            QCOMPARE(readList.size(), 2);
+            QCOMPARE(membersOf(readList.at(0)), membersOf(expectedList.at(0)));
+            QCOMPARE(membersOf(readList.at(1)), membersOf(expectedList.at(1)));
+        }
+        if (common && accepted)
+            QVERIFY(KVO::BookingJsonReader::readCommonList(text.toUtf8(), readList));
     }
 
     // The store holds one copy of a text that bookings repeat (payee,
