@@ -137,14 +137,7 @@ public:
     }
 
     // One object and nothing after it.
-    bool booking(Booking& out)
-    {
-        Booking read;
-        if (!object(read) || !atEnd())
-            return false;
-        out = read;
-        return true;
-    }
+    bool booking(Booking& out) { return object(out, Last); }
 
     // An array of objects and nothing after it.
     bool bookingList(QList<Booking>& out)
@@ -155,7 +148,7 @@ public:
         if (!take(']')) {
             do {
                 Booking booking;
-                if (!object(booking))
+                if (!object(booking, InList))
                     return false;
                 read.append(booking);
             } while (take(','));
@@ -169,7 +162,11 @@ public:
     }
 
 private:
-    bool object(Booking& out)
+    enum Place { Last, InList };
+
+    // out unchanged unless the object is read, and for the last one
+    // nothing follows it.
+    bool object(Booking& out, Place place)
     {
         std::array<QString, KeyCount> texts;
         std::array<QChar, kShortText> date;
@@ -208,7 +205,7 @@ private:
             if (!take('}'))
                 return false;
         }
-        if (texts[Id].isEmpty() || texts[Source].isEmpty())
+        if ((place == Last && !atEnd()) || texts[Id].isEmpty() || texts[Source].isEmpty())
             return false;
         // A field without a data path is kept by the general reading only.
         if (texts[Datapath].isEmpty() && !texts[Field].isEmpty())
