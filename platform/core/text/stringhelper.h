@@ -65,8 +65,8 @@ public:
 
     // QString::fromUtf8 of the bytes, the text ending at the first zero byte
     // as there, the zero sought by memchr: Qt's own overload counts the bytes
-    // one by one in the caller's build, a tenth of a second for a file of
-    // tens of megabytes in a build without optimisation.
+    // one by one in a loop inlined into the caller, where memchr looks at
+    // many at once (the answers and files read so are tens of megabytes).
     static QString fromUtf8(const QByteArray& bytes);
 
     // A name as the meta-object system takes it (dynamic property and method
