@@ -2,6 +2,7 @@
 
 #include "core/data/datentyp.h"
 #include "mainapp/fenu.h"
+#include "mainapp/fenuiosave.h"
 
 #include "base/log/vnlog.h"
 #include "core/case/casefileerror.h"
@@ -363,11 +364,12 @@ int CaseLoad::readCaseFile(const QString& path, int slot, int importMode, Hortel
         if ((flags & 0xe) == 0 && !planning) {
             AutoSave::autoSave(&m_window, -1);
             m_window.clearFlag(vnProjectMainWindow::RestoredCopy);
-            // A sample case of the installation opens without its file's
-            // name and is never saved there: its file is not locked, so
-            // that another program showing the same sample neither warns
-            // of it nor leaves a lock in the installation's folder.
-            if (vnOptionsGlobal::getBoolOption(OptionKey::MusterfallGeneratorAktiv, OptionSection::Private))
+            // A sample case is never saved to its file (the save refuses
+            // it), whether it comes from the samples' page or the recent
+            // files: its file is not locked, so that another program
+            // showing the same sample neither warns of it nor finds a lock
+            // left in the installation's folder.
+            if (vn_isSampleCase(ProjektIndex(slot)))
                 m_window.clearFlag(vnProjectMainWindow::WriteProtected);
             else
                 lockOpenedCaseFile(path);

@@ -983,6 +983,30 @@ private slots:
         QCOMPARE(titles, (QStringList{QStringLiteral("Musterfall: Ledig, Arbeitnehmerin"), QStringLiteral("meier")}));
     }
 
+    // A sample case met again among the recent files opens under its name,
+    // and as from the samples' page takes no lock: it is never saved there,
+    // and another program may show the same sample.
+    void recentSampleCaseTakesNoLock()
+    {
+        m_window->runSelections = true;
+        m_window->runCommands = true;
+        const QString sample = vnMusterfaelle::available().first().configuratorPath();
+        m_window->updateLastProject(sample);
+        ScriptedUserInteraction script;
+        m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneOpenDialog"));
+        OpenDialog* dialog = m_window->findChild<OpenDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->findChild<LastFilePage*>()->grid()->buttons().first()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window->flush();
+        QCOMPARE(QFileInfo(m_window->getFName()), QFileInfo(sample));
+        QVERIFY(!QFile::exists(LockFile::lockFileName(sample)));
+        QCOMPARE(LockFile::lockedPath(), QString());
+        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
+        QVERIFY2(script.transcript().isEmpty(),
+                 qPrintable(script.last().title + QStringLiteral(": ") + script.last().text));
+    }
+
     // From the start-page command to the open case: a recent case, then a
     // sample case, which a save refuses.
     void opensRecentAndSampleCase()
