@@ -262,9 +262,16 @@ qint32 BookingStore::countUnassignedBookings(const QString& source) const
 
 void BookingStore::restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts)
 {
-    m_strings = BookingStringPool();
+    BookingStringPool strings;
+    for (Booking& booking : bookings)
+        booking.shareStrings(strings);
+    restore(std::move(bookings), visibleAccounts, std::move(strings));
+}
+
+void BookingStore::restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts, BookingStringPool strings)
+{
+    m_strings = std::move(strings);
     m_bookings = std::move(bookings);
-    shareStrings(m_bookings);
     setVisibleAccounts(visibleAccounts);
     m_modified = false;
 }

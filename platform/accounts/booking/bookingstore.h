@@ -91,6 +91,10 @@ public:
     const QList<Booking>& bookings() const { return m_bookings; }
     // Takes the bookings; handed over with std::move, they are not copied.
     void restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts);
+    // The same for bookings that share their repeated texts from strings
+    // already (Booking::shareStrings), as a case's read gives them: no
+    // second pass over them.
+    void restore(QList<Booking> bookings, const BookingAccounts& visibleAccounts, BookingStringPool strings);
     void clear();
 
     bool isModified() const { return m_modified; }

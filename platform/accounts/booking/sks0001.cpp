@@ -75,8 +75,8 @@ bool readRow(const CaseRecordRow& row, QList<KVO::Booking>* bookings, KVO::Booki
 // The booking rows in their order; false at a malformed one. Their
 // repeated texts share one copy already, each booking's as soon as it is
 // read, so that the copies it repeats are freed before the next one is
-// made: the store's pool then finds each run of them by its data
-// (BookingStore::restore).
+// made: the pool of all pieces then finds each run of them by its data
+// (Pieces::readPiece).
 bool readBookingRows(const CaseRecordRows& rows, QList<KVO::Booking>* bookings)
 {
     bookings->reserve(rows.size());
@@ -129,7 +129,11 @@ public:
             if (row.kind != BookingRow)
                 others.append(row);
         }
+        // Into the pool of all pieces, while the rows of the next are read:
+        // the store takes the bookings with it (BookingStore::restore).
         const std::lock_guard<std::mutex> lock(m_mutex);
+        for (KVO::Booking& booking : bookings)
+            booking.shareStrings(m_strings);
         if (m_bookings.size() <= size_t(piece)) {
             m_bookings.resize(size_t(piece) + 1);
             m_others.resize(size_t(piece) + 1);
@@ -161,14 +165,17 @@ public:
         if (!record)
             return false;
         QList<KVO::Booking> bookings;
-        takeBookings(&bookings);
-        record->m_store.restore(std::move(bookings), choice);
+        KVO::BookingStringPool strings;
+        takeBookings(&bookings, &strings);
+        record->m_store.restore(std::move(bookings), choice, std::move(strings));
         return true;
     }
 
-    // The pieces' bookings one after the other, each piece freed as it is taken.
-    void takeBookings(QList<KVO::Booking>* bookings)
+    // The pieces' bookings one after the other, each piece freed as it is
+    // taken, and the pool their texts share.
+    void takeBookings(QList<KVO::Booking>* bookings, KVO::BookingStringPool* strings)
     {
+        *strings = std::move(m_strings);
         int count = 0;
         for (const QList<KVO::Booking>& piece : m_bookings)
             count += piece.size();
@@ -182,6 +189,7 @@ public:
 
 private:
     std::mutex m_mutex;
+    KVO::BookingStringPool m_strings;
     std::vector<QList<KVO::Booking>> m_bookings;
     std::vector<CaseRecordRows> m_others;
 };
@@ -215,13 +223,15 @@ Sks0001_::Sks0001_(const DatenPathSegment& segment, DatenBase* parent) : DatenBa
     // tables hold; malformed ones stay there (a load read them already).
     if (Steuer* steuer = caseOf(parent)) {
         QList<KVO::Booking> bookings;
+        KVO::BookingStringPool strings;
         KVO::BookingAccounts choice;
-        if (takeRows(steuer->recordTables(), &bookings, &choice))
-            m_store.restore(std::move(bookings), choice);
+        if (takeRows(steuer->recordTables(), &bookings, &strings, &choice))
+            m_store.restore(std::move(bookings), choice, std::move(strings));
     }
 }
 
-bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice)
+bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingStringPool* strings,
+                        KVO::BookingAccounts* choice)
 {
     const CaseRecordRows own = tables.take(CaseRecordTables::kBookings, isOwnRow);
     auto reader = std::make_unique<Pieces>();
@@ -234,7 +244,7 @@ bool Sks0001_::takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings,
     }
     read.tableRead(&piece);
     if (read.readAll() && readChoiceRows(own, choice)) {
-        pieces.takeBookings(bookings);
+        pieces.takeBookings(bookings, strings);
         return true;
     }
     putBack(tables, own);

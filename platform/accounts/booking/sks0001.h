@@ -84,9 +84,11 @@ public:
     // Bookings or a choice are content, so an otherwise empty record stays.
     bool isAllEmpty() const override;
 
-    // The record's rows: reads (and takes) them out of the tables; false,
-    // with the rows left where they are, when one is malformed.
-    static bool takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingAccounts* choice);
+    // The record's rows: reads (and takes) them out of the tables, with the
+    // pool the bookings' texts share; false, with the rows left where they
+    // are, when one is malformed.
+    static bool takeRows(CaseRecordTables& tables, QList<KVO::Booking>* bookings, KVO::BookingStringPool* strings,
+                         KVO::BookingAccounts* choice);
     // What a save adds of the record to the tables (ids after the table's
     // highest): made from a copy of the bookings as they are now, which
     // shares their data, so that the rows can be made behind the window.

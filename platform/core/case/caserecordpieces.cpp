@@ -25,11 +25,15 @@ void CaseRecordPieces::rowsRead(CaseRecordRows* rows)
     if (!m_widened)
         readPieces(lock);
     // A thread for each piece handed on, up to one less than the cores (the
-    // reading thread is one); without one, readAll reads them all.
+    // reading thread is one); without one, readAll reads them all. The first
+    // reads beside this one at once: a row's read and its parse take about
+    // as long, so the two keep pace on two cores while the rest wait for the
+    // release.
     if (int(m_workers.size()) + 1 >= QThread::idealThreadCount())
         return;
+    const bool first = m_workers.empty();
     try {
-        m_workers.emplace_back([this] { work(); });
+        m_workers.emplace_back([this, first] { work(first); });
     } catch (const std::system_error&) {
     }
 }
@@ -72,9 +76,9 @@ void CaseRecordPieces::readPieces(std::unique_lock<std::mutex>& lock)
     }
 }
 
-void CaseRecordPieces::work()
+void CaseRecordPieces::work(bool beforeRelease)
 {
-    if (!m_released())
+    if (!beforeRelease && !m_released())
         return;  // dropped: the read ends without its pieces
     std::unique_lock<std::mutex> lock(m_mutex);
     m_widened = true;

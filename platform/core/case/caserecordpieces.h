@@ -33,10 +33,12 @@ public:
 };
 
 // Hands a table's rows to a piece reader as they come (while SQLite reads
-// the next ones, or from rows a case holds): each full piece is read on threads of its own, which wait for the release
-// of a narrow read (released) before they take one; until then the calling
-// thread reads each piece itself between the rows' reads, and what is left
-// at the end as well. The rows go to the reader and are freed once read, so
+// the next ones, or from rows a case holds): each full piece is read on
+// threads of its own. One begins with the first piece; the others wait for
+// the release of a narrow read (released) before they take one, so that a
+// narrow read keeps to two cores. Until the first begins, the calling thread
+// reads each piece itself between the rows' reads; it reads what is left at
+// the end as well. The rows go to the reader and are freed once read, so
 // the reading thread's heap is used again rather than grown. Its threads end
 // with readAll or with it, however the read ends.
 class CaseRecordPieces
@@ -64,7 +66,9 @@ private:
     void hand(CaseRecordRows* rows);
     // Reads pieces until none is left (or one failed); lock held.
     void readPieces(std::unique_lock<std::mutex>& lock);
-    void work();
+    // A thread of its own; the one that begins before the release does not
+    // wait for it.
+    void work(bool beforeRelease);
     void stop();
 
     std::unique_ptr<CaseRecordPieceReader> m_reader;
@@ -75,7 +79,7 @@ private:
     int m_pieces = 0;
     int m_reading = 0;
     bool m_ended = false;  // no more pieces come
-    bool m_widened = false;  // a thread of its own passed the release
+    bool m_widened = false;  // a thread of its own reads the pieces
     bool m_failed = false;
     std::exception_ptr m_thrown;
     std::vector<std::thread> m_workers;

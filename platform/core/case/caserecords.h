@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -23,7 +24,9 @@ struct CaseRecordRow
         return id == o.id && owner == o.owner && kind == o.kind && created == o.created && content == o.content;
     }
 };
-using CaseRecordRows = QList<CaseRecordRow>;
+Q_DECLARE_TYPEINFO(CaseRecordRow, Q_MOVABLE_TYPE);
+// Side by side: a table of 100,000 rows is not 100,000 allocations more.
+using CaseRecordRows = QVector<CaseRecordRow>;
 
 // The rows of the record tables, by table, in the order of their ids.
 class CaseRecordTables

@@ -557,9 +557,9 @@ private slots:
     }
 
     // A record table's rows read in pieces beside the read: each row once,
-    // in order; nothing on another thread before a narrow read is released;
-    // a malformed row or a throw in any piece fails the whole; a dropped
-    // read ends its threads with nothing read on them.
+    // in order; on one other thread at most before a narrow read is
+    // released; a malformed row or a throw in any piece fails the whole; a
+    // dropped read ends its threads without widening.
     void recordPiecesReadEachRowOnce_data()
     {
         QTest::addColumn<int>("count");
@@ -619,9 +619,12 @@ private slots:
             std::shared_ptr<Read> m_read;
         };
         const auto read = std::make_shared<Read>();
-        const auto onlyHere = [read] {
+        // Until the release, or when dropped: this thread and one beside it.
+        const auto narrow = [read] {
             const std::lock_guard<std::mutex> lock(read->mutex);
-            return read->threads.empty() || read->threads == std::set<std::thread::id>{std::this_thread::get_id()};
+            std::set<std::thread::id> others = read->threads;
+            others.erase(std::this_thread::get_id());
+            return others.size() <= 1;
         };
         std::promise<bool> release;
         const std::shared_future<bool> released = release.get_future().share();
@@ -647,7 +650,7 @@ private slots:
             }
             pieces.tableRead(&rows);
             QVERIFY(rows.isEmpty());
-            QVERIFY(onlyHere());
+            QVERIFY(narrow());
             gate.pass(!dropped);
             if (!dropped) {
                 bool threw = false;
@@ -672,7 +675,7 @@ private slots:
             }
         }
         if (dropped)
-            QVERIFY(onlyHere());
+            QVERIFY(narrow());
     }
 
     // exit() while the start's read of the case is narrow, waiting to widen

@@ -59,6 +59,23 @@ const QList<KVO::Booking> threeBookings = {
     booking(QStringLiteral("b3"), QStringLiteral("spar"), QStringLiteral("12.00"), QDate(2017, 12, 29)),
 };
 
+// Whether the bookings hold each text they repeat (payee, category, account)
+// as one copy.
+bool eachTextHeldOnce(const QList<KVO::Booking>& bookings)
+{
+    QHash<QString, QString> first;
+    for (const KVO::Booking& held : bookings) {
+        for (const QString& text : {held.getPerson(), held.getCategoryName(), held.getAccountID()}) {
+            const auto known = first.constFind(text);
+            if (known == first.cend())
+                first.insert(text, text);
+            else if (!text.isEmpty() && !known->isSharedWith(text))
+                return false;
+        }
+    }
+    return true;
+}
+
 QStringList idsOf(const QList<KVO::Booking>& list)
 {
     QStringList ids;
@@ -450,6 +467,14 @@ private slots:
         QVERIFY(m_plugin->getBookings(true) == saved);
         QCOMPARE(idsOf(m_plugin->getBookings(false)), chosen);
         QCOMPARE(m_plugin->countUnassignedBookings(), chosen.size());
+        // Each repeated text held once, across the pieces as within one; the
+        // store goes on with that pool: a booking delivered later shares it.
+        QVERIFY(eachTextHeldOnce(m_plugin->getBookings(true)));
+        KVO::Booking later = booking(QStringLiteral("later"), QStringLiteral("giro"), QStringLiteral("1.00"), QDate(2017, 6, 1));
+        later.setPerson(QStringLiteral("Zahler 1"));
+        QVERIFY(m_plugin->setBookings({later}, Source, a, b, c));
+        QCOMPARE(a, 1);
+        QVERIFY(eachTextHeldOnce(m_plugin->getBookings(true)));
         if (preload) {
             QCOMPARE(vn_ladenDB(other, ProjektIndex::activeIndex(), 0, nullptr, 0), int(CaseFileOk));
             QCOMPARE(idsOf(m_plugin->getBookings(true)), QStringList({"b3", "b2", "b1"}));
@@ -498,6 +523,7 @@ private slots:
         QVERIFY(left.isEmpty());
         QCOMPARE(idsOf(made->getBookings(true)), idsOf(record->getBookings(true)));
         QVERIFY(made->getBookings(true) == record->getBookings(true));
+        QVERIFY(eachTextHeldOnce(made->getBookings(true)));
     }
 
     void damagedRowIsRefused_data()
