@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -88,23 +89,62 @@ void FormCatalog::index()
     }
 }
 
+namespace {
+
+// The catalogue's files as read, to be logged and installed where it is taken.
+struct CatalogRead
+{
+    FormCatalog catalog;
+    QStringList errors;
+    bool noFiles = false;
+};
+
+CatalogRead readCatalogFiles()
+{
+    QList<QPair<QString, QByteArray>> files;
+    const QStringList names = QDir(catalogFolder).entryList({QStringLiteral("*.forms")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile file(catalogFolder + QChar('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            files.append({name, file.readAll()});
+    }
+    CatalogRead read;
+    read.noFiles = files.isEmpty();
+    read.catalog = FormCatalog::read(files, &read.errors);
+    return read;
+}
+
+// The read ahead (FormCatalog::ReadAhead), until instance() takes it; both
+// on the program's first thread.
+std::future<CatalogRead>& readAhead()
+{
+    static std::future<CatalogRead> ahead;
+    return ahead;
+}
+
+} // namespace
+
+FormCatalog::ReadAhead::ReadAhead()
+{
+    // Where no thread can be had the read waits for instance().
+    readAhead() = std::async(std::launch::async | std::launch::deferred, readCatalogFiles);
+}
+
+FormCatalog::ReadAhead::~ReadAhead()
+{
+    if (readAhead().valid())
+        readAhead().wait();
+}
+
 const FormCatalog& FormCatalog::instance()
 {
     static const FormCatalog catalog = [] {
-        QList<QPair<QString, QByteArray>> files;
-        const QStringList names = QDir(catalogFolder).entryList({QStringLiteral("*.forms")}, QDir::Files, QDir::Name);
-        for (const QString& name : names) {
-            QFile file(catalogFolder + QChar('/') + name);
-            if (file.open(QIODevice::ReadOnly))
-                files.append({name, file.readAll()});
-        }
-        QStringList errors;
-        FormCatalog read = FormCatalog::read(files, &errors);
-        if (files.isEmpty())
+        CatalogRead read = readAhead().valid() ? readAhead().get() : readCatalogFiles();
+        if (read.noFiles)
             vn_logError(QStringLiteral("Formularkatalog: keine Dateien unter %1").arg(catalogFolder));
-        for (const QString& error : errors)
+        for (const QString& error : qAsConst(read.errors))
             vn_logError(QStringLiteral("Formularkatalog: %1").arg(error));
-        return read;
+        return std::move(read.catalog);
     }();
     static const bool installed = [] {
         RecordSchemas::install([](const QString& genericPath) -> const RecordSchema* {

@@ -114,10 +114,22 @@ public:
     FormCatalog(FormCatalog&&) noexcept;
     FormCatalog& operator=(FormCatalog&&) noexcept;
 
-    // The program's catalogue, read on first use; it also becomes the
-    // schema source of the data model (RecordSchemas). A catalogue with
-    // errors is logged and left empty.
+    // The program's catalogue, read on first use (or taken from the read
+    // ahead); it also becomes the schema source of the data model
+    // (RecordSchemas). A catalogue with errors is logged and left empty.
     static const FormCatalog& instance();
+    // Reads the program's catalogue on a thread of its own for instance()
+    // to take: made before the application object, the read runs beside
+    // the application's start. Its end waits for a read not taken (the
+    // program handed its start to one already running).
+    class ReadAhead
+    {
+    public:
+        ReadAhead();
+        ~ReadAhead();
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+    };
     // Reads catalogue files (name, UTF-8 text); errors as "file:line: text".
     // With any error the result is empty.
     static FormCatalog read(const QList<QPair<QString, QByteArray>>& files, QStringList* errors);

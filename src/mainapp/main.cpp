@@ -2,6 +2,7 @@
 #include "core/cloud/vncloudaccessmanager.h"
 #include "gui/application/vnencoding.h"
 #include "inc/repdef/repdefsp.h"
+#include "interview/formcatalog.h"
 #include "mainapp/fenuapp.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
     const bool glIntegrationChosen = qEnvironmentVariableIsSet(glIntegration);
     if (!glIntegrationChosen)
         qputenv(glIntegration, "none");
+    // The form catalogue, which every case needs, is read beside the
+    // application's start (the display's connection, the fonts).
+    const FormCatalog::ReadAhead catalogAhead;
     // The process is never started DPI-unaware here and its arguments need no
     // expansion, so the command line goes to the application as it is.
     vnFenuApplication app(argc, argv);
