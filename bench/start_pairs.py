@@ -8,7 +8,8 @@ rounds, without a tracer: what the start costs the machine.
 
 Needs DISPLAY (Xvfb with a window manager) and xdotool. Each run gets an
 empty settings folder (HOME and FENU_HOME: a first start) and a runtime
-folder of its own, and is ended once a window whose title holds the text
+folder of its own (in memory where the system has one, /dev/shm, as a
+desktop session's is), and is ended once a window whose title holds the text
 (and, with --size, of one of those sizes) is visible. At that moment it reads from
 /proc: the process's CPU time (every thread, user and system), its peak
 memory, its page faults and the shared objects it has mapped. The program
@@ -62,7 +63,7 @@ def run(command, title, size, timeout, leftovers):
         if os.path.lexists(leftover):
             os.unlink(leftover)
     home = tempfile.mkdtemp(prefix="start_pairs-home-")
-    runtime = tempfile.mkdtemp(prefix="start_pairs-run-")
+    runtime = tempfile.mkdtemp(prefix="start_pairs-run-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     env = dict(os.environ, HOME=home, FENU_HOME=home, XDG_RUNTIME_DIR=runtime)
     started = time.time()
     program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -11,7 +11,8 @@
 # The program's settings come from HOME; with FRESH_HOME=1 each run gets an
 # empty one of its own (a first start), removed afterwards. Each run has a
 # runtime folder of its own, so that no other running instance takes the
-# start over.
+# start over; in memory where the system has one (/dev/shm), as a desktop
+# session's is (/run/user/UID): the program's instance lock is synced there.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 TITLE PROGRAM [ARG ...]" >&2
@@ -20,7 +21,9 @@ fi
 title="$1"
 shift
 home=""
-runtime="$(mktemp -d /tmp/until_shown-run.XXXXXX)"
+runtime_parent=/tmp
+[ ! -d /dev/shm ] || runtime_parent=/dev/shm
+runtime="$(mktemp -d "$runtime_parent/until_shown-run.XXXXXX")"
 export XDG_RUNTIME_DIR="$runtime"
 if [ "${FRESH_HOME:-0}" = 1 ]; then
   home="$(mktemp -d /tmp/until_shown-home.XXXXXX)"

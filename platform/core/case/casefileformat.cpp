@@ -302,6 +302,12 @@ int checkContainer(const QString& path)
     return CaseFileOk;
 }
 
+int pageSizeFor(qint64 rowBytes)
+{
+    constexpr qint64 kLargeCaseBytes = 4 << 20;
+    return rowBytes >= kLargeCaseBytes ? 65536 : 4096;
+}
+
 bool createSchema(CaseFileConnection& db)
 {
     for (const TableDefinition& table : kSchema) {

@@ -445,6 +445,17 @@ bool writeTableRows(CaseFileConnection& db, const std::vector<CaseFileFormat::Ta
     return std::all_of(tables.begin(), tables.end(), [&db](const CaseFileFormat::TableWriter& write) { return write(db); });
 }
 
+// About how many bytes the copy's rows take, the libraries' tables aside.
+qint64 rowBytesOf(const CaseSnapshot& copy)
+{
+    qint64 bytes = qint64(copy.values.size()) * CaseFileFormat::kValueRowBytes;
+    for (const QString& table : CaseRecordTables::names()) {
+        for (const CaseRecordRow& row : copy.records.rows(table))
+            bytes += row.content.size();
+    }
+    return bytes;
+}
+
 // Writes the copy of the case in one transaction.
 bool writeCase(const QString& path, const CaseSnapshot& copy, KvoPlatformApi::WriteError* why)
 {
@@ -452,8 +463,12 @@ bool writeCase(const QString& path, const CaseSnapshot& copy, KvoPlatformApi::Wr
     *why = KvoPlatformApi::WriteError::Failed;
     // The temporary file is thrown away whenever the save does not complete,
     // so it needs no rollback journal (and leaves none behind); the commit
-    // still syncs it before it replaces the case file.
-    if (db.status() != CaseFileOk || !db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN")) {
+    // still syncs it before it replaces the case file. Its page size is set
+    // before anything is written into it.
+    const QByteArray begin = QByteArrayLiteral("PRAGMA page_size = ")
+        + QByteArray::number(CaseFileFormat::pageSizeFor(rowBytesOf(copy)))
+        + "; PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN";
+    if (db.status() != CaseFileOk || !db.exec(begin.constData())) {
         *why = writeErrorOf(db);
         return false;
     }

@@ -1218,6 +1218,43 @@ private slots:
         QVERIFY(tables.rows(CaseRecordTables::kNotices).isEmpty());
     }
 
+    // A large case is written in large pages, a small one in small pages;
+    // either comes back whole, and is written so again.
+    void pageSizeFollowsTheCasesSize_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("small") << 10 << 4096;
+        QTest::newRow("below 4 MiB") << 3900 << 4096;
+        QTest::newRow("above 4 MiB") << 4200 << 65536;
+    }
+    void pageSizeFollowsTheCasesSize()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pageSize);
+        const auto pageSizeOf = [](const QString& path) {
+            // The file's header: two bytes at 16, big-endian, 1 for 65536.
+            const QByteArray header = CaseFileFixture::contentsOf(path).left(18);
+            const int size = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+            return size == 1 ? 65536 : size;
+        };
+        const QString path = savedCase(QStringLiteral("seiten.fenu"));
+        QStringList inserts{QStringLiteral("DELETE FROM documents")};
+        for (int i = 0; i < rows; ++i)
+            inserts << QStringLiteral("INSERT INTO documents VALUES (%1, 2, 500, '', randomblob(1024))").arg(i + 1);
+        runSql(path, inserts);
+        QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), 0);
+        const CaseRecordRows written = GetSteuerPtr(m_slot)->recordTables().rows(CaseRecordTables::kDocuments);
+        QCOMPARE(written.size(), rows);
+        const QString copy = QFileInfo(path).dir().filePath(QStringLiteral("seiten-kopie.fenu"));
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(CaseStore::save(copy, m_slot), 0);
+            QCOMPARE(pageSizeOf(copy), pageSize);
+            QCOMPARE(CaseStore::load(copy, m_slot, 0, nullptr, 0), 0);
+            QCOMPARE(GetSteuerPtr(m_slot)->recordTables().rows(CaseRecordTables::kDocuments), written);
+        }
+    }
+
     // The protocol (newest first) and the form marks come back from the
     // file; a file written before they were kept loads without them and
     // gets their tables with its next save.
