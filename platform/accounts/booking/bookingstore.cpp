@@ -310,26 +310,28 @@ void BookingStore::setVisibleAccounts(const BookingAccounts& accounts)
     renewOrder();
 }
 
-QVector<int> BookingStore::newestFirst(const std::function<bool(const Booking&)>& passes) const
+namespace {
+
+// A held booking's place in the order, newest first: sorting these small
+// keys, not copies of the bookings, which took several times as long. A
+// null time counts as earlier than midnight.
+struct OrderKey
 {
-    // Sorting small keys, not copies of the bookings, which took several
-    // times as long. A null time counts as earlier than midnight.
-    struct Key
-    {
-        qint64 day;
-        int msecs;
-        int row;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size_t(m_bookings.size()));
-    for (int row = 0; row < m_bookings.size(); ++row) {
-        const Booking& booking = m_bookings.at(row);
-        if (passes(booking)) {
-            const QTime& time = booking.getTime();
-            keys.push_back({booking.getDate().toJulianDay(), time.isValid() ? time.msecsSinceStartOfDay() : -1, row});
-        }
-    }
-    const auto newer = [](const Key& a, const Key& b) {
+    qint64 day;
+    int msecs;
+    int row;
+};
+
+OrderKey orderKeyOf(const Booking& booking, int row)
+{
+    const QTime& time = booking.getTime();
+    return {booking.getDate().toJulianDay(), time.isValid() ? time.msecsSinceStartOfDay() : -1, row};
+}
+
+// The rows of the keys, newest first; equal times in held order.
+QVector<int> rowsNewestFirst(std::vector<OrderKey>& keys)
+{
+    const auto newer = [](const OrderKey& a, const OrderKey& b) {
         if (a.day != b.day)
             return a.day > b.day;
         if (a.msecs != b.msecs)
@@ -341,9 +343,22 @@ QVector<int> BookingStore::newestFirst(const std::function<bool(const Booking&)>
         std::sort(keys.begin(), keys.end(), newer);
     QVector<int> rows;
     rows.reserve(int(keys.size()));
-    for (const Key& key : keys)
+    for (const OrderKey& key : keys)
         rows.append(key.row);
     return rows;
+}
+
+} // namespace
+
+QVector<int> BookingStore::newestFirst(const std::function<bool(const Booking&)>& passes) const
+{
+    std::vector<OrderKey> keys;
+    keys.reserve(size_t(m_bookings.size()));
+    for (int row = 0; row < m_bookings.size(); ++row) {
+        if (passes(m_bookings.at(row)))
+            keys.push_back(orderKeyOf(m_bookings.at(row), row));
+    }
+    return rowsNewestFirst(keys);
 }
 
 QList<Booking> BookingStore::bookingsAt(const QVector<int>& rows, int from, int count) const
@@ -359,20 +374,39 @@ QList<Booking> BookingStore::bookingsAt(const QVector<int>& rows, int from, int 
 
 void BookingStore::renewOrder()
 {
-    // The choice is looked up and counted in held order: the bookings lie
-    // in memory so.
+    // One pass in held order, as the bookings lie in memory: the choice,
+    // the counts and the keys of the order. Runs of bookings share their
+    // source's and account's texts (the pool): the choice and the source's
+    // counts are looked up where the run changes.
     QVector<bool> chosen(m_bookings.size());
+    std::vector<OrderKey> keys;
+    keys.reserve(size_t(m_bookings.size()));
     m_counts.clear();
+    QString runSource;
+    QString runAccount;
+    bool runChosen = false;
+    Counts* runCounts = nullptr;
     for (int row = 0; row < m_bookings.size(); ++row) {
         const Booking& booking = m_bookings.at(row);
-        chosen[row] = isChosen(booking);
-        if (chosen[row]) {
-            Counts& counts = m_counts[booking.getSource()];
-            ++counts.chosen;
-            counts.unassigned += isOpen(booking) ? 1 : 0;
+        const bool sameSource = row > 0 && booking.getSource().isSharedWith(runSource);
+        if (!sameSource || !booking.getAccountID().isSharedWith(runAccount)) {
+            runChosen = isChosen(booking);
+            runAccount = booking.getAccountID();
         }
+        if (!sameSource) {
+            runSource = booking.getSource();
+            runCounts = nullptr;
+        }
+        chosen[row] = runChosen;
+        if (runChosen) {
+            if (!runCounts)
+                runCounts = &m_counts[runSource];
+            ++runCounts->chosen;
+            runCounts->unassigned += isOpen(booking) ? 1 : 0;
+        }
+        keys.push_back(orderKeyOf(booking, row));
     }
-    m_newestFirst = newestFirst([](const Booking&) { return true; });
+    m_newestFirst = rowsNewestFirst(keys);
     m_chosenNewestFirst.clear();
     for (const int row : qAsConst(m_newestFirst)) {
         if (chosen.at(row))

@@ -137,9 +137,12 @@ public:
         if (m_bookings.size() <= size_t(piece)) {
             m_bookings.resize(size_t(piece) + 1);
             m_others.resize(size_t(piece) + 1);
+            m_read.resize(size_t(piece) + 1);
         }
         m_bookings[size_t(piece)] = std::move(bookings);
         m_others[size_t(piece)] = std::move(others);
+        m_read[size_t(piece)] = true;
+        joinReadPieces();
         return true;
     }
 
@@ -156,9 +159,8 @@ public:
                     steuer.recordTables().append(CaseRecordTables::kBookings, row);
             }
         }
-        const bool anyBooking = std::any_of(m_bookings.cbegin(), m_bookings.cend(),
-                                            [](const QList<KVO::Booking>& piece) { return !piece.isEmpty(); });
-        if (!anyBooking && choiceRows.isEmpty())
+        joinReadPieces();
+        if (m_joined.isEmpty() && choiceRows.isEmpty())
             return true;
         KVO::BookingAccounts choice;
         auto* record = readChoiceRows(choiceRows, &choice) ? dynamic_cast<Sks0001_*>(steuer.GetDB(path(), true)) : nullptr;
@@ -171,27 +173,34 @@ public:
         return true;
     }
 
-    // The pieces' bookings one after the other, each piece freed as it is
-    // taken, and the pool their texts share.
+    // The pieces' bookings one after the other, once every piece was read,
+    // and the pool their texts share.
     void takeBookings(QList<KVO::Booking>* bookings, KVO::BookingStringPool* strings)
     {
+        joinReadPieces();
+        *bookings = std::move(m_joined);
         *strings = std::move(m_strings);
-        int count = 0;
-        for (const QList<KVO::Booking>& piece : m_bookings)
-            count += piece.size();
-        bookings->reserve(count);
-        for (QList<KVO::Booking>& piece : m_bookings) {
-            for (KVO::Booking& booking : piece)
-                bookings->append(std::move(booking));
-            piece.clear();
-        }
     }
 
 private:
+    // Joins the pieces read in a row from the first one not joined yet,
+    // each freed as it is joined: most of them while the rows of later ones
+    // are still read. Lock held, or every piece read.
+    void joinReadPieces()
+    {
+        for (; m_joinedPieces < m_read.size() && m_read[m_joinedPieces]; ++m_joinedPieces) {
+            m_joined.append(m_bookings[m_joinedPieces]);
+            m_bookings[m_joinedPieces].clear();
+        }
+    }
+
     std::mutex m_mutex;
     KVO::BookingStringPool m_strings;
     std::vector<QList<KVO::Booking>> m_bookings;
     std::vector<CaseRecordRows> m_others;
+    std::vector<bool> m_read;
+    QList<KVO::Booking> m_joined;
+    size_t m_joinedPieces = 0;
 };
 
 void Sks0001_::registerRecordClass()
