@@ -1224,9 +1224,9 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("pageSize");
-        QTest::newRow("small") << 10 << 4096;
-        QTest::newRow("below 4 MiB") << 3900 << 4096;
-        QTest::newRow("above 4 MiB") << 4200 << 65536;
+        QTest::newRow("small") << 1 << 4096;
+        QTest::newRow("below 4 MiB") << 60 << 4096;
+        QTest::newRow("above 4 MiB") << 68 << 65536;
     }
     void pageSizeFollowsTheCasesSize()
     {
@@ -1241,7 +1241,7 @@ private slots:
         const QString path = savedCase(QStringLiteral("seiten.fenu"));
         QStringList inserts{QStringLiteral("DELETE FROM documents")};
         for (int i = 0; i < rows; ++i)
-            inserts << QStringLiteral("INSERT INTO documents VALUES (%1, 2, 500, '', randomblob(1024))").arg(i + 1);
+            inserts << QStringLiteral("INSERT INTO documents VALUES (%1, 2, 500, '', randomblob(65536))").arg(i + 1);
         runSql(path, inserts);
         QCOMPARE(CaseStore::load(path, m_slot, 0, nullptr, 0), 0);
         const CaseRecordRows written = GetSteuerPtr(m_slot)->recordTables().rows(CaseRecordTables::kDocuments);
