@@ -38,9 +38,8 @@ public:
 // the release of a narrow read (released) before they take one, so that a
 // narrow read keeps to two cores. Until the first begins, the calling thread
 // reads each piece itself between the rows' reads; it reads what is left at
-// the end as well. The rows go to the reader and are freed once read, so
-// the reading thread's heap is used again rather than grown. Its threads end
-// with readAll or with it, however the read ends.
+// the end as well. The rows go to the reader and are freed once read. Its
+// threads end with readAll or with it, however the read ends.
 class CaseRecordPieces
 {
 public:
