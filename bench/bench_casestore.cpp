@@ -18,6 +18,7 @@
 // from outside (schema, limits, every path and value), the case tree. Times
 // are given as wall and as CPU time (all threads of the process).
 
+#include "core/case/casefileformat.h"
 #include "core/case/casefilestamp.h"
 #include "core/case/casestore.h"
 #include "core/case/projektindex.h"
@@ -142,7 +143,11 @@ bool rawSave(const QString& path, const QVector<Row>& values)
     sqlite3* db = nullptr;
     if (sqlite3_open(temp.constData(), &db) != SQLITE_OK)
         return false;
-    sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN", nullptr, nullptr, nullptr);
+    // The floor writes in the page size the store writes these values in.
+    const QByteArray begin = "PRAGMA page_size = "
+        + QByteArray::number(CaseFileFormat::pageSizeFor(values.size() * CaseFileFormat::kValueRowBytes))
+        + "; PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN";
+    sqlite3_exec(db, begin.constData(), nullptr, nullptr, nullptr);
     for (const char* table : kTables)
         sqlite3_exec(db, table, nullptr, nullptr, nullptr);
     QVector<Row> header;
