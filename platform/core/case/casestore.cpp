@@ -425,8 +425,10 @@ bool takeSnapshot(const Steuer& steuer, CaseSnapshot* copy)
     copy->takeover = statusRows(steuer.dueStatuses());
     copy->valueStatus = statusRows(steuer.valueStatuses());
     copy->changeStamp = steuer.changeStamp();
+    // Each path copied at its own length: a copy sharing the walk's buffer
+    // would make the walk take a new, larger one at its next step.
     steuer.forEachValue([copy](const QString& path, const DatenTyp& value) {
-        copy->values.emplace_back(path, value);
+        copy->values.emplace_back(QString(path.constData(), path.size()), value);
         return true;
     });
     return copyRecordTables(steuer, &copy->records, &copy->addRows)
