@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 namespace {
@@ -132,8 +133,10 @@ FormCatalog::ReadAhead::ReadAhead()
 
 FormCatalog::ReadAhead::~ReadAhead()
 {
-    if (readAhead().valid())
-        readAhead().wait();
+    // A read left to instance() (no thread could be had) is not made for nothing.
+    std::future<CatalogRead>& ahead = readAhead();
+    if (ahead.valid() && ahead.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        ahead.wait();
 }
 
 const FormCatalog& FormCatalog::instance()

@@ -248,6 +248,28 @@ private:
         m_window = std::make_unique<DialogWindow>();
     }
 
+    // The first of the recent files opened from the start page's "Öffnen",
+    // as the user clicks it.
+    void openFirstRecentCase(const QString& path)
+    {
+        m_window->runSelections = true;
+        m_window->runCommands = true;
+        m_window->updateLastProject(path);
+        m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneOpenDialog"));
+        OpenDialog* dialog = m_window->findChild<OpenDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->findChild<LastFilePage*>()->grid()->buttons().first()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window->flush();
+    }
+
+    // A sample case open as any case is, but without a lock of its own.
+    bool openWithoutLock(const QString& sample) const
+    {
+        return !QFile::exists(LockFile::lockFileName(sample)) && LockFile::lockedPath().isEmpty()
+               && !m_window->isFlag(vnProjectMainWindow::WriteProtected);
+    }
+
     // A dialog as the window opens it; the older one is gone.
     OpenDialog* open(PROGRAM_MODE mode, int kind)
     {
@@ -988,21 +1010,11 @@ private slots:
     // and another program may show the same sample.
     void recentSampleCaseTakesNoLock()
     {
-        m_window->runSelections = true;
-        m_window->runCommands = true;
         const QString sample = vnMusterfaelle::available().first().configuratorPath();
-        m_window->updateLastProject(sample);
         ScriptedUserInteraction script;
-        m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneOpenDialog"));
-        OpenDialog* dialog = m_window->findChild<OpenDialog*>();
-        QVERIFY(dialog && dialog->isVisible());
-        dialog->findChild<LastFilePage*>()->grid()->buttons().first()->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window->flush();
+        openFirstRecentCase(sample);
         QCOMPARE(QFileInfo(m_window->getFName()), QFileInfo(sample));
-        QVERIFY(!QFile::exists(LockFile::lockFileName(sample)));
-        QCOMPARE(LockFile::lockedPath(), QString());
-        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
+        QVERIFY(openWithoutLock(sample));
         QVERIFY2(script.transcript().isEmpty(),
                  qPrintable(script.last().title + QStringLiteral(": ") + script.last().text));
     }
@@ -1011,22 +1023,14 @@ private slots:
     // sample case, which a save refuses.
     void opensRecentAndSampleCase()
     {
-        m_window->runSelections = true;
-        m_window->runCommands = true;
         const QString file = writeCase(QStringLiteral("muster.tolm2017"), 1);
-        m_window->updateLastProject(file);
         ScriptedUserInteraction script;
-        m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneOpenDialog"));
-        OpenDialog* dialog = m_window->findChild<OpenDialog*>();
-        QVERIFY(dialog && dialog->isVisible());
-        dialog->findChild<LastFilePage*>()->grid()->buttons().first()->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window->flush();
+        openFirstRecentCase(file);
         QCOMPARE(m_window->getFName(), file);
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString(), QStringLiteral("Muster"));
 
         m_window->backstageAction(QStringLiteral("Backstage.Modi(1).OeffneMusterfallDialog"));
-        dialog = m_window->findChild<OpenDialog*>();
+        auto* dialog = m_window->findChild<OpenDialog*>();
         auto* sampleButton = qobject_cast<vnFileButton*>(dialog->findChild<MusterFallPage*>()->grid()->buttons().first());
         const QString sample = vnMusterfaelle::byKind(sampleButton->musterfallType()).configuratorPath();
         sampleButton->click();
@@ -1036,9 +1040,7 @@ private slots:
         // installation is not locked, so another program may show the same
         // sample at the same time; the recent case's lock went with it.
         QVERIFY(m_window->getFName().isEmpty());
-        QVERIFY(!QFile::exists(LockFile::lockFileName(sample)));
-        QCOMPARE(LockFile::lockedPath(), QString());
-        QVERIFY(!m_window->isFlag(vnProjectMainWindow::WriteProtected));
+        QVERIFY(openWithoutLock(sample));
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kLastName).toQString(), QStringLiteral("Berger"));
         QCOMPARE(ModeFixture::activeCase()->getValue(CaseFileFixture::kFirstName).toQString(), QStringLiteral("Lena"));
         QVERIFY(vnOptionsGlobal::getBoolOption(QStringLiteral("Musterfall"), QStringLiteral("FileProperties")));
