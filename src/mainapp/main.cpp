@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QOpenGLContext>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace {
@@ -19,10 +21,20 @@ namespace {
 // value the user set is kept.
 const char glIntegration[] = "QT_XCB_GL_INTEGRATION";
 
+// How much a malloc heap grows at a time. Each growth of a thread's heap is
+// an mprotect, which holds the process's memory map while the page faults
+// of every other thread wait: at glibc's 128 KiB the threads that read a
+// large case (100,000 bookings: some 60 MiB made on eight threads at once)
+// waited for each other some hundred times. Growth only reserves the
+// address space; pages still come at their first use, and a heap keeps as
+// much at its top when memory is freed.
+constexpr int kHeapGrowthBytes = 16 << 20;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    mallopt(M_TOP_PAD, kHeapGrowthBytes);
     initReplaceDefFunctions();
     // The bank on this computer answers the banking requests of the online account.
     vnCloudAccessManager::setDefaultBankingService([] { return std::make_unique<FolderBankingService>(); });
