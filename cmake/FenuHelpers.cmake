@@ -180,6 +180,13 @@ endfunction()
 # taking every n-th test function (FENU_TEST_PART). COST: its seconds on a
 # quiet machine, so that a fresh build folder starts the longest tests first
 # (CTest measures them itself afterwards).
+# Every test runs headless, its heaps in transparent huge pages where the
+# system gives them on request (glibc's hugetlb=1): a test touches tens to
+# hundreds of megabytes of new memory, and each 4 KiB page's first touch is
+# a fault that costs microseconds (the readers' tests at their size limits:
+# a fifth of their CPU; the suite's wall about 5 %).
+set(FENU_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLIBC_TUNABLES=glibc.malloc.hugetlb=1")
+
 function(fenu_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;PARTS;COST" "SOURCES;LIBS;WHOLE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -191,14 +198,14 @@ function(fenu_add_test name)
   endif()
   if(NOT ARG_PARTS)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${FENU_TEST_ENVIRONMENT}")
     set(tests ${name})
   else()
     set(tests)
     foreach(part RANGE 1 ${ARG_PARTS})
       add_test(NAME ${name}_${part} COMMAND ${name})
       set_tests_properties(${name}_${part} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FENU_TEST_PART=${part}/${ARG_PARTS}")
+        ENVIRONMENT "${FENU_TEST_ENVIRONMENT};FENU_TEST_PART=${part}/${ARG_PARTS}")
       list(APPEND tests ${name}_${part})
     endforeach()
   endif()
