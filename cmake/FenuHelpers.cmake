@@ -184,7 +184,7 @@ endfunction()
 # system gives them on request (glibc's hugetlb=1): a test touches tens to
 # hundreds of megabytes of new memory, and each 4 KiB page's first touch is
 # a fault that costs microseconds (the readers' tests at their size limits:
-# a fifth of their CPU; the suite's wall about 5 %).
+# a fifth of their CPU; the whole suite's, 5 %).
 set(FENU_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLIBC_TUNABLES=glibc.malloc.hugetlb=1")
 
 function(fenu_add_test name)
