@@ -172,6 +172,13 @@ function(fenu_system_library name)
   endforeach()
 endfunction()
 
+# Every test runs headless, its heaps in transparent huge pages where the
+# system gives them on request (glibc's hugetlb=1): a test touches tens to
+# hundreds of megabytes of new memory, and each 4 KiB page's first touch is
+# a fault that costs microseconds (the readers' tests at their size limits:
+# a fifth of their CPU; the whole suite's, 5 %).
+set(FENU_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLIBC_TUNABLES=glibc.malloc.hugetlb=1")
+
 # fenu_add_test(<name> LABEL <label> SOURCES <files>... [LIBS <targets>...] [WHOLE <targets>...]
 #               [PARTS <n>] [COST <seconds>])
 # A Qt Test program registered with CTest. Tests run offscreen; FENU_TEST_MAIN
@@ -180,13 +187,6 @@ endfunction()
 # taking every n-th test function (FENU_TEST_PART). COST: its seconds on a
 # quiet machine, so that a fresh build folder starts the longest tests first
 # (CTest measures them itself afterwards).
-# Every test runs headless, its heaps in transparent huge pages where the
-# system gives them on request (glibc's hugetlb=1): a test touches tens to
-# hundreds of megabytes of new memory, and each 4 KiB page's first touch is
-# a fault that costs microseconds (the readers' tests at their size limits:
-# a fifth of their CPU; the whole suite's, 5 %).
-set(FENU_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLIBC_TUNABLES=glibc.malloc.hugetlb=1")
-
 function(fenu_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;PARTS;COST" "SOURCES;LIBS;WHOLE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
