@@ -27,7 +27,9 @@ const char glIntegration[] = "QT_XCB_GL_INTEGRATION";
 // large case (100,000 bookings: some 60 MiB made on eight threads at once)
 // waited for each other some hundred times. Growth only reserves the
 // address space; pages still come at their first use, and a heap keeps as
-// much at its top when memory is freed.
+// much at its top when memory is freed. Setting it also fixes glibc's mmap
+// threshold at 128 KiB: freed large blocks no longer raise it (the bank
+// takeover's longest turn took about 2 ms more for that, some 36 ms).
 constexpr int kHeapGrowthBytes = 16 << 20;
 
 } // namespace
